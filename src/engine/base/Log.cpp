@@ -1,0 +1,103 @@
+#include "engine/base/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;  // engine backends may log from their worker threads
+  bool enabled = true;
+  bool echo = true;
+  int nextId = 1;
+  std::vector<std::pair<int, Log::Sink>> sinks;
+  std::shared_ptr<spdlog::logger> logger = spdlog::stderr_color_mt("pawbeat");
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+void Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  std::vector<Log::Sink> sinks;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.enabled) return;
+    if (s.echo) {
+      if (level == LogLevel::Error) {
+        s.logger->error("{}", text);
+      } else {
+        s.logger->info("{}", text);
+      }
+    }
+    for (auto& entry : s.sinks) sinks.push_back(entry.second);
+  }
+  LogLine line{level, std::string(text)};
+  for (auto& sink : sinks) sink(line);
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::SetEnabled(bool enabled) {
+  std::lock_guard lock(State().mutex);
+  State().enabled = enabled;
+}
+
+bool Log::IsEnabled() {
+  std::lock_guard lock(State().mutex);
+  return State().enabled;
+}
+
+void Log::SetEcho(bool echo) {
+  std::lock_guard lock(State().mutex);
+  State().echo = echo;
+}
+
+int Log::AddSink(Sink sink) {
+  std::lock_guard lock(State().mutex);
+  int id = State().nextId++;
+  State().sinks.emplace_back(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  std::lock_guard lock(State().mutex);
+  auto& sinks = State().sinks;
+  sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [id](auto& e) { return e.first == id; }), sinks.end());
+}
+
+LogCapture::LogCapture() {
+  id_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+std::vector<std::string> LogCapture::Errors() const {
+  std::vector<std::string> out;
+  for (auto& l : lines_)
+    if (l.level == LogLevel::Error) out.push_back(l.text);
+  return out;
+}
+
+std::vector<std::string> LogCapture::Infos() const {
+  std::vector<std::string> out;
+  for (auto& l : lines_)
+    if (l.level == LogLevel::Info) out.push_back(l.text);
+  return out;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+  return std::any_of(lines_.begin(), lines_.end(), [&](auto& l) { return l.text == text; });
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// One logger for the whole program. Log lines are behaviour: tests capture them through a sink and assert on the
+// exact text. spdlog writes them to stderr underneath; the whole logger can be switched off (the entry
+// component's log switch).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+
+  // When disabled nothing is written or captured.
+  static void SetEnabled(bool enabled);
+  static bool IsEnabled();
+
+  // Echo to stderr (on by default); tests turn it off to keep their output readable.
+  static void SetEcho(bool echo);
+
+  using Sink = std::function<void(const LogLine&)>;
+  // Adds a sink that sees every line; returns an id for RemoveSink.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+};
+
+// Collects every line logged while it lives. For tests.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  std::vector<std::string> Errors() const;
+  std::vector<std::string> Infos() const;
+  bool Contains(std::string_view text) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  int id_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine
