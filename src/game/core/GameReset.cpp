@@ -1,0 +1,27 @@
+#include "game/core/GameReset.h"
+
+#include <vector>
+
+#include "game/core/AppConstant.h"
+#include "game/core/Common.h"
+
+namespace pawbeat {
+namespace {
+
+std::vector<std::function<void()>>& Releases() {
+  static std::vector<std::function<void()>> releases;
+  return releases;
+}
+
+}  // namespace
+
+void GameReset::RegisterRelease(std::function<void()> release) { Releases().push_back(std::move(release)); }
+
+void GameReset::ResetAll() {
+  auto& releases = Releases();
+  for (auto it = releases.rbegin(); it != releases.rend(); ++it) (*it)();
+  Common::Reset();
+  AppConstant::Reset();
+}
+
+}  // namespace pawbeat
