@@ -1,0 +1,85 @@
+#include "engine/storage/Preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/PersistentFolder.h"
+
+namespace engine {
+namespace {
+
+struct Store {
+  bool open = false;
+  std::string file;
+  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+};
+
+Store& S() {
+  static Store store;
+  return store;
+}
+
+Store& Opened() {
+  if (!S().open) Preferences::Open(PersistentFolder::Path() + "/prefs.json");
+  return S();
+}
+
+void Save() {
+  Store& s = Opened();
+  AtomicFile::Replace(s.file, s.values.dump(2));
+}
+
+}  // namespace
+
+void Preferences::Open(const std::string& file) {
+  Store& s = S();
+  s.open = true;
+  s.file = file;
+  s.values = nlohmann::ordered_json::object();
+  auto text = AtomicFile::Read(file);
+  if (!text) return;
+  auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    Log::Error("preferences: " + file + " is not a JSON object; starting empty, kept as " + file + ".broken");
+    AtomicFile::Replace(file + ".broken", *text);
+    return;
+  }
+  s.values = std::move(parsed);
+}
+
+const std::string& Preferences::File() { return Opened().file; }
+
+bool Preferences::HasKey(const std::string& key) { return Opened().values.contains(key); }
+
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) {
+  auto& v = Opened().values;
+  auto it = v.find(key);
+  if (it == v.end() || !it->is_string()) return fallback;
+  return it->get<std::string>();
+}
+
+int Preferences::GetInt(const std::string& key, int fallback) {
+  auto& v = Opened().values;
+  auto it = v.find(key);
+  if (it == v.end() || !it->is_number_integer()) return fallback;
+  return it->get<int>();
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) {
+  Opened().values[key] = value;
+  Save();
+}
+
+void Preferences::SetInt(const std::string& key, int value) {
+  Opened().values[key] = value;
+  Save();
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+  if (Opened().values.erase(key) > 0) Save();
+}
+
+void Preferences::Reset() { S() = Store{}; }
+
+}  // namespace engine

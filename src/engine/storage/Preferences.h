@@ -1,0 +1,30 @@
+#pragma once
+// A key-value preferences store kept in one JSON file in the persistent folder. Every change is written through
+// at once with an atomic replace, so a crash never loses an acknowledged value.
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Preferences {
+ public:
+  // Loads the store from `file` (missing file: empty store; unreadable file: one log line, empty store, and the
+  // broken file is kept aside as file + ".broken" so nothing is lost).
+  static void Open(const std::string& file);
+  // The store file in the persistent folder ("prefs.json"), opened on first use when Open was not called.
+  static const std::string& File();
+
+  static bool HasKey(const std::string& key);
+  static std::string GetString(const std::string& key, const std::string& fallback = "");
+  static int GetInt(const std::string& key, int fallback = 0);
+  static void SetString(const std::string& key, const std::string& value);
+  static void SetInt(const std::string& key, int value);
+  static void DeleteKey(const std::string& key);
+
+  // Forgets the loaded store (tests); the next use opens it again.
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/Preferences.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("pawbeat-storage-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    engine::Preferences::Reset();
+  }
+  void TearDown() override {
+    engine::Preferences::Reset();
+    fs::remove_all(folder_);
+  }
+  std::string File(const std::string& name) const { return (folder_ / name).string(); }
+  fs::path folder_;
+};
+
+TEST_F(StorageTest, ReplaceCreatesFoldersAndLeavesNoTemporaryFiles) {
+  std::string path = File("json/userData.json");
+  ASSERT_TRUE(engine::AtomicFile::Replace(path, "first"));
+  ASSERT_TRUE(engine::AtomicFile::Replace(path, "second"));
+  EXPECT_EQ(engine::AtomicFile::Read(path).value(), "second");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "json"), fs::directory_iterator{}), 1);
+}
+
+TEST_F(StorageTest, FailedReplaceLogsOnceAndLeavesNoTemporaryFile) {
+  // A folder where the file should be: the rename fails even for root, and what was there stays.
+  fs::create_directories(folder_ / "data.json");
+  ASSERT_TRUE(engine::AtomicFile::Replace(File("data.json/keep"), "kept"));
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::AtomicFile::Replace(File("data.json"), "new"));
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(engine::AtomicFile::Read(File("data.json/keep")).value(), "kept");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}), 1);
+}
+
+// A writer killed at random moments never leaves a torn file: a reader sees one whole version or the other.
+TEST_F(StorageTest, KilledWriterNeverLeavesATornFile) {
+  std::string path = File("record.json");
+  const std::string a(200000, 'a');
+  const std::string b(300000, 'b');
+  ASSERT_TRUE(engine::AtomicFile::Replace(path, a));
+  for (int round = 0; round < 30; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) engine::AtomicFile::Replace(path, i % 2 ? a : b);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + round * 300));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    auto text = engine::AtomicFile::Read(path);
+    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(*text == a || *text == b) << "torn file of " << text->size() << " bytes in round " << round;
+  }
+}
+
+TEST_F(StorageTest, PreferencesPersistAndSurviveABrokenFile) {
+  std::string file = File("prefs.json");
+  engine::Preferences::Open(file);
+  engine::Preferences::SetString("nu_open", "1");
+  engine::Preferences::SetInt("count", 7);
+  engine::Preferences::Reset();
+  engine::Preferences::Open(file);
+  EXPECT_EQ(engine::Preferences::GetString("nu_open"), "1");
+  EXPECT_EQ(engine::Preferences::GetInt("count"), 7);
+  EXPECT_EQ(engine::Preferences::GetInt("missing", -1), -1);
+  engine::Preferences::DeleteKey("count");
+  EXPECT_FALSE(engine::Preferences::HasKey("count"));
+
+  ASSERT_TRUE(engine::AtomicFile::Replace(file, "{not json"));
+  engine::LogCapture log;
+  engine::Preferences::Open(file);
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_FALSE(engine::Preferences::HasKey("nu_open"));
+  EXPECT_EQ(engine::AtomicFile::Read(file + ".broken").value(), "{not json");
+}
+
+}  // namespace
