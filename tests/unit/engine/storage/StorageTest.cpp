@@ -93,3 +93,26 @@ TEST_F(StorageTest, PreferencesPersistAndSurviveABrokenFile) {
 }
 
 }  // namespace
+
+#include "engine/storage/Settings.h"
+
+namespace {
+
+TEST_F(StorageTest, SettingsOverlayUserFileOnDefaults) {
+  nlohmann::json defaults = {{"cdn", {{"base", "https://a.example"}, {"timeout", 10}}}, {"ads", {{"fill", "always"}}}};
+  ASSERT_TRUE(engine::AtomicFile::Replace(File("config.json"), R"({"cdn": {"timeout": 3}})"));
+  engine::Settings::Load(defaults, File("config.json"));
+  EXPECT_EQ(engine::Settings::GetString("cdn.base"), "https://a.example");
+  EXPECT_EQ(engine::Settings::GetNumber("cdn.timeout"), 3);
+  EXPECT_EQ(engine::Settings::GetString("ads.fill"), "always");
+  EXPECT_EQ(engine::Settings::GetString("ads.none", "x"), "x");
+
+  ASSERT_TRUE(engine::AtomicFile::Replace(File("config.json"), "[1,"));
+  engine::LogCapture log;
+  engine::Settings::Load(defaults, File("config.json"));
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(engine::Settings::GetNumber("cdn.timeout"), 10);
+  engine::Settings::Reset();
+}
+
+}  // namespace
