@@ -1,0 +1,53 @@
+#pragma once
+// Base of every behaviour that sits on a GameObject. A component lives exactly as long as its object; the object
+// owns it. Hooks run on the main thread in this order: Awake (right after it was added, or after a template filled
+// its fields), OnEnable/OnDisable (whenever "enabled and active in hierarchy" changes), Start (once, at the scene's
+// next RunStarts, if it is live then), OnDestroy (when the object or the component is destroyed).
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject* GetGameObject() const { return owner_; }
+  Transform* GetTransform() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Fills the component from the fields of a template entry (the entry object itself, "type" included).
+  // Returns false and sets `error` when a field is unusable; the template then fails as a whole.
+  virtual bool ReadFields(const nlohmann::json& fields, std::string& error);
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class ComponentHooks;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool liveNotified_ = false;  // OnEnable was the last of OnEnable/OnDisable delivered
+};
+
+}  // namespace engine

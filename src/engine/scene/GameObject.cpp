@@ -1,0 +1,109 @@
+#include "engine/scene/GameObject.h"
+
+#include <fmt/format.h>
+
+#include "engine/base/Log.h"
+#include "engine/scene/ComponentHooks.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return Scene::Active().CreateObject(std::move(name), parent);
+}
+
+GameObject* GameObject::Find(std::string_view path) { return Scene::Active().Find(path); }
+
+void GameObject::Destroy(GameObject* object, float delaySeconds) {
+  if (!object) return;
+  object->scene_->ScheduleDestroy(object, delaySeconds);
+}
+
+void GameObject::DestroyImmediate(GameObject* object) {
+  if (!object || object->destroying_) return;
+  object->NotifyDestroy();
+  // Hooks have run with the hierarchy intact; now unlink and free the subtree.
+  auto& siblings = object->transform_.SiblingList();
+  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+    if (it->get() == object) {
+      std::unique_ptr<GameObject> doomed = std::move(*it);
+      siblings.erase(it);
+      return;
+    }
+  }
+}
+
+void GameObject::SetActive(bool active) {
+  activeSelf_ = active;
+  const Transform* parent = transform_.parent_;
+  RefreshActive(parent ? parent->owner_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;  // nothing below can change either
+  activeInHierarchy_ = now;
+  for (size_t i = 0; i < components_.size(); ++i) ComponentHooks::UpdateLive(components_[i].get());
+  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->RefreshActive(now);
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Error(fmt::format("SetLayer: layer {} out of range 0-31 on {}", layer, name_));
+    return;
+  }
+  layer_ = layer;
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+  SetLayer(layer);
+  if (layer_ != layer) return;
+  for (auto& child : transform_.children_) child->SetLayerRecursively(layer);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool awake) {
+  Component* raw = component.get();
+  if (raw) Attach(std::move(component), awake);
+  return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, bool awake) {
+  Component* raw = component.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(component));
+  scene_->QueueStart(raw);
+  if (awake) ComponentHooks::Awaken(raw);
+}
+
+void GameObject::RemoveComponent(Component* component) {
+  for (auto it = components_.begin(); it != components_.end(); ++it) {
+    if (it->get() != component) continue;
+    ComponentHooks::Retire(component);
+    scene_->ForgetStart(component);
+    // The hooks may have added or removed components: find it again before erasing.
+    for (auto again = components_.begin(); again != components_.end(); ++again) {
+      if (again->get() == component) {
+        components_.erase(again);
+        break;
+      }
+    }
+    return;
+  }
+}
+
+void GameObject::NotifyDestroy() {
+  destroying_ = true;
+  if (destroyPending_) scene_->ForgetPending(this);
+  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->NotifyDestroy();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i].get();
+    ComponentHooks::Retire(component);
+    if (!ComponentHooks::Started(component)) scene_->ForgetStart(component);
+  }
+}
+
+}  // namespace engine

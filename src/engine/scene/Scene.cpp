@@ -1,0 +1,103 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/scene/ComponentHooks.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<Scene>& ActiveSlot() {
+  static std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+  return scene;
+}
+
+}  // namespace
+
+Scene::Scene() = default;
+
+// Frees without hooks: a scene dies with the process or after ResetActive already ran them.
+Scene::~Scene() = default;
+
+Scene& Scene::Active() { return *ActiveSlot(); }
+
+void Scene::ResetActive() {
+  ActiveSlot()->DestroyAll();
+  ActiveSlot() = std::make_unique<Scene>();
+  Templates::ClearCache();
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  std::unique_ptr<GameObject> object(new GameObject(std::move(name), parent ? parent->owner_->scene_ : this));
+  GameObject* raw = object.get();
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    raw->activeInHierarchy_ = parent->owner_->activeInHierarchy_;
+    parent->children_.push_back(std::move(object));
+  } else {
+    roots_.push_back(std::move(object));
+  }
+  return raw;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path.empty()) return nullptr;
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (const auto& root : roots_) {
+    if (root->Name() != rootName) continue;
+    if (slash == std::string_view::npos) return root.get();
+    Transform* found = root->transform_.Find(path.substr(slash + 1));
+    if (found) return found->GetGameObject();
+  }
+  return nullptr;
+}
+
+void Scene::ScheduleDestroy(GameObject* object, float delaySeconds) {
+  if (!object || object->destroying_) return;
+  pending_.push_back({object, now_ + std::max(0.0f, delaySeconds)});
+  object->destroyPending_ = true;
+}
+
+void Scene::EndFrame(double now) {
+  now_ = now;
+  // A destroy may retire other entries (its descendants) and hooks may schedule more: entries are cleared to
+  // nullptr rather than erased while walking, and the list is read afresh each step.
+  constexpr double kSlack = 1e-9;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    GameObject* object = pending_[i].object;
+    if (object && pending_[i].due <= now + kSlack) GameObject::DestroyImmediate(object);
+  }
+  std::erase_if(pending_, [](const PendingDestroy& entry) { return entry.object == nullptr; });
+}
+
+void Scene::ForgetPending(GameObject* object) {
+  for (auto& entry : pending_) {
+    if (entry.object == object) entry.object = nullptr;
+  }
+  object->destroyPending_ = false;
+}
+
+void Scene::ForgetStart(Component* component) {
+  for (auto& entry : startQueue_) {
+    if (entry == component) entry = nullptr;
+  }
+}
+
+void Scene::RunStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* component = startQueue_[i];
+    if (component && ComponentHooks::TryStart(component)) startQueue_[i] = nullptr;
+  }
+  std::erase(startQueue_, nullptr);
+}
+
+void Scene::DestroyAll() {
+  while (!roots_.empty()) GameObject::DestroyImmediate(roots_.back().get());
+  pending_.clear();
+  startQueue_.clear();
+}
+
+}  // namespace engine

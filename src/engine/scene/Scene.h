@@ -1,0 +1,68 @@
+#pragma once
+// The scene: the root objects, the pending delayed destroys and the components waiting for their Start. There is
+// one active scene, reached statically; tests reset it to an empty one between cases.
+//
+// The frame loop calls RunStarts() before the frame's updates and EndFrame(now) last: EndFrame destroys every
+// object whose delayed destroy has come due at `now` (seconds of scene time, normally the game clock).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene& Active();
+  // Destroys every object of the active scene (hooks run), drops the template cache and starts an empty scene.
+  static void ResetActive();
+
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+  GameObject* Find(std::string_view path) const;
+
+  // First component of type T in the scene, depth first over the roots in order.
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& root : roots_) {
+      if (T* found = root->template GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+
+  // Scene time as last told by EndFrame (or SetTime); delayed destroys count from it.
+  double Now() const { return now_; }
+  void SetTime(double now) { now_ = now; }
+  void ScheduleDestroy(GameObject* object, float delaySeconds);
+  void EndFrame(double now);
+  // Runs Start on every live component that has not started yet, in the order they were added.
+  void RunStarts();
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+
+  struct PendingDestroy {
+    GameObject* object;
+    double due;
+  };
+  void ForgetPending(GameObject* object);
+  void QueueStart(Component* component) { startQueue_.push_back(component); }
+  void ForgetStart(Component* component);
+  void DestroyAll();
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<PendingDestroy> pending_;
+  std::vector<Component*> startQueue_;
+  double now_ = 0.0;
+};
+
+}  // namespace engine
