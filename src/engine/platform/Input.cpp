@@ -1,0 +1,74 @@
+#include "engine/platform/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Input::KeyPressedThisFrame(Key key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+void Input::BeginFrame() {
+  pressed_ = false;
+  released_ = false;
+  focusLost_ = false;
+  focusGained_ = false;
+  keys_.clear();
+}
+
+Input::Contact* Input::FindContact(int64_t id) {
+  auto it = std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& c) { return c.id == id; });
+  return it == contacts_.end() ? nullptr : &*it;
+}
+
+void Input::ContactDown(int64_t id, glm::vec2 position) {
+  if (Contact* known = FindContact(id)) {
+    known->position = position;  // a repeated down of a held contact is a move
+  } else {
+    contacts_.push_back({id, position});
+  }
+  if (!primaryDown_) {
+    primaryDown_ = true;
+    primaryId_ = id;
+    pressed_ = true;
+    position_ = position;
+  } else if (primaryId_ == id) {
+    position_ = position;
+  }
+}
+
+void Input::ContactMove(int64_t id, glm::vec2 position) {
+  if (Contact* known = FindContact(id)) known->position = position;
+  // The mouse moves while no button is held too: the pointer still follows it then.
+  if ((primaryDown_ && primaryId_ == id) || (!primaryDown_ && id == kMouseContact)) position_ = position;
+}
+
+void Input::ContactUp(int64_t id, glm::vec2 position) {
+  auto it = std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& c) { return c.id == id; });
+  if (it == contacts_.end()) return;  // an up without a down (pressed outside the window) is ignored
+  contacts_.erase(it);
+  if (primaryDown_ && primaryId_ == id) {
+    primaryDown_ = false;
+    released_ = true;
+    position_ = position;
+  }
+}
+
+void Input::KeyDown(Key key) { keys_.push_back(key); }
+
+void Input::SetFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focused) {
+    focusGained_ = true;
+    return;
+  }
+  focusLost_ = true;
+  contacts_.clear();
+  if (primaryDown_) {
+    primaryDown_ = false;
+    released_ = true;
+  }
+}
+
+void Input::Reset() { *this = Input{}; }
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// Pointer, keyboard and focus state as the game reads it, one frame at a time. The platform backend feeds raw
+// events in; the game only reads. No SDL here, so tests and the headless runner can drive it with synthetic input.
+//
+// Pointer model: the mouse's left button and every touch finger are contacts. The primary pointer is the contact
+// that began a press while nothing was held; it stays primary until it lifts, and other contacts only add to the
+// touch count. A contact that lifts while another is down does not hand the primary role over, so the position
+// never jumps from one finger to another in the middle of a drag. Positions are drawable pixels with the origin
+// at the bottom-left corner and y going up (the convention of world-to-screen projection).
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace engine {
+
+enum class Key { Escape, Space, F11, Other };
+
+class Input {
+ public:
+  // Identity of the mouse among the contacts (finger ids come from the touch device).
+  static constexpr int64_t kMouseContact = -1;
+
+  // --- reading (game side) ---
+  bool PointerHeld() const { return primaryDown_; }
+  bool PointerPressedThisFrame() const { return pressed_; }
+  bool PointerReleasedThisFrame() const { return released_; }
+  glm::vec2 PointerPosition() const { return position_; }
+  // Contacts on the screen: the held mouse counts as one, each finger as one.
+  int TouchCount() const { return static_cast<int>(contacts_.size()); }
+  // Keys pressed this frame, in order (key repeats are not reported).
+  const std::vector<Key>& KeysPressed() const { return keys_; }
+  bool KeyPressedThisFrame(Key key) const;
+  bool HasFocus() const { return focused_; }
+  bool FocusLostThisFrame() const { return focusLost_; }
+  bool FocusGainedThisFrame() const { return focusGained_; }
+
+  // --- feeding (platform side) ---
+  // Clears the per-frame flags; call once at the start of each frame before the events of that frame.
+  void BeginFrame();
+  void ContactDown(int64_t id, glm::vec2 position);
+  void ContactMove(int64_t id, glm::vec2 position);
+  void ContactUp(int64_t id, glm::vec2 position);
+  void KeyDown(Key key);
+  // Losing focus releases every contact: the release may never arrive once the window is in the background.
+  void SetFocus(bool focused);
+  // Forgets everything (between tests).
+  void Reset();
+
+ private:
+  struct Contact {
+    int64_t id;
+    glm::vec2 position;
+  };
+  Contact* FindContact(int64_t id);
+
+  std::vector<Contact> contacts_;
+  int64_t primaryId_ = 0;
+  bool primaryDown_ = false;
+  bool pressed_ = false;
+  bool released_ = false;
+  glm::vec2 position_{0.0f};
+  std::vector<Key> keys_;
+  bool focused_ = true;
+  bool focusLost_ = false;
+  bool focusGained_ = false;
+};
+
+}  // namespace engine

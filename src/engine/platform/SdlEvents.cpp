@@ -1,0 +1,83 @@
+#include "engine/platform/SdlEvents.h"
+
+#include <SDL2/SDL.h>
+
+namespace engine {
+namespace {
+
+// Screen coordinates (origin top-left) to drawable pixels (origin bottom-left).
+glm::vec2 MouseToPixels(int x, int y, const SdlPixelView& view) {
+  const float sx = view.windowSize.x > 0 ? static_cast<float>(view.drawableSize.x) / view.windowSize.x : 1.0f;
+  const float sy = view.windowSize.y > 0 ? static_cast<float>(view.drawableSize.y) / view.windowSize.y : 1.0f;
+  return {x * sx, view.drawableSize.y - y * sy};
+}
+
+// Finger coordinates are normalised over the window.
+glm::vec2 FingerToPixels(float x, float y, const SdlPixelView& view) {
+  return {x * view.drawableSize.x, (1.0f - y) * view.drawableSize.y};
+}
+
+Key TranslateKey(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // the Android back button
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_F11:
+      return Key::F11;
+    default:
+      return Key::Other;
+  }
+}
+
+}  // namespace
+
+SdlEventResult TranslateSdlEvent(const SDL_Event& event, const SdlPixelView& view, Input& input) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return SdlEventResult::Quit;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        input.ContactDown(Input::kMouseContact, MouseToPixels(event.button.x, event.button.y, view));
+      } else {
+        input.ContactUp(Input::kMouseContact, MouseToPixels(event.button.x, event.button.y, view));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      input.ContactMove(Input::kMouseContact, MouseToPixels(event.motion.x, event.motion.y, view));
+      break;
+    case SDL_FINGERDOWN:
+      input.ContactDown(static_cast<int64_t>(event.tfinger.fingerId), FingerToPixels(event.tfinger.x, event.tfinger.y, view));
+      break;
+    case SDL_FINGERMOTION:
+      input.ContactMove(static_cast<int64_t>(event.tfinger.fingerId), FingerToPixels(event.tfinger.x, event.tfinger.y, view));
+      break;
+    case SDL_FINGERUP:
+      input.ContactUp(static_cast<int64_t>(event.tfinger.fingerId), FingerToPixels(event.tfinger.x, event.tfinger.y, view));
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat != 0) break;
+      input.KeyDown(TranslateKey(event.key.keysym.sym));
+      if (event.key.keysym.sym == SDLK_F11) return SdlEventResult::ToggleFullscreen;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.SetFocus(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocus(true);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      input.SetFocus(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      input.SetFocus(true);
+      break;
+    default:
+      break;
+  }
+  return SdlEventResult::None;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// SDL2 implementation of the desktop window: the window, its GL 3.3 core context (entry points through libepoxy)
+// and the translation of SDL events into engine input.
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowFit.h"
+
+namespace engine {
+namespace {
+
+class SdlWindow final : public Window {
+ public:
+  SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  ~SdlWindow() override {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void PollEvents(Input& input) override {
+    input.BeginFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      SdlEventResult result = TranslateSdlEvent(event, PixelView(), input);
+      if (result == SdlEventResult::Quit) closeRequested_ = true;
+      if (result == SdlEventResult::ToggleFullscreen) SetFullscreen(!IsFullscreen());
+    }
+  }
+  bool CloseRequested() const override { return closeRequested_; }
+  void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
+
+  glm::ivec2 Size() const override {
+    glm::ivec2 size;
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+  }
+  glm::ivec2 DrawableSize() const override {
+    glm::ivec2 size;
+    SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+    return size;
+  }
+
+  void SetFullscreen(bool fullscreen) override {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Log::Error(std::string("Window: fullscreen switch failed: ") + SDL_GetError());
+    }
+  }
+  bool IsFullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+ private:
+  SdlPixelView PixelView() const { return {Size(), DrawableSize()}; }
+
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  bool closeRequested_ = false;
+};
+
+glm::ivec2 ChooseSize(const WindowOptions& options) {
+  if (options.size.x > 0 && options.size.y > 0) return options.size;
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return options.reference / 2;
+  WindowFitOptions fit;
+  fit.reference = options.reference;
+  return FitWindowToScreen({usable.w, usable.h}, fit);
+}
+
+// SDL falls back to its invisible drivers when there is no display; a player would see nothing, so those count
+// only when asked for by name (SDL_VIDEODRIVER=offscreen renders with Mesa for tests).
+bool DriverShowsAWindow() {
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "offscreen" && driver != "dummy") return true;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  return requested != nullptr && driver == requested;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> CreateDesktopWindow(const WindowOptions& options) {
+  // Touches must not come back a second time as mouse clicks; the finger events already carry them.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("Window: no display available (") + SDL_GetError() +
+               "); use --headless to run without a window");
+    return nullptr;
+  }
+  if (!DriverShowsAWindow()) {
+    Log::Error(std::string("Window: no display available (only the ") + SDL_GetCurrentVideoDriver() +
+               " video driver); use --headless to run without a window");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  const glm::ivec2 size = ChooseSize(options);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                        size.y, flags);
+  if (window == nullptr) {
+    Log::Error(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (context == nullptr) {
+    Log::Error(std::string("Window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(window, context);
+  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+    Log::Info(std::string("Window: vsync unavailable (") + SDL_GetError() + ")");
+  }
+  Log::Info("Window: " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", OpenGL " +
+            std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+  return std::make_unique<SdlWindow>(window, context);
+}
+
+}  // namespace engine

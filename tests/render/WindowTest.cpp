@@ -1,0 +1,108 @@
+// The desktop window on a real (virtual) display, and the translation of SDL events into game input.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/platform/Window.h"
+
+namespace {
+
+using engine::Input;
+
+TEST(WindowTest, OpensAPortraitGlCoreWindow) {
+  engine::WindowOptions options;
+  auto window = engine::CreateDesktopWindow(options);
+  ASSERT_NE(window, nullptr);
+  const glm::ivec2 size = window->Size();
+  EXPECT_GT(size.y, size.x);
+  EXPECT_NEAR(static_cast<double>(size.x) / size.y, 720.0 / 1560.0, 0.01);
+  EXPECT_GE(window->DrawableSize().x, size.x);
+  EXPECT_GE(epoxy_gl_version(), 33);
+  EXPECT_FALSE(epoxy_is_desktop_gl() == 0);
+  EXPECT_FALSE(window->IsFullscreen());
+  Input input;
+  window->PollEvents(input);
+  EXPECT_FALSE(window->CloseRequested());
+}
+
+TEST(SdlEventsTest, MouseBecomesBottomLeftPixelsAndTouchMouseIsIgnored) {
+  Input input;
+  engine::SdlPixelView view{{360, 780}, {720, 1560}};  // a 2x high-DPI screen
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 100;
+  down.button.y = 80;
+  engine::TranslateSdlEvent(down, view, input);
+  EXPECT_TRUE(input.PointerPressedThisFrame());
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(200, 1560 - 160));
+
+  input.Reset();
+  SDL_Event synthetic = down;
+  synthetic.button.which = SDL_TOUCH_MOUSEID;
+  engine::TranslateSdlEvent(synthetic, view, input);
+  EXPECT_FALSE(input.PointerHeld());
+
+  SDL_Event right = down;
+  right.button.button = SDL_BUTTON_RIGHT;
+  engine::TranslateSdlEvent(right, view, input);
+  EXPECT_FALSE(input.PointerHeld());
+}
+
+TEST(SdlEventsTest, FingersCountEachAndKeysAndFocusArrive) {
+  Input input;
+  engine::SdlPixelView view{{720, 1560}, {720, 1560}};
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 11;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  engine::TranslateSdlEvent(finger, view, input);
+  finger.tfinger.fingerId = 12;
+  engine::TranslateSdlEvent(finger, view, input);
+  EXPECT_EQ(input.TouchCount(), 2);
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(360, 1170));
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  EXPECT_EQ(engine::TranslateSdlEvent(key, view, input), engine::SdlEventResult::ToggleFullscreen);
+  key.key.keysym.sym = SDLK_ESCAPE;
+  engine::TranslateSdlEvent(key, view, input);
+  key.key.repeat = 1;
+  key.key.keysym.sym = SDLK_SPACE;
+  engine::TranslateSdlEvent(key, view, input);
+  EXPECT_EQ(input.KeysPressed(), (std::vector<engine::Key>{engine::Key::F11, engine::Key::Escape}));
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  engine::TranslateSdlEvent(focus, view, input);
+  EXPECT_TRUE(input.FocusLostThisFrame());
+  EXPECT_EQ(input.TouchCount(), 0);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(engine::TranslateSdlEvent(quit, view, input), engine::SdlEventResult::Quit);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs only in its own CTest entry, which clears DISPLAY.
+TEST(NoDisplayTest, GivesNoWindowAndOneClearLine) {
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && display[0] != '\0') GTEST_SKIP() << "a display is present";
+  engine::LogCapture log;
+  auto window = engine::CreateDesktopWindow();
+  EXPECT_EQ(window, nullptr);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("Window: no display available"), std::string::npos) << log.Errors()[0];
+}
+
+}  // namespace
