@@ -65,7 +65,7 @@ void Scene::EndFrame(double now) {
   now_ = now;
   // A destroy may retire other entries (its descendants) and hooks may schedule more: entries are cleared to
   // nullptr rather than erased while walking, and the list is read afresh each step.
-  constexpr double kSlack = 1e-9;
+  constexpr double kSlack = 1e-6;  // a float delay such as 0.3f is a hair above 0.3
   for (size_t i = 0; i < pending_.size(); ++i) {
     GameObject* object = pending_[i].object;
     if (object && pending_[i].due <= now + kSlack) GameObject::DestroyImmediate(object);
