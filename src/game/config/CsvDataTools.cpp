@@ -1,0 +1,111 @@
+#include "game/config/CsvDataTools.h"
+
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "game/config/CsvCell.h"
+
+namespace pawbeat {
+namespace csv::detail {
+namespace {
+
+struct NumberedLine {
+  int number = 0;  // 1-based line number in the file, counting empty lines too
+  std::string text;
+};
+
+// Lines of the resource without the empty ones; nullopt (after one error line) when the resource is missing.
+std::optional<std::vector<NumberedLine>> LoadLines(std::string_view path) {
+  auto text = engine::Resources::LoadText(path);
+  if (!text) {
+    engine::Log::Error("the table file is missing: " + std::string(path));
+    return std::nullopt;
+  }
+  std::vector<NumberedLine> lines;
+  int number = 0;
+  for (auto& piece : Split(*text, '\n')) {
+    ++number;
+    if (!piece.empty()) lines.push_back({number, std::move(piece)});
+  }
+  if (lines.empty()) engine::Log::Error("the table file is empty: " + std::string(path));
+  return lines;
+}
+
+std::string LinePrefix(std::string_view path, int number) {
+  return "the table " + std::string(path) + " line " + std::to_string(number) + ": ";
+}
+
+// "报错信息: <why>  --》 \r\n  <Record>  里的字段 ：<type> <field>类型  对应不上值 <cell>路径<path>"
+void LogCellFailure(const std::string& why, const std::string& cell, const CellSite& site) {
+  std::string line = "报错信息: " + why + "  --》 \r\n  " + std::string(site.record) + "  里的字段 ：" +
+                     std::string(site.typeName) + " " + std::string(site.fieldName) + "类型  对应不上值 " + cell +
+                     "路径" + std::string(site.path);
+  engine::Log::Error(line);
+}
+
+}  // namespace
+
+void FillCell(int& field, const std::string& cell, const CellSite& site) {
+  if (auto value = ParseInt(cell)) {
+    field = *value;
+  } else {
+    LogCellFailure(DescribeIntFailure(cell), cell, site);
+  }
+}
+
+void FillCell(float& field, const std::string& cell, const CellSite& site) {
+  if (auto value = ParseFloat(cell)) {
+    field = *value;
+  } else {
+    LogCellFailure(DescribeFloatFailure(cell), cell, site);
+  }
+}
+
+void FillCell(std::string& field, const std::string& cell, const CellSite&) { field = std::string(Trim(cell)); }
+
+std::vector<Row> LoadRows(std::string_view path, std::string_view record, int minCells) {
+  std::vector<Row> rows;
+  auto lines = LoadLines(path);
+  if (!lines || lines->empty()) return rows;
+  CsvTable<bool> seen;
+  for (std::size_t i = 1; i < lines->size(); ++i) {
+    const NumberedLine& line = (*lines)[i];
+    std::vector<std::string> cells = Split(line.text, ',');
+    auto id = ParseInt(cells.front());
+    if (!id) {
+      engine::Log::Error(LinePrefix(path, line.number) + "the id \"" + std::string(Trim(cells.front())) +
+                         "\" is not an integer, the line is skipped");
+      continue;
+    }
+    if (static_cast<int>(cells.size()) < minCells) {
+      engine::Log::Error(LinePrefix(path, line.number) + std::to_string(cells.size()) + " cells where " +
+                         std::string(record) + " needs " + std::to_string(minCells) + ", the line is skipped");
+      continue;
+    }
+    if (!seen.Add(*id, true)) {
+      engine::Log::Error("表 " + std::string(path) + "第一列数据（ID）重复");
+      continue;
+    }
+    rows.push_back({*id, std::move(cells)});
+  }
+  return rows;
+}
+
+}  // namespace csv::detail
+
+std::vector<std::string> CsvDataTools::GetDataArrayByPath(std::string_view path) {
+  std::vector<std::string> out;
+  if (auto lines = csv::detail::LoadLines(path)) {
+    for (auto& line : *lines) out.push_back(std::move(line.text));
+  }
+  return out;
+}
+
+CsvTable<std::vector<std::string>> CsvDataTools::ReadCsvToDic(std::string_view path) {
+  CsvTable<std::vector<std::string>> table;
+  for (auto& row : csv::detail::LoadRows(path, "record", 1)) table.Add(row.id, std::move(row.cells));
+  return table;
+}
+
+}  // namespace pawbeat

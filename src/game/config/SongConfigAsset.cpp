@@ -1,0 +1,77 @@
+#include "game/config/SongConfigAsset.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "game/config/CsvCell.h"
+#include "game/config/CsvDataTools.h"
+#include "game/core/GameReset.h"
+
+namespace pawbeat {
+
+SongConfigAsset* SongConfigAsset::Instance() {
+  if (!instance) {
+    static bool registered = (GameReset::RegisterRelease([] { instance.reset(); }), true);
+    (void)registered;
+    instance = std::make_unique<SongConfigAsset>();
+    instance->LoadFolder();
+    instance->InitSongConfigDic();
+  }
+  return instance.get();
+}
+
+// Every file of the folder whose name is a song id is one beat map; anything else is reported and skipped.
+void SongConfigAsset::LoadFolder() {
+  std::vector<std::string> names = engine::Resources::List(kFolder);
+  if (names.empty()) {
+    engine::Log::Error(std::string("no beat maps found in ") + kFolder);
+    return;
+  }
+  std::vector<SongCSVConfig> songs;
+  songs.reserve(names.size());
+  for (const std::string& name : names) {
+    auto songID = csv::ParseInt(name);
+    if (!songID) {
+      engine::Log::Error(std::string("the beat map file name is not a song id: ") + kFolder + "/" + name);
+      continue;
+    }
+    auto rows = CsvDataTools::ReadCsvData<SongConfig>(std::string(kFolder) + "/" + name);
+    songs.emplace_back(*songID, rows.Values());
+  }
+  songConfigArr = std::move(songs);
+}
+
+void SongConfigAsset::InitSongConfigDic() {
+  if (!songConfigArr) return;
+  songConfigDic.emplace();
+  for (const SongCSVConfig& song : *songConfigArr) {
+    if (!songConfigDic->emplace(song.songID, song.songConfigArr).second) {
+      engine::Log::Error("the beat map of song " + std::to_string(song.songID) + " exists twice, the first is kept");
+    }
+  }
+}
+
+const std::vector<SongConfig>* SongConfigAsset::GetSongConfigByID(int songID) const {
+  if (songConfigDic) {
+    auto it = songConfigDic->find(songID);
+    if (it != songConfigDic->end()) return &it->second;
+  }
+  engine::Log::Error("the id is not in the dic" + std::to_string(songID));
+  return nullptr;
+}
+
+void SongConfigAsset::InitConfigList(int length) {
+  songConfigDic.reset();
+  songConfigArr.emplace(static_cast<size_t>(length < 0 ? 0 : length));
+}
+
+void SongConfigAsset::ConvertConfigData(int index, int id, std::vector<SongConfig> arr) {
+  if (!songConfigArr || index < 0 || index >= static_cast<int>(songConfigArr->size())) {
+    engine::Log::Error("the beat map slot " + std::to_string(index) + " does not exist");
+    return;
+  }
+  (*songConfigArr)[static_cast<size_t>(index)] = SongCSVConfig(id, std::move(arr));
+}
+
+}  // namespace pawbeat
