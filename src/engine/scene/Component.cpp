@@ -12,6 +12,8 @@ Transform* Component::GetTransform() const { return owner_ ? owner_->GetTransfor
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (!owner_) return;
+  HookScope scope(owner_->GetScene());
   ComponentHooks::UpdateLive(this);
 }
 

@@ -5,6 +5,19 @@
 namespace engine {
 
 class Component;
+class Scene;
+
+// Marks an operation that may deliver hooks; see Scene (immediate destroys wait for the outermost scope).
+class HookScope {
+ public:
+  explicit HookScope(Scene* scene);
+  ~HookScope();
+  HookScope(const HookScope&) = delete;
+  HookScope& operator=(const HookScope&) = delete;
+
+ private:
+  Scene* scene_;
+};
 
 class ComponentHooks {
  public:

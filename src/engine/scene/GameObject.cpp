@@ -25,6 +25,13 @@ void GameObject::Destroy(GameObject* object, float delaySeconds) {
 
 void GameObject::DestroyImmediate(GameObject* object) {
   if (!object || object->destroying_) return;
+  Scene* scene = object->scene_;
+  if (scene->hookDepth_ > 0) {
+    scene->DeferImmediate(object);
+    return;
+  }
+  // The scope spans the unlink too: destroys asked for by the hooks run only once this object is gone.
+  HookScope scope(scene);
   object->NotifyDestroy();
   // Hooks have run with the hierarchy intact; now unlink and free the subtree.
   auto& siblings = object->transform_.SiblingList();
@@ -39,6 +46,7 @@ void GameObject::DestroyImmediate(GameObject* object) {
 
 void GameObject::SetActive(bool active) {
   activeSelf_ = active;
+  HookScope scope(scene_);
   const Transform* parent = transform_.parent_;
   RefreshActive(parent ? parent->owner_->activeInHierarchy_ : true);
 }
@@ -76,12 +84,16 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool awake) {
   raw->owner_ = this;
   components_.push_back(std::move(component));
   scene_->QueueStart(raw);
-  if (awake) ComponentHooks::Awaken(raw);
+  if (awake) {
+    HookScope scope(scene_);
+    ComponentHooks::Awaken(raw);
+  }
 }
 
 void GameObject::RemoveComponent(Component* component) {
   for (auto it = components_.begin(); it != components_.end(); ++it) {
     if (it->get() != component) continue;
+    HookScope scope(scene_);
     ComponentHooks::Retire(component);
     scene_->ForgetStart(component);
     // The hooks may have added or removed components: find it again before erasing.

@@ -29,7 +29,8 @@ class GameObject {
   static GameObject* Find(std::string_view path);
   // Destroyed at the end of the frame in which `delaySeconds` of scene time have passed (see Scene::EndFrame).
   static void Destroy(GameObject* object, float delaySeconds = 0.0f);
-  // Destroyed at once, with its subtree: hooks run, then memory is freed and pointers to it dangle.
+  // Destroyed at once, with its subtree: hooks run, then memory is freed and pointers to it dangle. Asked for from
+  // inside a hook, it happens as soon as the operation delivering that hook has finished.
   static void DestroyImmediate(GameObject* object);
 
   const std::string& Name() const { return name_; }

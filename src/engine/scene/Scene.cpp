@@ -1,12 +1,15 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/ComponentHooks.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
 namespace {
+
+constexpr double kImmediate = -std::numeric_limits<double>::infinity();
 
 std::unique_ptr<Scene>& ActiveSlot() {
   static std::unique_ptr<Scene> scene = std::make_unique<Scene>();
@@ -86,7 +89,26 @@ void Scene::ForgetStart(Component* component) {
   }
 }
 
+HookScope::HookScope(Scene* scene) : scene_(scene) { scene_->EnterHooks(); }
+HookScope::~HookScope() { scene_->LeaveHooks(); }
+
+void Scene::DeferImmediate(GameObject* object) {
+  pending_.push_back({object, kImmediate});
+  object->destroyPending_ = true;
+  hasDeferred_ = true;
+}
+
+void Scene::LeaveHooks() {
+  if (--hookDepth_ > 0 || !hasDeferred_) return;
+  hasDeferred_ = false;
+  // Entries are only cleared here, never erased: a destroy below may flush again and EndFrame compacts the list.
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i].object && pending_[i].due == kImmediate) GameObject::DestroyImmediate(pending_[i].object);
+  }
+}
+
 void Scene::RunStarts() {
+  HookScope scope(this);
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* component = startQueue_[i];
     if (component && ComponentHooks::TryStart(component)) startQueue_[i] = nullptr;
@@ -95,7 +117,14 @@ void Scene::RunStarts() {
 }
 
 void Scene::DestroyAll() {
-  while (!roots_.empty()) GameObject::DestroyImmediate(roots_.back().get());
+  while (!roots_.empty()) {
+    GameObject* root = roots_.back().get();
+    if (root->destroying_) {
+      roots_.pop_back();  // a hook is already destroying it; just free it
+      continue;
+    }
+    GameObject::DestroyImmediate(root);
+  }
   pending_.clear();
   startQueue_.clear();
 }

@@ -4,6 +4,9 @@
 //
 // The frame loop calls RunStarts() before the frame's updates and EndFrame(now) last: EndFrame destroys every
 // object whose delayed destroy has come due at `now` (seconds of scene time, normally the game clock).
+//
+// A DestroyImmediate asked for from inside a hook (or while an operation is still delivering hooks) waits until
+// that operation has finished, so no loop over objects or components ever walks into freed memory.
 
 #include <memory>
 #include <string>
@@ -49,6 +52,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Transform;
+  friend class HookScope;
 
   struct PendingDestroy {
     GameObject* object;
@@ -58,11 +62,17 @@ class Scene {
   void QueueStart(Component* component) { startQueue_.push_back(component); }
   void ForgetStart(Component* component);
   void DestroyAll();
+  void EnterHooks() { ++hookDepth_; }
+  // Leaving the outermost hook-delivering operation runs the immediate destroys asked for inside it.
+  void LeaveHooks();
+  void DeferImmediate(GameObject* object);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<PendingDestroy> pending_;
   std::vector<Component*> startQueue_;
   double now_ = 0.0;
+  int hookDepth_ = 0;
+  bool hasDeferred_ = false;
 };
 
 }  // namespace engine

@@ -112,7 +112,10 @@ GameObject* Template::Instantiate(Transform* parent) const {
     Log::Error(fmt::format("Template {} ({}): {}", path_, file_, error));
     return nullptr;
   }
-  AwakenAll(object);
+  {
+    HookScope scope(object->GetScene());
+    AwakenAll(object);
+  }
   return object;
 }
 

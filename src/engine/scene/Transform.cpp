@@ -6,6 +6,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/scene/ComponentHooks.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -198,6 +199,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   dirty_ = false;  // force the subtree mark: the new parent may be clean while we were too
   MarkDirty();
+  HookScope scope(owner_->scene_);
   owner_->RefreshActive(parent ? parent->owner_->ActiveInHierarchy() : true);
 }
 

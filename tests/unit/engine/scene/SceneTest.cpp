@@ -29,6 +29,20 @@ class Recorder : public Component {
 
 class Marker : public Component {};
 
+// Destroys a victim at once from its OnDisable: the kind of call that must not free objects under a running loop.
+class Destroyer : public Component {
+ public:
+  GameObject* victim = nullptr;
+  std::vector<std::string>* journal = nullptr;
+
+ protected:
+  void OnDisable() override {
+    GameObject::DestroyImmediate(victim);
+    journal->push_back(victim ? "asked" : "none");
+    victim = nullptr;
+  }
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override { Scene::ResetActive(); }
@@ -201,6 +215,29 @@ TEST_F(SceneTest, DestroyingAParentCancelsPendingDestroysBelowIt) {
   EXPECT_EQ(GameObject::Find("Other"), nullptr);
   EXPECT_EQ(journal, (std::vector<std::string>{"OnDisable Inner", "OnDestroy Inner", "OnDisable Other",
                                                "OnDestroy Other"}));
+}
+
+TEST_F(SceneTest, ImmediateDestroyFromAHookWaitsForTheOperationToFinish) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* first = GameObject::Create("First", root->GetTransform());
+  GameObject* second = GameObject::Create("Second", root->GetTransform());
+  auto* destroyer = first->AddComponent<Destroyer>();
+  destroyer->victim = second;  // a sibling the deactivation loop has yet to visit
+  destroyer->journal = &journal;
+  second->AddComponent<Recorder>(&journal);
+  journal.clear();
+  root->SetActive(false);
+  // The sibling still heard its OnDisable, then went once the whole deactivation was delivered.
+  EXPECT_EQ(journal, (std::vector<std::string>{"asked", "OnDisable Second", "OnDestroy Second"}));
+  EXPECT_EQ(root->GetTransform()->ChildCount(), 1);
+
+  // Destroying the parent from a hook of its own child, during the child's own destroy.
+  destroyer->victim = root;
+  journal.clear();
+  root->SetActive(true);
+  GameObject::DestroyImmediate(first);
+  EXPECT_TRUE(Scene::Active().Roots().empty());
+  Scene::Active().EndFrame(1.0);
 }
 
 TEST_F(SceneTest, ComponentLookupsWalkTheSubtreeInOrder) {
