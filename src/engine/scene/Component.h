@@ -21,6 +21,9 @@ class Component {
 
   GameObject* GetGameObject() const { return owner_; }
   Transform* GetTransform() const;
+  // First component of type T on the same object (defined in GameObject.h).
+  template <typename T>
+  T* GetComponent() const;
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -131,4 +131,9 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+template <typename T>
+T* Component::GetComponent() const {
+  return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/TemplateFields.h"
 
 namespace engine {
 namespace {
@@ -23,14 +25,7 @@ namespace fs = std::filesystem;
 class Spinner : public Component {
  public:
   bool ReadFields(const nlohmann::json& fields, std::string& error) override {
-    auto speedField = fields.find("speed");
-    if (speedField != fields.end() && !speedField->is_number()) {
-      error = "\"speed\" must be a number";
-      return false;
-    }
-    if (speedField != fields.end()) speed = speedField->get<float>();
-    label = fields.value("label", "");
-    return true;
+    return fields::ReadFloat(fields, "speed", speed, error) && fields::ReadString(fields, "label", label, error);
   }
   float speed = 0.0f;
   std::string label;
@@ -207,6 +202,52 @@ TEST_F(TemplateTest, AThrowingFieldReaderFailsTheCopyWithoutCrashing) {
             0u)
       << log.Errors()[0];
   EXPECT_TRUE(Scene::Active().Roots().empty());
+}
+
+TEST(TemplateFieldsTest, ReadsPresentFieldsAndNamesTheBadOnes) {
+  const auto entry = nlohmann::json::parse(
+      R"({"size": [1, 2, 3], "rgb": [1, 0.5, 0], "rgba": [1, 1, 1, 0.25], "count": 7, "flat": [1, 2],
+          "half": 2.5, "word": "x", "on": true})");
+  glm::vec3 size{9.0f};
+  glm::vec3 untouched{9.0f};
+  glm::vec4 rgb{0.0f};
+  glm::vec4 rgba{0.0f};
+  int count = 0;
+  std::string error;
+  EXPECT_TRUE(fields::ReadVec3(entry, "size", size, error));
+  EXPECT_TRUE(fields::ReadVec3(entry, "absent", untouched, error));
+  EXPECT_TRUE(fields::ReadColor(entry, "rgb", rgb, error));
+  EXPECT_TRUE(fields::ReadColor(entry, "rgba", rgba, error));
+  EXPECT_TRUE(fields::ReadInt(entry, "count", count, error));
+  EXPECT_EQ(size, glm::vec3(1, 2, 3));
+  EXPECT_EQ(untouched, glm::vec3(9.0f));
+  EXPECT_EQ(rgb, glm::vec4(1, 0.5f, 0, 1));
+  EXPECT_EQ(rgba, glm::vec4(1, 1, 1, 0.25f));
+  EXPECT_EQ(count, 7);
+  EXPECT_TRUE(error.empty());
+
+  float f = 0.0f;
+  bool b = false;
+  std::string text;
+  glm::vec2 v2{0.0f};
+  const std::pair<std::function<bool(std::string&)>, const char*> bad[] = {
+      {[&](std::string& e) { return fields::ReadVec3(entry, "flat", size, e); },
+       "\"flat\" must be an array of 3 numbers"},
+      {[&](std::string& e) { return fields::ReadColor(entry, "flat", rgb, e); },
+       "\"flat\" must be an array of 3 or 4 numbers"},
+      {[&](std::string& e) { return fields::ReadInt(entry, "half", count, e); }, "\"half\" must be a whole number"},
+      {[&](std::string& e) { return fields::ReadFloat(entry, "word", f, e); }, "\"word\" must be a number"},
+      {[&](std::string& e) { return fields::ReadBool(entry, "count", b, e); }, "\"count\" must be true or false"},
+      {[&](std::string& e) { return fields::ReadString(entry, "on", text, e); }, "\"on\" must be text"},
+      {[&](std::string& e) { return fields::ReadVec2(entry, "size", v2, e); },
+       "\"size\" must be an array of 2 numbers"},
+  };
+  for (const auto& [read, message] : bad) {
+    std::string e;
+    EXPECT_FALSE(read(e)) << message;
+    EXPECT_EQ(e, message);
+  }
+  EXPECT_EQ(size, glm::vec3(1, 2, 3)) << "a rejected field leaves the value as it was";
 }
 
 }  // namespace
