@@ -1,0 +1,38 @@
+#pragma once
+// Turns the playback position a device reports in steps (once per mixer period) into a clock that is smooth
+// and never goes backwards. Between reports it predicts with real time × rate; each update pulls the
+// prediction 1/8 of the way toward the latest report (itself extrapolated from when it appeared), and snaps to
+// it only when the error exceeds about two frames. Pure arithmetic: no clock of its own, so tests drive it.
+
+namespace engine {
+
+class PositionSmoother {
+ public:
+  struct Tuning {
+    double correction = 1.0 / 8.0;    // share of the error removed per update
+    double snapFrames = 2.0;          // snap when the error exceeds this many update intervals of position...
+    double minSnapSeconds = 0.030;    // ...but never for less than this (steps of a 25 ms mixer period)
+    double maxExtrapolation = 0.100;  // a report older than this is not extrapolated further (stalled device)
+  };
+
+  PositionSmoother() = default;
+  explicit PositionSmoother(Tuning tuning) : tuning_(tuning) {}
+
+  // Starts over at `position` (play from a stop, seek, new clip, loop wrap).
+  void Reset(double position, double now);
+  // One update: `now` real seconds, `reported` the device's latest position, `rate` position seconds per real
+  // second (the pitch while playing, 0 while paused). Returns the smoothed position, never below the last one.
+  double Update(double now, double reported, double rate);
+  double Value() const { return value_; }
+
+ private:
+  Tuning tuning_;
+  bool started_ = false;
+  double value_ = 0.0;
+  double lastNow_ = 0.0;
+  double lastRate_ = 0.0;
+  double reportValue_ = 0.0;  // latest distinct report...
+  double reportTime_ = 0.0;   // ...and when it is taken to have been true
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/audio/PositionSmoother.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct SmootherRun {
+  double rmsMs = 0.0;
+  double maxMs = 0.0;
+  double maxStepDeviationMs = 0.0;
+  bool monotonic = true;
+};
+
+// A device that reports its position once per mixer period (a stepped staircase), polled once per frame.
+SmootherRun RunStepped(double pitch, double framePeriod, double mixPeriod, double seconds) {
+  engine::PositionSmoother smoother;
+  smoother.Reset(0.0, 0.0);
+  SmootherRun run;
+  double sumSquares = 0.0;
+  double last = 0.0;
+  int count = 0;
+  for (double now = framePeriod; now < seconds; now += framePeriod) {
+    const double reported = std::floor(now / mixPeriod) * mixPeriod * pitch;
+    const double value = smoother.Update(now, reported, pitch);
+    if (value < last) run.monotonic = false;
+    // Judged after the first second, once it has settled on the device's clock.
+    if (now > 1.0) {
+      const double errorMs = (value - now * pitch) * 1000.0;
+      sumSquares += errorMs * errorMs;
+      run.maxMs = std::max(run.maxMs, std::abs(errorMs));
+      run.maxStepDeviationMs = std::max(run.maxStepDeviationMs, std::abs((value - last) - framePeriod * pitch) * 1000.0);
+      ++count;
+    }
+    last = value;
+  }
+  run.rmsMs = std::sqrt(sumSquares / count);
+  return run;
+}
+
+TEST(PositionSmootherTest, SteppedReportsBecomeASmoothMonotonicClock) {
+  struct Case {
+    double pitch, framePeriod, mixPeriod;
+  };
+  // 60 fps against the null device's 25 ms period and a 10 ms period, at the pitches a run uses; 144 fps too.
+  const std::vector<Case> cases = {{1.0, 1.0 / 60, 0.025}, {1.07, 1.0 / 60, 0.025}, {1.2, 1.0 / 60, 0.025},
+                                   {1.0, 1.0 / 60, 0.010}, {1.2, 1.0 / 144, 0.025}, {1.14, 0.016, 0.0213}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " frame " << c.framePeriod << " mix " << c.mixPeriod);
+    const SmootherRun run = RunStepped(c.pitch, c.framePeriod, c.mixPeriod, 10.0);
+    EXPECT_TRUE(run.monotonic);
+    // The raw staircase is off by up to a whole period; the smoothed clock stays within a few ms of the truth
+    // and its frame-to-frame steps stay within 2 ms of frame time × pitch.
+    EXPECT_LT(run.rmsMs, 8.0);
+    EXPECT_LT(run.maxMs, 16.0);
+    EXPECT_LT(run.maxStepDeviationMs, 2.0);
+  }
+}
+
+TEST(PositionSmootherTest, LargeErrorsSnapForwardButNeverBack) {
+  engine::PositionSmoother smoother;
+  smoother.Reset(1.0, 0.0);
+  EXPECT_DOUBLE_EQ(smoother.Update(0.016, 1.016, 1.0), 1.016);
+  // The device jumped ahead by half a second (a stall on our side): snap at once.
+  // (A new report is taken as true halfway through the frame in which it appeared.)
+  const double snapped = smoother.Update(0.032, 1.532, 1.0);
+  EXPECT_NEAR(snapped, 1.540, 1e-9);
+  // The device reports far behind: the clock holds rather than going back...
+  const double held = smoother.Update(0.048, 0.5, 1.0);
+  EXPECT_DOUBLE_EQ(held, snapped);
+  // ...and moves on once the device is ahead again.
+  EXPECT_GT(smoother.Update(0.064, 1.6, 1.0), held);
+}
+
+TEST(PositionSmootherTest, PauseHoldsAndResumeDoesNotJump) {
+  engine::PositionSmoother smoother;
+  smoother.Reset(0.0, 0.0);
+  double now = 0.0;
+  double value = 0.0;
+  for (int i = 0; i < 60; ++i) {
+    now += 1.0 / 60;
+    value = smoother.Update(now, now, 1.0);
+  }
+  const double paused = value;
+  for (int i = 0; i < 120; ++i) value = smoother.Update(now += 1.0 / 60, 1.0, 0.0);
+  EXPECT_NEAR(value, paused, 1e-9);
+  // Resumed two seconds later: the stale report must not be extrapolated into a jump.
+  const double resumed = smoother.Update(now += 1.0 / 60, 1.0, 1.0);
+  EXPECT_LT(resumed - paused, 0.020);
+}
+
+}  // namespace
