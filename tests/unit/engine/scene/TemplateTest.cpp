@@ -55,18 +55,18 @@ class TemplateTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "Prefab" / "Block");
     Resources::SetRoot(root_.string());
-    ComponentRegistry::Register<Spinner>("Spinner");
-    ComponentRegistry::Register<Tag>("Tag");
-    ComponentRegistry::Register<Careless>("Careless");
+    ComponentRegistry::Register<Spinner>("TestSpinner");
+    ComponentRegistry::Register<Tag>("TestTag");
+    ComponentRegistry::Register<Careless>("TestCareless");
     Scene::ResetActive();
     Log::SetEcho(false);
   }
   void TearDown() override {
     Scene::ResetActive();
     Log::SetEcho(true);
-    ComponentRegistry::Unregister("Spinner");
-    ComponentRegistry::Unregister("Tag");
-    ComponentRegistry::Unregister("Careless");
+    ComponentRegistry::Unregister("TestSpinner");
+    ComponentRegistry::Unregister("TestTag");
+    ComponentRegistry::Unregister("TestCareless");
     Resources::SetRoot(previousRoot_);
     fs::remove_all(root_);
   }
@@ -84,11 +84,11 @@ const char* kBlock = R"({
   "position": [1, 2, 3],
   "rotation": [0, 90, 0],
   "scale": [2, 2, 2],
-  "components": [{"type": "Spinner", "speed": 4.5, "label": "top"}],
+  "components": [{"type": "TestSpinner", "speed": 4.5, "label": "top"}],
   "children": [
-    {"name": "Top", "position": [0, 1, 0], "components": [{"type": "Tag", "enabled": false}],
+    {"name": "Top", "position": [0, 1, 0], "components": [{"type": "TestTag", "enabled": false}],
      "children": [{"name": "Shine", "active": false, "layer": 8}]},
-    {"name": "Bottom", "components": [{"type": "Spinner"}, {"type": "Tag"}]}
+    {"name": "Bottom", "components": [{"type": "TestSpinner"}, {"type": "TestTag"}]}
   ]
 })";
 
@@ -134,7 +134,7 @@ TEST_F(TemplateTest, EachInstantiationIsAFreshCopyOfTheCachedDocument) {
   a->GetComponent<Spinner>()->speed = 99.0f;
   a->GetTransform()->SetLocalPosition({7, 7, 7});
   // The file changes on disk, but the template was read once.
-  Write("Prefab/Block/Block1", R"({"components": [{"type": "Tag"}]})");
+  Write("Prefab/Block/Block1", R"({"components": [{"type": "TestTag"}]})");
   EXPECT_EQ(Templates::Load("Prefab/Block/Block1"), first);
   GameObject* b = Templates::Instantiate("Prefab/Block/Block1");
   ASSERT_NE(b, nullptr);
@@ -166,8 +166,8 @@ TEST_F(TemplateTest, BadTemplatesLogOneLineNamingTheFileAndYieldNothing) {
       {"layer out of range", R"({"layer": 40})", "\"layer\" of Bad must be a whole number 0-31"},
       {"child without name", R"({"children": [{"layer": 1}]})", "a child of Bad has no \"name\""},
       {"misspelt key", R"({"childs": []})", "unknown key \"childs\" on Bad"},
-      {"component rejects a field", R"({"components": [{"type": "Spinner", "speed": "fast"}]})",
-       "component \"Spinner\" on Bad: \"speed\" must be a number"},
+      {"component rejects a field", R"({"components": [{"type": "TestSpinner", "speed": "fast"}]})",
+       "component \"TestSpinner\" on Bad: \"speed\" must be a number"},
   };
   for (const auto& c : cases) {
     Scene::ResetActive();
@@ -192,12 +192,12 @@ TEST_F(TemplateTest, MissingFileLogsOnceForEveryFailedCall) {
 }
 
 TEST_F(TemplateTest, AThrowingFieldReaderFailsTheCopyWithoutCrashing) {
-  Write("Prefab/Block/Careless", R"({"children": [{"name": "Inner", "components": [{"type": "Careless"}]}]})");
+  Write("Prefab/Block/Careless", R"({"children": [{"name": "Inner", "components": [{"type": "TestCareless"}]}]})");
   LogCapture log;
   EXPECT_EQ(Templates::Instantiate("Prefab/Block/Careless"), nullptr);
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_EQ(log.Errors()[0].rfind("Template Prefab/Block/Careless (" + FileOf("Prefab/Block/Careless") +
-                                      "): component \"Careless\" on Careless/Inner: ",
+                                      "): component \"TestCareless\" on Careless/Inner: ",
                                   0),
             0u)
       << log.Errors()[0];
