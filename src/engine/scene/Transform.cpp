@@ -144,7 +144,13 @@ void Transform::Refresh() const {
   glm::mat4 local = Compose(localPosition_, localRotation_, localScale_);
   if (parent_) {
     parent_->Refresh();
-    localToWorld_ = parent_->localToWorld_ * local;
+    // Both matrices are affine: multiply the 3x3 parts and carry the translation, a third of a full product.
+    const glm::mat4& p = parent_->localToWorld_;
+    glm::mat3 p3(p);
+    localToWorld_[0] = glm::vec4(p3 * glm::vec3(local[0]), 0.0f);
+    localToWorld_[1] = glm::vec4(p3 * glm::vec3(local[1]), 0.0f);
+    localToWorld_[2] = glm::vec4(p3 * glm::vec3(local[2]), 0.0f);
+    localToWorld_[3] = glm::vec4(p3 * localPosition_ + glm::vec3(p[3]), 1.0f);
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
