@@ -166,7 +166,7 @@ std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  if (parent == parent_) return;
+  if (parent == parent_ || owner_->destroying_) return;
   if (parent && parent->IsChildOf(this)) {
     Log::Error(fmt::format("SetParent: {} cannot go under its own descendant {}", owner_->Name(),
                            parent->owner_->Name()));
