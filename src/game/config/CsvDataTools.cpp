@@ -71,6 +71,7 @@ std::vector<Row> LoadRows(std::string_view path, std::string_view record, int mi
   CsvTable<bool> seen;
   for (std::size_t i = 1; i < lines->size(); ++i) {
     const NumberedLine& line = (*lines)[i];
+    if (Trim(line.text).empty()) continue;  // a blank line of a CRLF file ("\r") is no record either
     std::vector<std::string> cells = Split(line.text, ',');
     auto id = ParseInt(cells.front());
     if (!id) {

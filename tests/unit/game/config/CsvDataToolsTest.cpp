@@ -51,6 +51,7 @@ TEST_F(CsvDataToolsTest, MalformedLinesAreReportedOnceAndTheRestLoads) {
   const std::vector<MalformedCase> cases = {
       {"extra trailing cells", "1,a,1,2,extra,more\n", {1}, {}},
       {"blank lines dropped", "\n1,a,1,2\n\n\n2,b,1,2\n", {1, 2}, {}},
+      {"blank CRLF and white-space lines dropped", "1,a,1,2\r\n\r\n  \t\r\n2,b,1,2\r\n", {1, 2}, {}},
       {"duplicate id keeps the first", "7,first,1,1\n7,second,2,2\n", {7}, {"表 CSV/probe第一列数据（ID）重复"}},
       {"id not an integer", "x1,a,1,2\n2,b,1,2\n", {2},
        {"the table CSV/probe line 2: the id \"x1\" is not an integer, the line is skipped"}},
