@@ -1,0 +1,72 @@
+// Frame cost of the tween engine: one Update over 10,000 running tweens.
+#include <benchmark/benchmark.h>
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/tween/TweenManager.h"
+
+namespace {
+
+constexpr int kTweens = 10000;
+
+void BM_TweenUpdateFloats(benchmark::State& state) {
+  engine::TweenManager tweens;
+  std::vector<float> values(kTweens, 0.0f);
+  for (int i = 0; i < kTweens; ++i) {
+    float* v = &values[i];
+    tweens.To<float>([v] { return *v; }, [v](const float& x) { *v = x; }, 1.0f, 1.0f + 0.001f * i)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+  }
+  for (auto _ : state) {
+    tweens.Update(1.0f / 60.0f);
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.counters["tweens"] = tweens.ActiveCount();
+}
+BENCHMARK(BM_TweenUpdateFloats)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+void BM_TweenUpdateVec3(benchmark::State& state) {
+  engine::TweenManager tweens;
+  std::vector<glm::vec3> values(kTweens, glm::vec3(0.0f));
+  for (int i = 0; i < kTweens; ++i) {
+    glm::vec3* v = &values[i];
+    tweens.To<glm::vec3>([v] { return *v; }, [v](const glm::vec3& x) { *v = x; }, glm::vec3(1, 2, 3), 2.0f)
+        .SetEase(engine::Ease::OutQuart)
+        .SetLoops(-1, engine::LoopType::Restart);
+  }
+  for (auto _ : state) {
+    tweens.Update(1.0f / 60.0f);
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.counters["tweens"] = tweens.ActiveCount();
+}
+BENCHMARK(BM_TweenUpdateVec3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// Half floats, half vec3, every 50th one a three-entry sequence (a hop), as in a busy run.
+void BM_TweenUpdateMixed(benchmark::State& state) {
+  engine::TweenManager tweens;
+  std::vector<glm::vec3> values(kTweens, glm::vec3(0.0f));
+  for (int i = 0; i < kTweens; ++i) {
+    glm::vec3* v = &values[i];
+    if (i % 50 == 0) {
+      engine::Sequence s = tweens.NewSequence();
+      s.Append(tweens.To<float>([v] { return v->z; }, [v](const float& z) { v->z = z; }, 5.0f, 0.5f))
+          .Insert(0.0f, tweens.To<float>([v] { return v->y; }, [v](const float& y) { v->y = y; }, 1.0f, 0.25f))
+          .Insert(0.25f, tweens.To<float>([v] { return v->y; }, [v](const float& y) { v->y = y; }, 0.0f, 0.25f))
+          .SetLoops(-1);
+    } else if (i % 2 == 0) {
+      tweens.To<float>([v] { return v->x; }, [v](const float& x) { v->x = x; }, 1.0f, 1.5f).SetLoops(-1);
+    } else {
+      tweens.To<glm::vec3>([v] { return *v; }, [v](const glm::vec3& x) { *v = x; }, glm::vec3(1), 1.5f).SetLoops(-1);
+    }
+  }
+  for (auto _ : state) {
+    tweens.Update(1.0f / 60.0f);
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.counters["tweens"] = tweens.ActiveCount();
+}
+BENCHMARK(BM_TweenUpdateMixed)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+}  // namespace
