@@ -17,11 +17,11 @@ void PositionSmoother::Reset(double position, double now) {
 double PositionSmoother::Update(double now, double reported, double rate) {
   if (!started_) Reset(reported, now);
   const double dt = std::max(0.0, now - lastNow_);
-  // 1. A new report appeared somewhere since the last update: take it as true halfway through that interval.
+  // 1. A new report appeared somewhere since the last update (see reportAgeShare).
   //    A change of rate (pause, resume, new pitch) re-anchors, so a resume does not extrapolate a stale report.
   if (reported != reportValue_) {
     reportValue_ = reported;
-    reportTime_ = now - dt * 0.5;
+    reportTime_ = now - dt * tuning_.reportAgeShare;
   }
   if (rate != lastRate_) {
     reportTime_ = now;

@@ -13,6 +13,9 @@ class PositionSmoother {
     double snapFrames = 2.0;          // snap when the error exceeds this many update intervals of position...
     double minSnapSeconds = 0.030;    // ...but never for less than this (steps of a 25 ms mixer period)
     double maxExtrapolation = 0.100;  // a report older than this is not extrapolated further (stalled device)
+    // Where in the interval since the last update a new report is taken to have appeared: 0.5 (halfway) for a
+    // device that mixes on its own clock, 0 for one that mixes on request (a loopback device: always current).
+    double reportAgeShare = 0.5;
   };
 
   PositionSmoother() = default;
