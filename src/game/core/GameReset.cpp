@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/time/Time.h"
 #include "game/core/AppConstant.h"
 #include "game/core/Common.h"
 
@@ -22,6 +23,7 @@ void GameReset::ResetAll() {
   for (auto it = releases.rbegin(); it != releases.rend(); ++it) (*it)();
   Common::Reset();
   AppConstant::Reset();
+  engine::Time::Reset();
 }
 
 }  // namespace pawbeat

@@ -10,7 +10,7 @@ class GameReset {
  public:
   // Registers a function that ResetAll runs; singletons and static registries register themselves.
   static void RegisterRelease(std::function<void()> release);
-  // Runs every registered release, newest first, then restores the static constants.
+  // Runs every registered release, newest first, then restores the static constants and the frame clocks.
   static void ResetAll();
 };
 
