@@ -1,0 +1,126 @@
+#include "engine/render/GlResources.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+GlResources::GlResources() {
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlResources::~GlResources() {
+  for (auto& [id, mesh] : meshes_) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+  }
+  for (auto& [id, texture] : textures_) {
+    glDeleteTextures(1, &texture.texture);
+    if (texture.framebuffer) glDeleteFramebuffers(1, &texture.framebuffer);
+    if (texture.depth) glDeleteRenderbuffers(1, &texture.depth);
+  }
+  glDeleteTextures(1, &white_);
+}
+
+const GlMesh& GlResources::Mesh(const engine::Mesh& mesh) {
+  GlMesh& gl = meshes_[mesh.Id()];
+  if (gl.version == mesh.Version()) return gl;
+  if (gl.vao == 0) {
+    glGenVertexArrays(1, &gl.vao);
+    glGenBuffers(1, &gl.vertexBuffer);
+    glGenBuffers(1, &gl.indexBuffer);
+  }
+  const MeshData& data = mesh.Data();
+  glBindVertexArray(gl.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(4 + column);
+    glVertexAttribDivisor(4 + column, 1);
+  }
+  glBindVertexArray(0);
+  gl.indexCount = static_cast<GLsizei>(data.indices.size());
+  gl.version = mesh.Version();
+  return gl;
+}
+
+GlTexture& GlResources::TextureEntry(const engine::Texture& texture) {
+  GlTexture& gl = textures_[texture.Id()];
+  if (gl.version == texture.Version()) return gl;
+  if (gl.texture == 0) glGenTextures(1, &gl.texture);
+  glBindTexture(GL_TEXTURE_2D, gl.texture);
+  const void* pixels = texture.IsRenderTarget() || texture.Pixels().empty() ? nullptr : texture.Pixels().data();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, texture.Width()), std::max(1, texture.Height()), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels);
+  const GLint filter = texture.Smooth() ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.version = texture.Version();
+  return gl;
+}
+
+GLuint GlResources::Texture(const engine::Texture* texture) {
+  if (texture == nullptr || (!texture->IsRenderTarget() && texture->Pixels().empty())) return white_;
+  return TextureEntry(*texture).texture;
+}
+
+GLuint GlResources::Framebuffer(const RenderTexture& target) {
+  GlTexture& gl = TextureEntry(target);
+  if (gl.framebuffer != 0) return gl.framebuffer;
+  glGenFramebuffers(1, &gl.framebuffer);
+  glGenRenderbuffers(1, &gl.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, gl.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.Width(), target.Height());
+  glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.texture, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gl.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("RenderTexture: incomplete framebuffer for " + target.Name());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return gl.framebuffer;
+}
+
+void GlResources::CollectReleased() {
+  for (uint64_t id : engine::Mesh::TakeReleased()) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) continue;
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vertexBuffer);
+    glDeleteBuffers(1, &it->second.indexBuffer);
+    meshes_.erase(it);
+  }
+  for (uint64_t id : engine::Texture::TakeReleased()) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) continue;
+    glDeleteTextures(1, &it->second.texture);
+    if (it->second.framebuffer) glDeleteFramebuffers(1, &it->second.framebuffer);
+    if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+    textures_.erase(it);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterRenderComponents() {
+  ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+  ComponentRegistry::Register<Camera>("Camera");
+}
+
+}  // namespace engine

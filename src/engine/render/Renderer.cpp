@@ -1,0 +1,65 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/ColorParse.h"
+
+namespace engine {
+namespace {
+
+std::vector<Renderer*>& LiveList() {
+  static std::vector<Renderer*> live;
+  return live;
+}
+
+}  // namespace
+
+Material* Renderer::GetMaterial() {
+  if (!material_) return nullptr;
+  if (!ownsInstance_) {
+    material_ = material_->Clone();
+    ownsInstance_ = true;
+  }
+  return material_.get();
+}
+
+const std::vector<Renderer*>& Renderer::Live() { return LiveList(); }
+
+void Renderer::OnEnable() { LiveList().push_back(this); }
+
+void Renderer::OnDisable() {
+  auto& live = LiveList();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+bool Renderer::ReadMaterialFields(const nlohmann::json& fields, std::string& error) {
+  if (auto it = fields.find("material"); it != fields.end()) {
+    if (!it->is_string()) {
+      error = "\"material\" must be a name";
+      return false;
+    }
+    material_ = MaterialLibrary::Get(it->get<std::string>());
+  }
+  if (auto it = fields.find("properties"); it != fields.end()) {
+    if (!it->is_object()) {
+      error = "\"properties\" must be an object";
+      return false;
+    }
+    for (const auto& [name, value] : it->items()) {
+      if (value.is_number()) {
+        overrides_.SetFloat(name, value.get<float>());
+        continue;
+      }
+      std::optional<glm::vec4> color = ParseColorField(value);
+      if (!color) {
+        error = "property " + name + " is neither a number nor a colour";
+        return false;
+      }
+      overrides_.SetColor(name, *color);
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Base of every component that draws: mesh renderers now, particle systems and trails later. Live renderers
+// (enabled, on an active object) are listed for the scene renderer; each one appends its draw items for a camera.
+// Materials: `SharedMaterial` is the one of its kind that many renderers show; `GetMaterial` gives this renderer
+// its own copy on first use (recolouring it touches no other renderer); a PropertyBlock overrides single
+// properties without a copy (a tile's "_Alpha" fade).
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Renderer : public Component {
+ public:
+  const MaterialPtr& SharedMaterial() const { return material_; }
+  void SetSharedMaterial(MaterialPtr material) {
+    material_ = std::move(material);
+    ownsInstance_ = false;
+  }
+  // This renderer's own instance of its material (made from the shared one on the first call).
+  Material* GetMaterial();
+
+  // Copies in and out, so a caller may keep and reuse one block for many renderers.
+  void SetPropertyBlock(const PropertyBlock& block) { overrides_ = block; }
+  void GetPropertyBlock(PropertyBlock& block) const { block = overrides_; }
+  const PropertyBlock& Overrides() const { return overrides_; }
+
+  // Every live renderer, in the order they became live.
+  static const std::vector<Renderer*>& Live();
+
+  // Appends what this renderer draws; `cameraPosition` and `cameraForward` let it sort or face the camera.
+  virtual void AppendDrawItems(std::vector<DrawItem>& items, const glm::vec3& cameraPosition,
+                               const glm::vec3& cameraForward) = 0;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  // Reads "material" (a MaterialLibrary name) and "properties" (name -> number, "#RRGGBB[AA]" or [r, g, b, a]).
+  bool ReadMaterialFields(const nlohmann::json& fields, std::string& error);
+
+  MaterialPtr material_;
+  bool ownsInstance_ = false;
+  PropertyBlock overrides_;
+};
+
+}  // namespace engine
