@@ -25,19 +25,9 @@ using namespace engine;
 
 class SceneRenderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    WindowOptions options;
-    options.size = {360, 780};
-    window_ = CreateDesktopWindow(options).release();
-    if (window_) device_ = CreateGlDevice().release();
-  }
-  static void TearDownTestSuite() {
-    delete device_;
-    delete window_;
-    device_ = nullptr;
-    window_ = nullptr;
-  }
   void SetUp() override {
+    window_ = rendertest::SharedWindow();
+    device_ = rendertest::SharedDevice();
     ASSERT_NE(window_, nullptr) << "no window";
     Scene::ResetActive();
     RenderSettings::Reset();
@@ -72,8 +62,8 @@ class SceneRenderTest : public ::testing::Test {
     return camera;
   }
 
-  static inline Window* window_ = nullptr;
-  static inline RenderDevice* device_ = nullptr;
+  Window* window_ = nullptr;
+  RenderDevice* device_ = nullptr;
 };
 
 TEST_F(SceneRenderTest, DemoSceneScreenshotHasRealContent) {

@@ -8,14 +8,14 @@
 #include "engine/base/Log.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
+#include "render/RenderTestEnv.h"
 
 namespace {
 
 using engine::Input;
 
 TEST(WindowTest, OpensAPortraitGlCoreWindow) {
-  engine::WindowOptions options;
-  auto window = engine::CreateDesktopWindow(options);
+  engine::Window* window = rendertest::SharedWindow();
   ASSERT_NE(window, nullptr);
   const glm::ivec2 size = window->Size();
   EXPECT_GT(size.y, size.x);
