@@ -15,21 +15,22 @@ struct NumberedLine {
   std::string text;
 };
 
-// Lines of the resource without the empty ones; nullopt (after one error line) when the resource is missing.
-std::optional<std::vector<NumberedLine>> LoadLines(std::string_view path) {
-  auto text = engine::Resources::LoadText(path);
-  if (!text) {
-    engine::Log::Error("the table file is missing: " + std::string(path));
-    return std::nullopt;
-  }
+// Lines of the text without the empty ones, numbered as in the file; an empty text is reported.
+std::vector<NumberedLine> SplitLines(std::string_view text, std::string_view path) {
   std::vector<NumberedLine> lines;
   int number = 0;
-  for (auto& piece : Split(*text, '\n')) {
+  for (auto& piece : Split(text, '\n')) {
     ++number;
     if (!piece.empty()) lines.push_back({number, std::move(piece)});
   }
   if (lines.empty()) engine::Log::Error("the table file is empty: " + std::string(path));
   return lines;
+}
+
+std::optional<std::string> LoadTable(std::string_view path) {
+  auto text = engine::Resources::LoadText(path);
+  if (!text) engine::Log::Error("the table file is missing: " + std::string(path));
+  return text;
 }
 
 std::string LinePrefix(std::string_view path, int number) {
@@ -65,12 +66,17 @@ void FillCell(float& field, const std::string& cell, const CellSite& site) {
 void FillCell(std::string& field, const std::string& cell, const CellSite&) { field = std::string(Trim(cell)); }
 
 std::vector<Row> LoadRows(std::string_view path, std::string_view record, int minCells) {
+  auto text = LoadTable(path);
+  return text ? ParseRows(*text, path, record, minCells) : std::vector<Row>{};
+}
+
+std::vector<Row> ParseRows(std::string_view text, std::string_view path, std::string_view record, int minCells) {
   std::vector<Row> rows;
-  auto lines = LoadLines(path);
-  if (!lines || lines->empty()) return rows;
+  std::vector<NumberedLine> lines = SplitLines(text, path);
+  if (lines.empty()) return rows;
   CsvTable<bool> seen;
-  for (std::size_t i = 1; i < lines->size(); ++i) {
-    const NumberedLine& line = (*lines)[i];
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const NumberedLine& line = lines[i];
     if (Trim(line.text).empty()) continue;  // a blank line of a CRLF file ("\r") is no record either
     std::vector<std::string> cells = Split(line.text, ',');
     auto id = ParseInt(cells.front());
@@ -97,8 +103,8 @@ std::vector<Row> LoadRows(std::string_view path, std::string_view record, int mi
 
 std::vector<std::string> CsvDataTools::GetDataArrayByPath(std::string_view path) {
   std::vector<std::string> out;
-  if (auto lines = csv::detail::LoadLines(path)) {
-    for (auto& line : *lines) out.push_back(std::move(line.text));
+  if (auto text = csv::detail::LoadTable(path)) {
+    for (auto& line : csv::detail::SplitLines(*text, path)) out.push_back(std::move(line.text));
   }
   return out;
 }

@@ -36,6 +36,22 @@ struct Row {
 // The data lines of the table at `path`, header skipped, in file order, one per id. Lines shorter than
 // `minCells` are reported as lines of `record` and skipped.
 std::vector<Row> LoadRows(std::string_view path, std::string_view record, int minCells);
+// The same for a text already in memory; `path` only names it in the error lines.
+std::vector<Row> ParseRows(std::string_view text, std::string_view path, std::string_view record, int minCells);
+
+template <typename T>
+CsvTable<T> FillRecords(const std::vector<Row>& rows, std::string_view path) {
+  CsvTable<T> table;
+  for (const Row& row : rows) {
+    T record;
+    std::size_t column = 0;
+    T::ForEachCsvField([&](std::string_view name, std::string_view typeName, auto member) {
+      FillCell(record.*member, row.cells[column++], {T::CsvRecordName, typeName, name, path});
+    });
+    table.Add(row.id, std::move(record));
+  }
+  return table;
+}
 
 }  // namespace csv::detail
 
@@ -47,21 +63,16 @@ class CsvDataTools {
   static CsvTable<std::vector<std::string>> ReadCsvToDic(std::string_view path);
   // Id -> a record filled from the line's cells in declaration order.
   template <typename T>
-  static CsvTable<T> ReadCsvData(std::string_view path);
-};
-
-template <typename T>
-CsvTable<T> CsvDataTools::ReadCsvData(std::string_view path) {
-  CsvTable<T> table;
-  for (const auto& row : csv::detail::LoadRows(path, T::CsvRecordName, T::CsvFieldCount)) {
-    T record;
-    std::size_t column = 0;
-    T::ForEachCsvField([&](std::string_view name, std::string_view typeName, auto member) {
-      csv::detail::FillCell(record.*member, row.cells[column++], {T::CsvRecordName, typeName, name, path});
-    });
-    table.Add(row.id, std::move(record));
+  static CsvTable<T> ReadCsvData(std::string_view path) {
+    return csv::detail::FillRecords<T>(csv::detail::LoadRows(path, T::CsvRecordName, T::CsvFieldCount), path);
   }
-  return table;
-}
+  // As ReadCsvData for a table's text that is already in memory (author tools reading any file); `name` stands
+  // for the path in the error lines.
+  template <typename T>
+  static CsvTable<T> ParseCsvData(std::string_view text, std::string_view name) {
+    return csv::detail::FillRecords<T>(csv::detail::ParseRows(text, name, T::CsvRecordName, T::CsvFieldCount),
+                                       name);
+  }
+};
 
 }  // namespace pawbeat

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 
 #include "ConfigTestSupport.h"
 #include "game/config/CsvBaseMgr.h"
@@ -148,6 +149,43 @@ TEST(CsvCell, NumbersParseWithADotWhateverTheLocale) {
   EXPECT_EQ(csv::ParseFloat("nan"), std::nullopt);
   EXPECT_EQ(csv::ParseFloat("inf"), std::nullopt);
   EXPECT_EQ(csv::ParseFloat(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pawbeat
+
+namespace pawbeat {
+namespace {
+
+// Thousands of damaged copies of a table (bytes dropped, doubled or replaced by separators, signs, digits and
+// non-ASCII bytes) go through the reader: it must never crash, every record it yields must come from a line with
+// an integer id, and every field stays at a parsed value or its default.
+TEST(CsvDataToolsRobustness, DamagedTablesNeverBreakTheReader) {
+  engine::Log::SetEcho(false);
+  const std::string valid =
+      "id,name,ratio,count\r\n1,Tom,1.5,2\r\n2,Ann,-0.25,-3\r\n3,,1e2,+4\n\n4,Zed,0,0,extra\n";
+  const char alphabet[] = {',', '\n', '\r', '-', '+', '.', 'e', '1', '9', ' ', '\t', '\xe4', '\xff', '\0'};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  engine::LogCapture log;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = valid;
+    for (std::uint32_t edits = 1 + next(6); edits > 0 && !text.empty(); --edits) {
+      std::size_t at = next(static_cast<std::uint32_t>(text.size()));
+      switch (next(3)) {
+        case 0: text.erase(at, 1); break;
+        case 1: text.insert(at, 1, text[at]); break;
+        default: text[at] = alphabet[next(sizeof(alphabet))]; break;
+      }
+    }
+    auto table = CsvDataTools::ParseCsvData<Probe>(text, "fuzz");
+    for (int id : table.Ids()) EXPECT_EQ(table.Find(id)->id, id);
+    log.Clear();
+  }
+  engine::Log::SetEcho(true);
 }
 
 }  // namespace

@@ -41,6 +41,13 @@ TEST_F(ShippedTablesTest, SongsAndSceneriesAndColours) {
   }
   EXPECT_GE(hard, 2);
   EXPECT_GE(expert, 2);
+  // Every listed song has a score for the composer, which turns it into the song's audio and beat map.
+  const std::filesystem::path scores = testing::SourceAssetsRoot() + "/songs";
+  if (std::filesystem::is_directory(scores)) {
+    for (const SongList& song : songs->ReadData) {
+      EXPECT_TRUE(std::filesystem::exists(scores / (std::to_string(song.id) + ".json"))) << song.id;
+    }
+  }
 
   SceneListManager* scenes = SceneListManager::Instance();
   ASSERT_EQ(scenes->GetSceneCount(), 5);
