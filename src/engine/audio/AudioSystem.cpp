@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/Log.h"
@@ -75,6 +76,10 @@ AudioBackend& AudioSystem::Backend() {
 
 bool AudioSystem::IsOpen() { return Current() != nullptr; }
 
-void AudioSystem::Close() { Current().reset(); }
+void AudioSystem::Close() {
+  // Sources must not outlive their output: the scene's audio components let go of theirs first.
+  AudioSourceComponent::ReleaseAllSources();
+  Current().reset();
+}
 
 }  // namespace engine
