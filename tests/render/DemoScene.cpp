@@ -4,6 +4,10 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace rendertest {
 namespace {
@@ -24,6 +28,22 @@ glm::mat4 At(glm::vec3 position, glm::vec3 scale = glm::vec3(1.0f), float angleZ
   glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
   m = glm::rotate(m, glm::radians(angleZ), glm::vec3(0, 0, 1));
   return glm::scale(m, scale);
+}
+
+// A round spark, bright in the middle and fading to the edge.
+engine::TexturePtr SoftDot() {
+  const int n = 32;
+  std::vector<uint8_t> pixels(n * n * 4);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
+      float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) * 2.0f);
+      uint8_t* p = &pixels[(y * n + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(255.0f * a * a);
+    }
+  }
+  return std::make_shared<engine::Texture>(n, n, std::move(pixels), "spark");
 }
 
 }  // namespace
@@ -127,6 +147,28 @@ DemoScene BuildDemoScene() {
   iconMaterial->SetTexture("_MainTex", demo.icon);
   demo.iconQuad = AddMesh("icon", std::make_shared<Mesh>(QuadMesh({1.2f, 1.2f})), iconMaterial, {1.7f, 2.2f, 3.0f});
   demo.iconQuad->GetTransform()->SetLocalEulerAngles({20, 0, 0});
+  // A burst of sparks over the second tile, already a moment into its life.
+  GameObject* sparks = GameObject::Create("BlockPrefectEffect");
+  sparks->GetTransform()->SetLocalPosition({1.2f, 0.3f, 4.1f});
+  auto burst = std::make_unique<ParticleSystem>();
+  ParticleSettings& s = burst->Settings();
+  s.looping = false;
+  s.bursts = {{0.0f, 60}};
+  s.speed = {2.0f, 3.5f};
+  s.size = {0.12f, 0.3f};
+  s.lifetime = {0.8f, 1.2f};
+  s.coneAngle = 60.0f;
+  s.gravity = 2.0f;
+  s.startColor = {1.0f, 0.95f, 0.4f, 1};
+  s.startColor2 = {1.0f, 0.4f, 0.7f, 1};
+  s.endColor = {1, 1, 1, 0.3f};
+  burst->SetSeed(3);
+  auto sparkMaterial = MakeMaterial("Particles", "Sparks");
+  sparkMaterial->SetTexture("_MainTex", SoftDot());
+  sparkMaterial->SetBlend(BlendMode::Alpha);
+  burst->SetSharedMaterial(sparkMaterial);
+  demo.sparks = static_cast<ParticleSystem*>(sparks->AddComponent(std::move(burst)));
+  for (int i = 0; i < 30; ++i) demo.sparks->Simulate(1.0f / 60.0f);
   return demo;
 }
 

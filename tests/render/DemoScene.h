@@ -2,13 +2,14 @@
 // A small scene of the game's kinds of objects, built in code for the rendering tests: a gradient backdrop,
 // a row of rounded tiles sharing one gradient material (one fading through a property block), a cat of spheres,
 // cones and a capsule with a rim-lit material, props with fog, a magenta-placeholder cube and an icon quad that
-// shows a render texture.
+// shows a render texture, and a burst of sparks.
 
 #include <memory>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 
@@ -22,6 +23,7 @@ struct DemoScene {
   engine::GameObject* iconQuad = nullptr;
   std::shared_ptr<engine::RenderTexture> icon;
   engine::MaterialPtr tileMaterial;
+  engine::ParticleSystem* sparks = nullptr;  // a burst, simulated half a second in
 };
 
 // Builds into the active scene (reset it first).

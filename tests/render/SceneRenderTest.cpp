@@ -90,6 +90,7 @@ TEST_F(SceneRenderTest, DemoSceneScreenshotHasRealContent) {
   // Two views (icon texture, main), far fewer draw calls than objects thanks to batching.
   EXPECT_EQ(stats.views, 2);
   EXPECT_GT(stats.items, 40);
+  EXPECT_EQ(demo.sparks->ParticleCount(), 60);
   EXPECT_LT(stats.drawCalls, 15);
   // The missing shader: exactly one line naming it, across frames.
   renderer.RenderFrame(window_->DrawableSize());

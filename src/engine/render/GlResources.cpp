@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -70,9 +71,19 @@ GlTexture& GlResources::TextureEntry(const engine::Texture& texture) {
   if (gl.version == texture.Version()) return gl;
   if (gl.texture == 0) glGenTextures(1, &gl.texture);
   glBindTexture(GL_TEXTURE_2D, gl.texture);
-  const void* pixels = texture.IsRenderTarget() || texture.Pixels().empty() ? nullptr : texture.Pixels().data();
+  // Images come with their top row first; GL's v runs up from the bottom row, as a render target's does, so
+  // rows go up bottom first and uv (0, 0) is the bottom-left of every texture.
+  std::vector<uint8_t> flipped;
+  if (!texture.IsRenderTarget() && !texture.Pixels().empty()) {
+    const size_t row = static_cast<size_t>(texture.Width()) * 4;
+    flipped.resize(texture.Pixels().size());
+    for (int y = 0; y < texture.Height(); ++y) {
+      std::copy_n(texture.Pixels().begin() + (texture.Height() - 1 - y) * row, row, flipped.begin() + y * row);
+    }
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, texture.Width()), std::max(1, texture.Height()), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels);
+               GL_UNSIGNED_BYTE, flipped.empty() ? nullptr : flipped.data());
   const GLint filter = texture.Smooth() ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

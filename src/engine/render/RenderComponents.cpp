@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterRenderComponents() {
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace engine
