@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mp3Decoder.h"
+#include "engine/audio/OpenAlBackend.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -171,5 +172,46 @@ void BM_SongClock(benchmark::State& state) {
   source.reset();
 }
 BENCHMARK(BM_SongClock)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same clock on a loopback device, where the truth is known exactly: frames rendered × pitch. Frames of
+// 1/60 s; reports rms and max error of the position and whether it went back, per pitch (×1000 in the argument).
+void BM_LoopbackClock(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  const double pitch = static_cast<double>(state.range(0)) / 1000.0;
+  auto clip = engine::AudioClip::LoadMp3File(SongMp3());
+  for (auto _ : state) {
+    auto backend = engine::OpenAlBackend::OpenLoopback(kRate, {false});
+    if (!backend) {
+      state.SkipWithError("no loopback device");
+      return;
+    }
+    int64_t rendered = 0;
+    backend->SetClock([&rendered] { return static_cast<double>(rendered) / kRate; });
+    auto source = backend->CreateSource();
+    source->SetClip(clip);
+    source->SetPitch(static_cast<float>(pitch));
+    source->Play();
+    double sum = 0.0;
+    double maxError = 0.0;
+    double last = 0.0;
+    bool backwards = false;
+    int count = 0;
+    while (rendered < 60 * kRate) {
+      backend->RenderFrames(kRate / 60);
+      rendered += kRate / 60;
+      backend->Update(1.0 / 60);
+      const double error = source->Time() - static_cast<double>(rendered) / kRate * pitch;
+      sum += error * error;
+      maxError = std::max(maxError, std::abs(error));
+      if (source->Time() < last) backwards = true;
+      last = source->Time();
+      ++count;
+    }
+    state.counters["rms_ms"] = std::sqrt(sum / count) * 1000.0;
+    state.counters["max_ms"] = maxError * 1000.0;
+    state.counters["backwards"] = backwards ? 1 : 0;
+  }
+}
+BENCHMARK(BM_LoopbackClock)->Arg(1000)->Arg(1070)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -184,9 +184,10 @@ void OpenAlSource::Refresh(double now) {
     position_ = length;
     return;
   }
-  // What the player hears lags the mixer by the output latency, at the current pitch.
+  // What the player hears lags the mixer by the output latency, at the current pitch. The lag is taken off
+  // while paused too, so pausing and resuming neither jumps ahead nor holds the clock back.
   const bool playing = state_ == State::Playing;
-  const double heard = report.frame / clip_->SampleRate() - (playing ? report.latency * pitch_ : 0.0);
+  const double heard = report.frame / clip_->SampleRate() - report.latency * pitch_;
   const double smooth = smoother_.Update(now, heard, playing ? pitch_ : 0.0);
   position_ = loop_ && length > 0.0 ? std::fmod(smooth, length) : std::min(smooth, length);
 }

@@ -4,6 +4,11 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+constexpr double kLongestFrame = 0.050;
+
+}  // namespace
 
 void PositionSmoother::Reset(double position, double now) {
   started_ = true;
@@ -31,7 +36,8 @@ double PositionSmoother::Update(double now, double reported, double rate) {
   // 2. Predict, then correct a share of the error, or snap when it is too large to blend away.
   const double predicted = value_ + dt * rate;
   const double error = target - predicted;
-  const double snapLimit = std::max(tuning_.snapFrames * dt * rate, tuning_.minSnapSeconds);
+  // A long frame (a stall) does not widen the limit: after it the device is the only thing worth believing.
+  const double snapLimit = std::max(tuning_.snapFrames * std::min(dt, kLongestFrame) * rate, tuning_.minSnapSeconds);
   double next = std::abs(error) > snapLimit ? target : predicted + error * tuning_.correction;
   // 3. Never backwards: an estimate behind the clock holds it until the device catches up.
   value_ = std::max(value_, next);

@@ -16,7 +16,7 @@ engine::AudioClipPtr Silence(double seconds) {
 }
 
 // Opening the device picks OpenAL's driver for the whole process, so it runs in a fresh child process.
-void PlayOnTheDeviceForHalfASecond() {
+void PlayPauseAndResumeOnTheDevice() {
   engine::Log::SetEcho(false);
   engine::LogCapture capture;
   engine::AudioBackend& backend = engine::AudioSystem::Open(engine::AudioOutput::Device);
@@ -39,6 +39,25 @@ void PlayOnTheDeviceForHalfASecond() {
   }
   // Real time × pitch, loosely: the point is that a machine without a sound card still has a running clock.
   if (std::abs(last - elapsed * 1.2) > 0.15) std::exit(4);
+  // Pause holds the position, and resuming goes on from it without a jump (the device has output latency).
+  source->Pause();
+  backend.Update(0.016);
+  const double paused = source->Time();
+  if (paused < last || paused - last > 0.03) std::exit(6);
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    backend.Update(0.016);
+    if (source->Time() != paused) std::exit(7);
+  }
+  source->Play();
+  last = paused;
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    backend.Update(0.016);
+    if (source->Time() < last || source->Time() - last > 0.05) std::exit(8);
+    last = source->Time();
+  }
+  if (last <= paused) std::exit(9);
   source.reset();
   engine::AudioSystem::Close();
   std::exit(0);
@@ -46,7 +65,7 @@ void PlayOnTheDeviceForHalfASecond() {
 
 TEST(AudioSystemTest, DeviceOutputAlwaysOpensAndItsClockRunsInRealTime) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(PlayOnTheDeviceForHalfASecond(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(PlayPauseAndResumeOnTheDevice(), testing::ExitedWithCode(0), "");
 }
 
 TEST(AudioSystemTest, VirtualOutputIsTheDefaultAndDeterministic) {

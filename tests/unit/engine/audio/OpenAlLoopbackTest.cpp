@@ -198,4 +198,26 @@ TEST_F(OpenAlLoopbackTest, DecodeThreadStreamsAWholeSongAtPitch) {
   EXPECT_DOUBLE_EQ(source_->Time(), clip->Length());
 }
 
+TEST_F(OpenAlLoopbackTest, AQueueThatRunsDryResumesWithoutTheClockGoingBack) {
+  // Without a decode thread the queue is refilled in the frame step; a 3 s stall outlasts the 2.2 s queued.
+  source_->SetClip(ClickClip(6.0, 4.0));
+  source_->Play();
+  Render(0.5);
+  backend_->RenderFrames(3 * kRate, &output_);
+  rendered_ += 3 * kRate;
+  backend_->Update(3.0);
+  const double afterStall = source_->Time();
+  // The device stopped after its last queued frame: the position is what was played (about 2.7 s: the 0.5 s
+  // before the stall and the 2.2 s queue), neither 0 nor the 3.5 s that the real time alone would predict.
+  EXPECT_GT(afterStall, 2.5);
+  EXPECT_LT(afterStall, 2.8);
+  EXPECT_TRUE(source_->IsPlaying());
+  // It plays on from there: the click at 4.0 s comes (4.0 - position) s of audio later.
+  const int64_t resumedAt = rendered_;
+  const Run run = Render(3.0, [](double) { return 0.0; });
+  EXPECT_TRUE(run.monotonic);
+  const double heardClickAfter = static_cast<double>(PeakFrame(resumedAt) - resumedAt) / kRate;
+  EXPECT_NEAR(heardClickAfter, 4.0 - afterStall, 0.03);
+}
+
 }  // namespace

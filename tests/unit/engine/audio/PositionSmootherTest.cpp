@@ -74,6 +74,15 @@ TEST(PositionSmootherTest, LargeErrorsSnapForwardButNeverBack) {
   EXPECT_GT(smoother.Update(0.064, 1.6, 1.0), held);
 }
 
+TEST(PositionSmootherTest, AfterALongFrameTheDeviceWins) {
+  engine::PositionSmoother smoother;
+  smoother.Reset(0.0, 0.0);
+  smoother.Update(0.5, 0.5, 1.0);
+  // Three seconds without an update while the device stalled at 2.6 s: real time alone would say 3.5. The
+  // report is believed, extrapolated by no more than 0.1 s.
+  EXPECT_NEAR(smoother.Update(3.5, 2.6, 1.0), 2.7, 1e-9);
+}
+
 TEST(PositionSmootherTest, PauseHoldsAndResumeDoesNotJump) {
   engine::PositionSmoother smoother;
   smoother.Reset(0.0, 0.0);
