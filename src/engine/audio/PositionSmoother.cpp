@@ -32,6 +32,11 @@ double PositionSmoother::Update(double now, double reported, double rate) {
     reportTime_ = now;
     lastRate_ = rate;
   }
+  // Paused: the clock stands still; what is left of the error is corrected once it runs again.
+  if (rate == 0.0) {
+    lastNow_ = now;
+    return value_;
+  }
   const double target = reportValue_ + std::min(now - reportTime_, tuning_.maxExtrapolation) * rate;
   // 2. Predict, then correct a share of the error, or snap when it is too large to blend away.
   const double predicted = value_ + dt * rate;

@@ -51,10 +51,15 @@ void PlayPauseAndResumeOnTheDevice() {
   }
   source->Play();
   last = paused;
+  auto before = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    backend.Update(0.016);
-    if (source->Time() < last || source->Time() - last > 0.05) std::exit(8);
+    const auto now = std::chrono::steady_clock::now();
+    const double frame = std::chrono::duration<double>(now - before).count();
+    before = now;
+    backend.Update(frame);
+    // No jump: a frame's step stays near its real time × pitch (however late a busy machine wakes us).
+    if (source->Time() < last || source->Time() - last > frame * 1.2 + 0.02) std::exit(8);
     last = source->Time();
   }
   if (last <= paused) std::exit(9);
