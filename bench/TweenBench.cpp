@@ -70,3 +70,28 @@ void BM_TweenUpdateMixed(benchmark::State& state) {
 BENCHMARK(BM_TweenUpdateMixed)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 }  // namespace
+
+namespace {
+
+// Killing the tweens of one object (a tile being recycled) among 10,000 running ones.
+void BM_TweenKillByTarget(benchmark::State& state) {
+  engine::TweenManager tweens;
+  std::vector<float> values(kTweens, 0.0f);
+  auto make = [&tweens](float* v) {
+    tweens.To<float>([v] { return *v; }, [v](const float& x) { *v = x; }, 1.0f, 100.0f, v);
+  };
+  for (int i = 0; i < kTweens; ++i) make(&values[i]);
+  int next = 0;
+  for (auto _ : state) {
+    float* v = &values[next];
+    benchmark::DoNotOptimize(tweens.Kill(v));
+    state.PauseTiming();
+    make(v);  // its next tween, and the frame that sweeps the killed one
+    tweens.Update(0.0f);
+    next = (next + 1) % kTweens;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TweenKillByTarget)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+
+}  // namespace

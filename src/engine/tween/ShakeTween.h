@@ -37,7 +37,7 @@ class ShakeTween final : public TweenCore {
 
   ShakeTween(Getter getter, Setter setter, const ShakeSettings& settings, std::vector<glm::vec3> offsets)
       : getter_(std::move(getter)), setter_(std::move(setter)), offsets_(std::move(offsets)) {
-    duration = settings.duration;
+    duration = settings.duration > 0.0f ? settings.duration : 0.0f;
     ease = Ease::Linear;
     snapping_ = settings.snapping;
   }

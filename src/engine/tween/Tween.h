@@ -35,7 +35,7 @@ class TweenHandle {
   Self& SetIgnoreGlobalTimeScale(bool ignore = true) {
     return Set([&](TweenCore& c) { c.ignoreGlobalTimeScale = ignore; });
   }
-  Self& SetTarget(const void* target) { return Set([&](TweenCore& c) { c.target = target; }); }
+  Self& SetTarget(const void* target) { return Set([&](TweenCore& c) { c.SetTarget(target); }); }
   // Value tweens: the end value is an offset from the start. Ignored by sequences.
   Self& SetRelative(bool relative = true) { return Set([&](TweenCore& c) { c.SetRelative(relative); }); }
   // Value and shake tweens: round every written value to whole units.
@@ -68,7 +68,7 @@ class TweenHandle {
   bool IsPlaying() const { return IsActive() && !core_->paused && !core_->IsComplete(); }
   bool IsComplete() const { return core_ && core_->IsComplete(); }
   float TimeScale() const { return core_ ? core_->timeScale : 0.0f; }
-  const void* Target() const { return core_ ? core_->target : nullptr; }
+  const void* Target() const { return core_ ? core_->Target() : nullptr; }
   // Seconds of one pass, or of every pass (delay excluded; an endless tween reports one pass).
   float Duration(bool includeLoops = true) const {
     if (!core_) return 0.0f;

@@ -215,6 +215,11 @@ void TweenCore::Advance(double step) {
   MoveTo(position_ + step);
 }
 
+void TweenCore::SetTarget(const void* target) {
+  target_ = target;
+  if (owner_ != nullptr) owner_->RetargetSlot(slot_, this, target);
+}
+
 void TweenCore::Finish() {
   if (killed_) return;
   killed_ = true;

@@ -40,7 +40,10 @@ class TweenCore {
   Ease ease = kDefaultEase;
   bool ignoreGlobalTimeScale = false;  // for screens that must animate while the run is slowed or frozen
   bool paused = false;
-  const void* target = nullptr;  // key for TweenManager::Kill(target)
+
+  // Key for TweenManager::Kill(target), usually the object that owns the value.
+  const void* Target() const { return target_; }
+  void SetTarget(const void* target);
 
   struct Hooks {
     Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
@@ -126,6 +129,8 @@ class TweenCore {
   bool completeRequested_ = false;
   bool dropPending_ = false;
   TweenManager* owner_ = nullptr;
+  size_t slot_ = 0;  // index in the owner's list while top level
+  const void* target_ = nullptr;
   double endOverride_ = -1.0;  // end of the pass in which an endless tween is completed
   std::unique_ptr<Hooks> hooks_;
 };

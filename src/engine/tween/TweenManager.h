@@ -49,8 +49,7 @@ class TweenManager {
   Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(const T&)>> setter,
            const T& end, float seconds, const void* target = nullptr) {
     auto core = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, seconds);
-    core->target = target;
-    return Tween(Register(std::move(core)));
+    return Tween(Register(std::move(core), target));
   }
   // A value of its own, from `from` to `to`, handed to `onValue` on every step.
   template <TweenableValue T>
@@ -58,8 +57,7 @@ class TweenManager {
                std::type_identity_t<std::function<void(const T&)>> onValue, const void* target = nullptr) {
     auto core = std::make_shared<ValueTween<T>>(nullptr, std::move(onValue), to, seconds);
     core->SetFrom(from);
-    core->target = target;
-    return Tween(Register(std::move(core)));
+    return Tween(Register(std::move(core), target));
   }
   // Calls `callback` after `seconds` (of scaled time unless the tween is told otherwise).
   Tween DelayedCall(float seconds, TweenCore::Callback callback, const void* target = nullptr);
@@ -89,11 +87,13 @@ class TweenManager {
   friend class TweenCore;
   friend class SequenceCore;
 
-  std::shared_ptr<TweenCore> Register(std::shared_ptr<TweenCore> core);
+  std::shared_ptr<TweenCore> Register(std::shared_ptr<TweenCore> core, const void* target);
   void MarkForSweep() { sweepNeeded_ = true; }
+  void RetargetSlot(size_t slot, const TweenCore* core, const void* target);
   void Sweep();
 
   std::vector<std::shared_ptr<TweenCore>> tweens_;
+  std::vector<const void*> targets_;  // beside tweens_: kill by target scans this, not the tweens
   float timeScale_ = 1.0f;
   bool sweepNeeded_ = false;
   int updating_ = 0;

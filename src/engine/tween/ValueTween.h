@@ -20,7 +20,7 @@ class ValueTween final : public TweenCore {
 
   ValueTween(Getter getter, Setter setter, const T& end, float seconds)
       : setter_(std::move(setter)), start_(end), end_(end), getter_(std::move(getter)), endArgument_(end), from_(end) {
-    duration = seconds;
+    duration = seconds > 0.0f ? seconds : 0.0f;  // also turns NaN into 0
   }
 
   // Start from this value instead of reading the getter.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {
@@ -176,6 +177,30 @@ TEST_F(TweenKill, DelayedCallAndReset) {
   tweens.Update(2.0f);
   EXPECT_EQ(calls, 2) << "a reset drops tweens without any callback";
   EXPECT_EQ(a, 0.0f);
+}
+
+TEST_F(TweenKill, ResetFromInsideACallbackIsSafe) {
+  // Outside an update (a completion run by Kill(true)) and inside one.
+  Linear(a, 1.0f, 1.0f).OnComplete([&] { tweens.Reset(); });
+  Linear(b, 1.0f, 1.0f).OnUpdate([&] { tweens.Reset(); });
+  tweens.KillAll(true);
+  EXPECT_EQ(tweens.ActiveCount(), 0);
+  engine::Log::SetEcho(false);
+  engine::LogCapture capture;
+  Linear(a, 2.0f, 1.0f).OnUpdate([&] { tweens.Reset(); });
+  Linear(c, 1.0f, 1.0f);
+  tweens.Update(0.5f);
+  EXPECT_EQ(capture.Errors(), std::vector<std::string>{"tween: reset during an update kills the tweens instead"});
+  EXPECT_EQ(c, 0.0f);
+  EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+TEST_F(TweenKill, TargetSetAfterMakingCounts) {
+  int owner = 0;
+  Tween t = Linear(a, 1.0f, 1.0f).SetTarget(&owner);
+  EXPECT_EQ(t.Target(), &owner);
+  EXPECT_EQ(tweens.Kill(&owner), 1);
+  EXPECT_FALSE(t.IsActive());
 }
 
 }  // namespace

@@ -84,6 +84,17 @@ TEST_F(TweenTiming, LoopEndValues) {
   }
 }
 
+TEST_F(TweenTiming, ElapsedOfAllPassesOrOfThePass) {
+  Tween t = FloatTo(1.0f, 1.0f).SetDelay(0.5f).SetLoops(2);
+  tweens.Update(2.0f);
+  EXPECT_FLOAT_EQ(t.Duration(), 2.0f);
+  EXPECT_FLOAT_EQ(t.Duration(false), 1.0f);
+  EXPECT_NEAR(t.Elapsed(), 1.5f, 1e-6f);
+  EXPECT_NEAR(t.ElapsedPercentage(), 0.75f, 1e-6f);
+  EXPECT_NEAR(t.ElapsedPercentage(false), 0.5f, 1e-6f);
+  EXPECT_EQ(t.CompletedLoops(), 1);
+}
+
 TEST_F(TweenTiming, YoyoRunsBackAlongTheSameCurve) {
   FloatTo(1.0f, 1.0f).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo);
   tweens.Update(1.25f);  // a quarter into the return
