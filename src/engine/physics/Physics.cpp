@@ -1,0 +1,82 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleBoxGeometry.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+std::vector<BoxCollider*>& World() {
+  static std::vector<BoxCollider*> colliders;
+  return colliders;
+}
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Squared distance from a point to the segment: the cheap test that rules out boxes far from the capsule.
+float PointSegmentDistanceSquared(const glm::vec3& point, const glm::vec3& a, const glm::vec3& ab, float length2) {
+  float t = length2 > 0.0f ? glm::dot(point - a, ab) / length2 : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const glm::vec3 off = point - (a + t * ab);
+  return glm::dot(off, off);
+}
+
+}  // namespace
+
+void Physics::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, int32_t layerMask,
+                             std::vector<BoxCollider*>& hits) {
+  hits.clear();
+  if (!std::isfinite(radius) || radius < 0.0f || !Finite(point0) || !Finite(point1)) {
+    Log::Error("Physics: capsule query refused (radius " + std::to_string(radius) + ")");
+    return;
+  }
+  const uint32_t mask = static_cast<uint32_t>(layerMask);
+  const glm::vec3 axis = point1 - point0;
+  const float axisLength2 = glm::dot(axis, axis);
+  for (BoxCollider* collider : World()) {
+    const int layer = collider->Layer();
+    if (layer < 0 || layer > 31 || ((mask >> layer) & 1u) == 0) continue;
+    // A sphere around the box rules out most colliders before the box itself is built: |M h| <= |M|_F |h| for
+    // the world matrix M and half size h. A little slack covers rounding.
+    const glm::mat4& m = collider->GetTransform()->LocalToWorldMatrix();
+    const glm::vec3 center(m * glm::vec4(collider->Center(), 1.0f));
+    const float frobenius2 = glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    const glm::vec3 half = collider->Size() * 0.5f;
+    const float reach = (std::sqrt(frobenius2 * glm::dot(half, half)) + radius) * 1.0001f + 1e-5f;
+    if (PointSegmentDistanceSquared(center, point0, axis, axisLength2) > reach * reach) continue;
+    const BoxFrame box = collider->WorldFrame();
+    if (CapsuleOverlapsBox(point0, point1, radius, box)) hits.push_back(collider);
+  }
+}
+
+std::vector<BoxCollider*> Physics::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                                                  int32_t layerMask) {
+  std::vector<BoxCollider*> hits;
+  OverlapCapsule(point0, point1, radius, layerMask, hits);
+  return hits;
+}
+
+const std::vector<BoxCollider*>& Physics::Colliders() { return World(); }
+
+void Physics::Add(BoxCollider* collider) {
+  auto& world = World();
+  if (std::find(world.begin(), world.end(), collider) == world.end()) world.push_back(collider);
+}
+
+void Physics::Remove(BoxCollider* collider) {
+  auto& world = World();
+  auto it = std::find(world.begin(), world.end(), collider);
+  if (it != world.end()) world.erase(it);
+}
+
+}  // namespace engine
