@@ -1,5 +1,6 @@
 #include "engine/render/RenderComponents.h"
 
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,6 +12,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  ComponentRegistry::Register<Animator>("Animator");
 }
 
 }  // namespace engine
