@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 #include "game/core/AppConstant.h"
 #include "game/core/Common.h"
 
@@ -23,6 +25,8 @@ void GameReset::ResetAll() {
   for (auto it = releases.rbegin(); it != releases.rend(); ++it) (*it)();
   Common::Reset();
   AppConstant::Reset();
+  engine::TweenManager::Main().Reset();
+  engine::Scene::ResetActive();
   engine::Time::Reset();
 }
 

@@ -1,0 +1,13 @@
+#include "game/core/ComponentTypes.h"
+
+#include "engine/audio/AudioSourceComponent.h"
+#include "engine/render/RenderComponents.h"
+
+namespace pawbeat {
+
+void RegisterComponentTypes() {
+  engine::RegisterRenderComponents();
+  engine::AudioSourceComponent::Register();
+}
+
+}  // namespace pawbeat

@@ -1,0 +1,70 @@
+#pragma once
+// The registry of the scene objects the game reaches by fixed paths, the aspect-ratio factor of the screen and
+// the camera presets of the menu screens. Filled once at start-up (OnAwaken) and never refreshed: the scene is
+// never reloaded. A path the scene lacks leaves its field empty.
+
+#include <glm/vec3.hpp>
+
+#include "engine/base/Delegate.h"
+
+namespace engine {
+class AudioSource;
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace pawbeat {
+
+struct GameCommons {
+  static inline engine::GameObject* ScenesParents = nullptr;
+  static inline engine::GameObject* playerObj = nullptr;
+  static inline engine::GameObject* displayPlayerObj = nullptr;
+  static inline engine::AudioSource* MusicSource = nullptr;
+  static inline engine::AudioSource* BGSource = nullptr;
+  static inline engine::AudioSource* ShotSource = nullptr;
+  static inline engine::GameObject* MainObj = nullptr;
+  static inline engine::Transform* SceneCameraTrans = nullptr;
+  static inline engine::Transform* playerCameraTrans = nullptr;
+  static inline engine::Camera* PlayerCamera = nullptr;
+  static inline engine::Camera* DisplayCamera = nullptr;
+  static inline engine::Transform* EffectTrans = nullptr;
+  static inline engine::Camera* UICamera = nullptr;
+  static inline engine::Transform* FirstLayer = nullptr;
+  static inline engine::Transform* SecondLayer = nullptr;
+  static inline engine::Transform* ThirdLayer = nullptr;
+  static inline engine::Transform* BlockParent = nullptr;
+  static inline float AspectRatio = 1.0f;
+
+  static engine::Transform* ScenesParentTrans();
+  static engine::Transform* PlayerTrans();
+  static engine::Transform* DisplayPlayerTrans();
+
+  // Camera presets: local positions under the camera rig root, angles in Euler degrees.
+  static constexpr glm::vec3 CameraOriginPos{0.0f, 0.0f, 0.0f};
+  static constexpr glm::vec3 DiedCameraPos{0.0f, 2.23f, -5.0f};
+  static constexpr glm::vec3 DisplayCameraPos{0.0f, 2.23f, -5.0f};
+  static constexpr glm::vec3 StoreCameraPos{0.0f, 1.8f, -4.75f};
+  static constexpr glm::vec3 StoreEuler{14.0f, 0.0f, 0.0f};
+  static constexpr glm::vec3 SongCameraPos{0.0f, 2.2f, -5.1f};
+  static constexpr glm::vec3 SongEuler{16.0f, 0.5f, 0.0f};
+  static constexpr glm::vec3 DailyPos{0.0f, 1.75f, -3.96f};
+  static constexpr glm::vec3 SceneCameraPos{0.0f, 3.3f, -6.0f};
+  static constexpr glm::vec3 SceneCameraShopPos{0.0f, 1.55f, -5.3f};
+
+  // Looks up the scene objects, then computes the aspect-ratio factor.
+  static void OnAwaken();
+  static void Init();
+  static void InitParam();
+
+  // 0: the in-run camera; 1-6: the display camera placed for a menu screen (2 shows neither).
+  static void SetCameraState(int state);
+  // 1: pulls the in-run camera back to the run offset over 0.5 s, then calls `callBack`; any other state puts it
+  // at the showcase offset at once and never calls back.
+  static void SetSceneCameraPos(int state, engine::Delegate<void()> callBack = {});
+
+  // Empties the registry (tests).
+  static void Reset();
+};
+
+}  // namespace pawbeat

@@ -1,0 +1,37 @@
+#include "game/core/GameLoop.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/FrameUpdateManager.h"
+#include "game/core/GameReset.h"
+
+namespace pawbeat {
+namespace {
+
+double fixedAccumulator = 0.0;
+const bool kRegistered = (GameReset::RegisterRelease([] { GameLoop::Reset(); }), true);
+
+}  // namespace
+
+void GameLoop::Step(double realDeltaSeconds) {
+  (void)kRegistered;
+  engine::Time::Advance(realDeltaSeconds);
+  if (engine::AudioSystem::IsOpen()) engine::AudioSystem::Backend().Update(engine::Time::UnscaledDeltaTime());
+  engine::Scene& scene = engine::Scene::Active();
+  scene.RunStarts();
+  FrameUpdateManager::RunUpdate();
+  fixedAccumulator += engine::Time::DeltaTime();
+  while (fixedAccumulator >= kFixedStep) {
+    fixedAccumulator -= kFixedStep;
+    FrameUpdateManager::RunFixedUpdate();
+  }
+  engine::TweenManager::Main().Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
+  FrameUpdateManager::RunLateUpdate();
+  scene.EndFrame(engine::Time::GameTime());
+}
+
+void GameLoop::Reset() { fixedAccumulator = 0.0; }
+
+}  // namespace pawbeat

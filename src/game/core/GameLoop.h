@@ -1,0 +1,27 @@
+#pragma once
+// One frame of the game, the same in the window and in the headless mode:
+//
+//   1. the clocks advance by the frame's real seconds (engine::Time)
+//   2. (the caller has already polled input for this frame)
+//   3. the audio output refreshes every source's position
+//   4. components added since the last frame get their Start
+//   5. the update hub's update list: timers, downloads, the run state machine, open screens
+//   6. the hub's fixed list, once per 20 ms of game time that has passed
+//   7. tweens, by the scaled and the unscaled frame time
+//   8. the hub's late list
+//   9. the scene's delayed destroys that have come due
+//
+// Rendering follows, done by the caller (the window's renderer or nothing in the headless mode).
+
+namespace pawbeat {
+
+class GameLoop {
+ public:
+  static constexpr double kFixedStep = 0.02;
+
+  // Runs steps 1 and 3-9 for a frame that took `realDeltaSeconds`.
+  static void Step(double realDeltaSeconds);
+  static void Reset();
+};
+
+}  // namespace pawbeat
