@@ -1,0 +1,46 @@
+#include "app/GameStartup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Settings.h"
+#include "game/core/AppConstant.h"
+#include "game/core/ComponentTypes.h"
+#include "game/core/GameCommons.h"
+
+namespace pawbeat::app {
+
+bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
+  engine::Resources::SetRoot(options.assetsDir.empty() ? PAWBEAT_DEFAULT_ASSETS : options.assetsDir);
+  if (!options.dataDir.empty()) engine::PersistentFolder::Override(options.dataDir);
+
+  nlohmann::json defaults = nlohmann::json::object();
+  if (auto text = engine::Resources::LoadText("Config/settings")) {
+    defaults = nlohmann::json::parse(*text, nullptr, false);
+    if (defaults.is_discarded()) {
+      engine::Log::Error("settings: the packaged Config/settings is not JSON");
+      defaults = nlohmann::json::object();
+    }
+  }
+  engine::Settings::Load(defaults,
+                         options.configFile.empty() ? engine::Settings::DefaultUserFile() : options.configFile);
+
+  AppConstant::Configure(screenWidth, screenHeight, engine::Resources::Root(), engine::PersistentFolder::Path(),
+                         engine::Resources::Root());
+  RegisterComponentTypes();
+
+  engine::GameObject* game = engine::Templates::Instantiate("Scene/Game");
+  if (!game) {
+    engine::Log::Error("pawbeat: cannot build the scene from " + engine::Resources::Root() + "/Scene/Game.json");
+    return false;
+  }
+  game->SetName("Game");
+  GameCommons::OnAwaken();
+  return true;
+}
+
+}  // namespace pawbeat::app

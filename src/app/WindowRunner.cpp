@@ -1,0 +1,54 @@
+#include <chrono>
+
+#include "app/GameStartup.h"
+#include "app/Report.h"
+#include "app/Runners.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/time/Time.h"
+#include "game/core/GameLoop.h"
+
+namespace pawbeat::app {
+
+int RunWindow(const AppOptions& options) {
+  std::unique_ptr<engine::Window> window = engine::CreateDesktopWindow();
+  if (!window) {
+    engine::Log::Error("pawbeat: no display; run with --headless to play without a window");
+    return 2;
+  }
+  engine::Screen::SetSize(window->DrawableSize());
+  engine::AudioSystem::Open(engine::AudioOutput::Device);
+  if (!StartGame(options, window->DrawableSize().x, window->DrawableSize().y)) return 1;
+
+  std::unique_ptr<engine::RenderDevice> device = engine::CreateGlDevice();
+  engine::SceneRenderer renderer(*device);
+  engine::Input input;
+  bool screenshotTaken = false;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  while (!window->CloseRequested()) {
+    window->PollEvents(input);
+    if (input.KeyPressedThisFrame(engine::Key::Escape)) break;
+    Clock::time_point now = Clock::now();
+    double delta = std::chrono::duration<double>(now - last).count();
+    last = now;
+    GameLoop::Step(delta);
+
+    engine::Screen::SetSize(window->DrawableSize());
+    renderer.RenderFrame(window->DrawableSize());
+    if (!options.screenshot.empty() && !screenshotTaken && engine::Time::RealTime() >= options.screenshotAt) {
+      screenshotTaken = device->SaveScreenshot(options.screenshot);
+      if (!screenshotTaken) engine::Log::Error("pawbeat: cannot write the screenshot " + options.screenshot);
+    }
+    window->SwapBuffers();
+    if (options.seconds > 0 && engine::Time::RealTime() >= options.seconds) break;
+  }
+  WriteReport(options.report, "quit");
+  return 0;
+}
+
+}  // namespace pawbeat::app
