@@ -1,10 +1,29 @@
 // Frame cost of the tween engine: one Update over 10,000 running tweens.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <glm/vec3.hpp>
+#include <new>
 #include <vector>
 
 #include "engine/tween/TweenManager.h"
+
+// GCC 12 cannot see that the replaced new and delete below belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts every allocation of the bench program, so a benchmark can show that a frame allocates nothing.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -18,10 +37,13 @@ void BM_TweenUpdateFloats(benchmark::State& state) {
     tweens.To<float>([v] { return *v; }, [v](const float& x) { *v = x; }, 1.0f, 1.0f + 0.001f * i)
         .SetLoops(-1, engine::LoopType::Yoyo);
   }
+  const long before = allocations.load();
   for (auto _ : state) {
     tweens.Update(1.0f / 60.0f);
     benchmark::DoNotOptimize(values.data());
   }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["tweens"] = tweens.ActiveCount();
 }
 BENCHMARK(BM_TweenUpdateFloats)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
@@ -61,10 +83,13 @@ void BM_TweenUpdateMixed(benchmark::State& state) {
       tweens.To<glm::vec3>([v] { return *v; }, [v](const glm::vec3& x) { *v = x; }, glm::vec3(1), 1.5f).SetLoops(-1);
     }
   }
+  const long before = allocations.load();
   for (auto _ : state) {
     tweens.Update(1.0f / 60.0f);
     benchmark::DoNotOptimize(values.data());
   }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["tweens"] = tweens.ActiveCount();
 }
 BENCHMARK(BM_TweenUpdateMixed)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);

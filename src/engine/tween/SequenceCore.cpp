@@ -16,6 +16,11 @@ bool SequenceCore::CanChange() const {
     Log::Error("tween: a sequence cannot change once it has started");
     return false;
   }
+  if (IsNested()) {
+    // Also what keeps a sequence from ever containing itself.
+    Log::Error("tween: a sequence inside another sequence cannot change");
+    return false;
+  }
   return true;
 }
 
@@ -29,7 +34,7 @@ bool SequenceCore::Insert(float at, const std::shared_ptr<TweenCore>& child) {
   child->nested_ = true;
   if (child->loops < 0) child->loops = 1;
   if (child->owner_ != nullptr) child->owner_->MarkForSweep();  // the manager stops driving it
-  entries_.push_back({at, child, nullptr});
+  AddEntry({at, child, nullptr});
   lastStart_ = at;
   duration = std::max(duration, at + static_cast<float>(child->TotalDuration()));
   return true;
@@ -38,7 +43,7 @@ bool SequenceCore::Insert(float at, const std::shared_ptr<TweenCore>& child) {
 bool SequenceCore::InsertCallback(float at, Callback callback) {
   if (!CanChange()) return false;
   at = std::max(0.0f, at);
-  entries_.push_back({at, nullptr, std::move(callback)});
+  AddEntry({at, nullptr, std::move(callback)});
   duration = std::max(duration, at);
   return true;
 }
@@ -49,10 +54,11 @@ bool SequenceCore::AppendInterval(float seconds) {
   return true;
 }
 
-void SequenceCore::Startup() {
-  // Entries run in order of their start time; entries that start together keep the order they were added in.
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& a, const Entry& b) { return a.start < b.start; });
+void SequenceCore::AddEntry(Entry entry) {
+  // Entries stay in order of their start time; entries that start together keep the order they were added in.
+  auto after = std::upper_bound(entries_.begin(), entries_.end(), entry.start,
+                                [](float start, const Entry& e) { return start < e.start; });
+  entries_.insert(after, std::move(entry));
 }
 
 void SequenceCore::Render(float from, float to, bool freshPass) {

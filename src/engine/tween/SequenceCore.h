@@ -25,7 +25,6 @@ class SequenceCore final : public TweenCore {
   bool AppendInterval(float seconds);
 
  protected:
-  void Startup() override;
   void Render(float from, float to, bool freshPass) override;
   void OnRewind() override;
   void OnFinish() override;
@@ -37,6 +36,7 @@ class SequenceCore final : public TweenCore {
     Callback callback;
   };
   bool CanChange() const;
+  void AddEntry(Entry entry);
   void RenderForward(float from, float to, bool freshPass);
   void RenderBackward(float from, float to);
 

@@ -165,12 +165,16 @@ TEST_F(SequenceTiming, RefusedEntriesLogAndChangeNothing) {
   s.Append(fresh);
   Sequence other = tweens.NewSequence();
   other.Append(fresh);  // belongs to s
+  Sequence outer = tweens.NewSequence();
+  outer.Append(other);
+  other.Append(outer);  // would make a loop
   tweens.Update(0.1f);
   s.Append(Linear(y, 2.0f, 1.0f));  // s has started
   fresh.Kill();                      // only with its sequence
   EXPECT_EQ(capture.Errors(), (std::vector<std::string>{
                                   "tween: only a fresh tween that belongs to no sequence can join a sequence",
                                   "tween: only a fresh tween that belongs to no sequence can join a sequence",
+                                  "tween: a sequence inside another sequence cannot change",
                                   "tween: a sequence cannot change once it has started",
                                   "tween: a tween inside a sequence is killed with its sequence",
                               }));
