@@ -1,6 +1,7 @@
 // Sequences: where entries start, when callbacks fire, start values of later entries, loops, nesting.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,24 @@ TEST_F(SequenceTiming, TimeScaleZeroFreezesASequence) {
   tweens.SetTimeScale(2.0f);  // both scales multiply
   tweens.Update(0.1f);
   EXPECT_NEAR(z, 0.6f, 1e-5f);
+}
+
+TEST_F(SequenceTiming, CompletionStartsTheNextSequenceFromWhereThisOneEnded) {
+  // Each hop's completion decides and starts the next hop, as a run does.
+  int hops = 0;
+  std::function<void()> hop = [&] {
+    if (++hops > 3) return;
+    Sequence s = tweens.NewSequence();
+    s.Append(Linear(z, z + 10.0f, 0.5f)).Insert(0.0f, Linear(y, 1.0f, 0.25f)).Insert(0.25f, Linear(y, 0.0f, 0.25f));
+    s.OnComplete(hop);
+  };
+  hop();
+  // Two hops of four frames each, then half of the third: a hop made on a hop's last frame steps from the next.
+  for (int i = 0; i < 10; ++i) tweens.Update(0.125f);
+  EXPECT_EQ(hops, 3);
+  EXPECT_NEAR(z, 25.0f, 1e-5f);
+  EXPECT_NEAR(y, 1.0f, 1e-5f);
+  EXPECT_EQ(tweens.ActiveCount(), 1);
 }
 
 TEST_F(SequenceTiming, RefusedEntriesLogAndChangeNothing) {
