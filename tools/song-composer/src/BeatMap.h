@@ -1,0 +1,43 @@
+#pragma once
+// The beat map of a composition: one row per tile event, placed on notes of the lead melody so every landing is
+// heard. The game lands the ball on a tile 0.2 s after its row's time (the tile delay), so tile rows are written
+// that much before their note; slide points are passed at their row's own time and sit on their note exactly.
+//   c1 plain tile on a main hit, c2 moving tile on a syncopated note (other: -1 arrives moving right, 1 left),
+//   c3 colour tile on the first tile of a new section, c5 turn tile at a phrase's end, c4 transfer tile now and
+//   then, d1..d2 long tile over a held note with d3 vibration points on the beats inside it, e1..e2 slide tile
+//   over a fast run with one e3 point per run note. Lateral positions follow the melody's pitch.
+
+#include <string>
+#include <vector>
+
+#include "Composition.h"
+
+namespace songcomposer {
+
+constexpr double kTileDelay = 0.2;
+constexpr double kMaxLateral = 1.2;
+
+struct BeatRow {
+  int id = 0;
+  double time = 0;
+  double posX = 0;
+  std::string type;
+  int other = 0;
+};
+
+// How dense and how wide the map may be for one difficulty.
+struct MapRules {
+  double minGap;         // shortest hop between landings, seconds
+  double holdMin;        // a note held this long becomes a long tile
+  double lateralSpeed;   // widest sideways move per second of hop
+  bool offGridNotes;     // tiles on notes between the eighths
+};
+MapRules RulesFor(Difficulty difficulty);
+
+std::vector<BeatRow> BuildBeatMap(const Composition& composition, Difficulty difficulty, uint64_t seed);
+// "id,time,pos_x,type,other" and one line per row.
+std::string BeatMapCsv(const std::vector<BeatRow>& rows);
+// The moment the player hears the note of a row: tile rows 0.2 s after their time (0 stays 0), points at it.
+double HeardTime(const BeatRow& row);
+
+}  // namespace songcomposer

@@ -1,0 +1,145 @@
+#include "SongBuild.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Composer.h"
+#include "Mp3Encoder.h"
+#include "SynthRenderer.h"
+#include "engine/base/Log.h"
+
+namespace songcomposer {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+std::string WavBytes(const std::vector<int16_t>& pcm) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  uint32_t data = static_cast<uint32_t>(pcm.size() * 2);
+  std::string out = "RIFF" + u32(36 + data) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(kSampleRate) +
+                    u32(kSampleRate * 4) + u16(4) + u16(16) + "data" + u32(data);
+  out.append(reinterpret_cast<const char*>(pcm.data()), data);
+  return out;
+}
+
+struct PendingFile {
+  std::string path;
+  std::string bytes;
+};
+
+// Writes every file to a temporary name first; renames only when all were written.
+bool WriteAll(const std::vector<PendingFile>& files, std::string& error) {
+  std::vector<std::string> temps;
+  auto cleanup = [&temps] {
+    std::error_code ec;
+    for (const auto& t : temps) fs::remove(t, ec);
+  };
+  for (const PendingFile& f : files) {
+    std::error_code ec;
+    fs::path target(f.path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string temp = f.path + ".part";
+    temps.push_back(temp);
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    out.close();
+    if (!out) {
+      error = "cannot write " + f.path;
+      cleanup();
+      return false;
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::error_code ec;
+    fs::rename(temps[i], files[i].path, ec);
+    if (ec) {
+      error = "cannot replace " + files[i].path + ": " + ec.message();
+      cleanup();
+      return false;
+    }
+  }
+  return true;
+}
+
+SongBuildResult Fail(const SongBuildOptions& options, const std::string& error) {
+  SongBuildResult result;
+  result.error = options.scorePath + ": " + error;
+  engine::Log::Error("song-composer: " + result.error);
+  return result;
+}
+
+}  // namespace
+
+SongBuildResult BuildSong(const SongBuildOptions& options) {
+  std::string text;
+  if (!ReadText(options.scorePath, text)) return Fail(options, "cannot read the score");
+  std::string error;
+  auto score = ParseSongScore(text, error);
+  if (!score) return Fail(options, error);
+
+  Composition composition = Compose(*score);
+  SongBuildResult result;
+  result.rows = BuildBeatMap(composition, score->difficulty, score->seed);
+  result.lengthSeconds = composition.LengthSeconds();
+  if (result.rows.size() < 9) return Fail(options, "the song is too short for a beat map (fewer than 9 tiles)");
+
+  std::vector<PendingFile> files;
+  if (!options.mapPath.empty()) files.push_back({options.mapPath, BeatMapCsv(result.rows)});
+  if (!options.mp3Path.empty() || !options.wavPath.empty()) {
+    RenderResult audio = RenderComposition(composition, options.soundFont);
+    if (!audio.ok) return Fail(options, audio.error);
+    if (!options.mp3Path.empty()) {
+      Mp3Result mp3 = EncodeMp3(audio.pcm, kSampleRate);
+      if (!mp3.ok) return Fail(options, mp3.error);
+      files.push_back({options.mp3Path, std::string(mp3.bytes.begin(), mp3.bytes.end())});
+    }
+    if (!options.wavPath.empty()) files.push_back({options.wavPath, WavBytes(audio.pcm)});
+  }
+  if (!WriteAll(files, error)) return Fail(options, error);
+  result.ok = true;
+  return result;
+}
+
+int RunComposerCommand(int argc, const char* const* argv) {
+  SongBuildOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    bool ok = true;
+    if (arg == "--mp3") ok = value(options.mp3Path);
+    else if (arg == "--map") ok = value(options.mapPath);
+    else if (arg == "--wav") ok = value(options.wavPath);
+    else if (arg == "--soundfont") ok = value(options.soundFont);
+    else if (!arg.empty() && arg[0] != '-' && options.scorePath.empty()) options.scorePath = arg;
+    else ok = false;
+    if (!ok) {
+      engine::Log::Error("song-composer: usage: pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] "
+                         "[--soundfont FILE] (bad argument \"" + arg + "\")");
+      return 2;
+    }
+  }
+  if (options.scorePath.empty()) {
+    engine::Log::Error("song-composer: usage: pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE]");
+    return 2;
+  }
+  SongBuildResult result = BuildSong(options);
+  return result.ok ? 0 : 1;
+}
+
+}  // namespace songcomposer
