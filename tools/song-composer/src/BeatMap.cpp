@@ -124,12 +124,14 @@ class Builder {
       }
       phraseEnd[n] = k < tiles_.size() && melody[tiles_[k].note].phrase != melody[tiles_[n].note].phrase;
     }
+    int colourSection = melody[tiles_[0].note].section;  // a new section recolours on its first short tile
     for (size_t n = 1; n + 1 < tiles_.size(); ++n) {
       Tile& tile = tiles_[n];
       if (tile.kind != TileKind::Short) continue;
       const MelodyNote& note = melody[tile.note];
       const MelodyNote& before = melody[tiles_[n - 1].note];
-      if (note.section != before.section) {
+      if (note.section != colourSection) {
+        colourSection = note.section;
         tile.type = "c3";
       } else if (phraseEnd[n]) {
         tile.type = "c5";

@@ -107,17 +107,26 @@ RenderResult RenderComposition(const Composition& c, const std::string& soundFon
     frame = until;
   }
 
-  // Normalise to a fixed peak and fade the last 0.4 s so the ring-out ends in silence.
-  float peak = 1e-6f;
-  for (int64_t i = 0; i < total; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-  const float gain = 0.89f / peak;
+  // Level: bring the mix to a common loudness, round off the few peaks above it with a soft knee, and fade the
+  // last 0.4 s so the ring-out ends in silence.
+  double energy = 0;
+  for (int64_t i = 0; i < total; ++i) energy += left[i] * left[i] + right[i] * right[i];
+  const double rms = std::sqrt(energy / (2.0 * static_cast<double>(std::max<int64_t>(1, total)))) + 1e-9;
+  const float gain = static_cast<float>(0.15 / rms);
+  auto limit = [](float v) {
+    constexpr float kKnee = 0.6f, kRoom = 0.35f;
+    float a = std::fabs(v);
+    if (a <= kKnee) return v;
+    float shaped = kKnee + kRoom * std::tanh((a - kKnee) / kRoom);
+    return v < 0 ? -shaped : shaped;
+  };
   const int64_t fade = std::min<int64_t>(total, kSampleRate * 2 / 5);
   result.pcm.resize(static_cast<size_t>(total) * 2);
   for (int64_t i = 0; i < total; ++i) {
     float g = gain;
     if (i >= total - fade) g *= static_cast<float>(total - i) / static_cast<float>(fade);
-    result.pcm[2 * i] = static_cast<int16_t>(std::lrint(std::clamp(left[i] * g, -1.0f, 1.0f) * 32767.0f));
-    result.pcm[2 * i + 1] = static_cast<int16_t>(std::lrint(std::clamp(right[i] * g, -1.0f, 1.0f) * 32767.0f));
+    result.pcm[2 * i] = static_cast<int16_t>(std::lrint(limit(left[i] * g) * 32767.0f));
+    result.pcm[2 * i + 1] = static_cast<int16_t>(std::lrint(limit(right[i] * g) * 32767.0f));
   }
   result.ok = true;
   return result;

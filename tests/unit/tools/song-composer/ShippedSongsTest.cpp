@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "SongCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ShippedSongIds() {
+  std::vector<std::string> ids;
+  for (const auto& entry : fs::directory_iterator(SONG_COMPOSER_SCORES_DIR)) {
+    if (entry.path().extension() == ".json") ids.push_back(entry.path().stem().string());
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// Every song the build packaged: its MP3 decodes, ends within 2 s after the map's last row, its map is buildable,
+// and its tiles sit on onsets in the audio.
+TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
+  auto ids = ShippedSongIds();
+  ASSERT_GE(ids.size(), 6u);
+  for (const std::string& id : ids) {
+    SCOPED_TRACE("song " + id);
+    fs::path mp3 = fs::path(SONG_COMPOSER_ASSETS_DIR) / "mp3" / (id + ".mp3");
+    fs::path map = fs::path(SONG_COMPOSER_ASSETS_DIR) / "Config" / "SongConfig" / (id + ".csv");
+    std::string error;
+    auto rows = songtest::ParseBeatMapCsv(songtest::ReadFile(map.string()), error);
+    ASSERT_TRUE(error.empty()) << error;
+    auto problems = songtest::CheckBeatMapRules(rows);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    auto audio = songtest::DecodeMp3(mp3.string());
+    ASSERT_TRUE(audio.ok) << mp3;
+    double last = rows.back().time;
+    EXPECT_GT(audio.Seconds(), last);
+    EXPECT_LE(audio.Seconds(), last + 2.0);
+    EXPECT_GE(audio.Seconds(), 60.0);
+    EXPECT_LE(audio.Seconds(), 150.0);
+    double onsetError = songtest::MeanOnsetError(songtest::ComputeOnsets(audio), songtest::HeardTimes(rows));
+    EXPECT_LT(onsetError, 0.015);
+    std::cout << "song " << id << ": " << audio.Seconds() << " s, " << rows.size() << " rows, mean onset error "
+              << onsetError * 1000.0 << " ms\n";
+  }
+}
+
+}  // namespace
