@@ -1,6 +1,7 @@
 #include "game/core/ComponentTypes.h"
 
 #include "engine/audio/AudioSourceComponent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderComponents.h"
 
 namespace pawbeat {
@@ -8,6 +9,7 @@ namespace pawbeat {
 void RegisterComponentTypes() {
   engine::RegisterRenderComponents();
   engine::AudioSourceComponent::Register();
+  engine::RegisterPhysicsComponents();
 }
 
 }  // namespace pawbeat
