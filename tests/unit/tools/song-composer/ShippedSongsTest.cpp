@@ -5,6 +5,10 @@
 #include <iostream>
 
 #include "SongCheck.h"
+#include "engine/base/Log.h"
+#include "game/config/CsvDataTools.h"
+#include "game/config/SongConfig.h"
+#include "game/core/GameReset.h"
 
 namespace {
 
@@ -22,6 +26,7 @@ std::vector<std::string> ShippedSongIds() {
 // Every song the build packaged: its MP3 decodes, ends within 2 s after the map's last row, its map is buildable,
 // and its tiles sit on onsets in the audio.
 TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
+  pawbeat::GameReset::ResetAll();
   auto ids = ShippedSongIds();
   ASSERT_GE(ids.size(), 6u);
   for (const std::string& id : ids) {
@@ -31,6 +36,14 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
     std::string error;
     auto rows = songtest::ParseBeatMapCsv(songtest::ReadFile(map.string()), error);
     ASSERT_TRUE(error.empty()) << error;
+    {  // the game's own reader takes every row without a complaint
+      engine::LogCapture capture;
+      engine::Log::SetEcho(false);
+      auto table = pawbeat::CsvDataTools::ParseCsvData<pawbeat::SongConfig>(songtest::ReadFile(map.string()), id);
+      engine::Log::SetEcho(true);
+      EXPECT_EQ(table.size(), rows.size());
+      EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
+    }
     auto problems = songtest::CheckBeatMapRules(rows);
     EXPECT_TRUE(problems.empty()) << problems.front();
     auto audio = songtest::DecodeMp3(mp3.string());

@@ -66,6 +66,8 @@ TEST_F(SongBuildTest, Mp3IsTaggedAndAsLongAsTheSong) {
   double lastRow = results_[0].rows.back().time;
   EXPECT_GT(audio.Seconds(), lastRow);
   EXPECT_LT(audio.Seconds(), lastRow + 2.0);
+  // 160 kbit/s is 20000 bytes a second.
+  EXPECT_NEAR(static_cast<double>(mp3.size()) / audio.Seconds(), 20000.0, 400.0);
 }
 
 // The ear test: every landing and slide point has a note onset under it in the decoded audio. A map moved by
