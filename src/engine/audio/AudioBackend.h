@@ -13,7 +13,7 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
 
-  // A new source; it lives as long as the caller keeps it, and must not outlive the backend.
+  // A new source; it lives as long as the caller keeps it. One that outlives its backend goes silent.
   virtual std::unique_ptr<AudioSource> CreateSource() = 0;
   // Once per frame before the game's update: refreshes every source's position and state. `frameSeconds` is the
   // frame's delta; only the virtual clock advances by it, device backends follow their own clock.

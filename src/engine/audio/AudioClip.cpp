@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/audio/WavDecoder.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 
@@ -61,6 +62,11 @@ AudioClipPtr AudioClip::LoadSamplesFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return Failed(path, Kind::Samples, "cannot read the file");
   std::string error;
+  if (LooksLikeWav(bytes)) {
+    WavData wav;
+    if (!DecodeWav(bytes, wav, error)) return Failed(path, Kind::Samples, error);
+    return FromSamples(std::move(wav.samples), wav.sampleRate, wav.channels, path);
+  }
   auto decoder = Mp3Decoder::Open(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), error);
   if (!decoder) return Failed(path, Kind::Samples, error);
   const int rate = decoder->SampleRate();
@@ -86,8 +92,14 @@ AudioClipPtr AudioClip::LoadResource(std::string_view path) {
     if (it != ResourceCache().end()) return it->second;
   }
   const std::filesystem::path base = std::filesystem::path(Resources::Root()) / std::string(path);
-  std::string file = base.string() + ".mp3";
-  if (!std::filesystem::is_regular_file(file)) return nullptr;
+  std::string file;
+  for (const char* extension : {".mp3", ".wav"}) {
+    if (std::filesystem::is_regular_file(base.string() + extension)) {
+      file = base.string() + extension;
+      break;
+    }
+  }
+  if (file.empty()) return nullptr;
   AudioClipPtr clip = LoadSamplesFile(file);
   std::lock_guard lock(cacheMutex);
   ResourceCache().emplace(std::string(path), clip);

@@ -27,11 +27,11 @@ class AudioClip {
   static AudioClipPtr LoadMp3File(const std::string& path);
   // A streamed clip from MP3 bytes (a downloaded song). `name` is used in log lines.
   static AudioClipPtr FromMp3Bytes(std::vector<uint8_t> bytes, std::string name);
-  // A fully decoded clip from an MP3 file (sound effects).
+  // A fully decoded clip from an MP3 or a 16-bit PCM WAV file (sound effects).
   static AudioClipPtr LoadSamplesFile(const std::string& path);
   // A clip of interleaved 16-bit samples made in code.
   static AudioClipPtr FromSamples(std::vector<int16_t> samples, int sampleRate, int channels, std::string name);
-  // A sound-effect clip from the packaged resources ("Audio/btn" finds Audio/btn.mp3), cached by path;
+  // A sound-effect clip from the packaged resources ("Audio/btn" finds Audio/btn.mp3 or .wav), cached by path;
   // nullptr (no log line: the caller reports what it was looking for) when no such resource exists.
   static AudioClipPtr LoadResource(std::string_view path);
   // Forgets the cached resource clips (tests, and the game-wide reset).

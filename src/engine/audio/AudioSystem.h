@@ -18,7 +18,7 @@ class AudioSystem {
   // The open output; a virtual one is opened on first use when none was.
   static AudioBackend& Backend();
   static bool IsOpen();
-  // Closes the output. Audio components drop their sources; every other source made on it must be gone before.
+  // Closes the output. Audio components drop their sources; any other source still alive goes silent.
   static void Close();
 };
 

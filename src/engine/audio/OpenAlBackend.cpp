@@ -98,6 +98,8 @@ bool OpenAlBackend::Init(void* device, bool loopback, int sampleRate, Options op
 }
 
 OpenAlBackend::~OpenAlBackend() {
+  // Sources still alive (a teardown in the wrong order) go silent instead of touching a closed device.
+  while (!sources_.empty()) sources_.back()->Orphan();
   if (decodeThread_.joinable()) {
     {
       std::lock_guard lock(streamsMutex_);

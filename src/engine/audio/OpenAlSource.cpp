@@ -36,13 +36,20 @@ OpenAlSource::OpenAlSource(OpenAlBackend* backend)
 }
 
 OpenAlSource::~OpenAlSource() {
+  if (backend_) Orphan();
+}
+
+void OpenAlSource::Orphan() {
   backend_->Detach(this, stream_.get());
+  backend_ = nullptr;
+  state_ = State::Stopped;
   stream_.reset();
   for (ShotVoice& voice : shots_) {
     alSourceStop(voice.source);
     alDeleteSources(1, &voice.source);
     alDeleteBuffers(1, &voice.buffer);
   }
+  shots_.clear();
 }
 
 int64_t OpenAlSource::ToFrames(double seconds) const {
@@ -50,6 +57,7 @@ int64_t OpenAlSource::ToFrames(double seconds) const {
 }
 
 void OpenAlSource::SetClip(AudioClipPtr clip) {
+  if (!backend_) return;
   if (clip && !clip->Ok()) {
     Log::Error("audio source refused clip " + clip->Name() + ": it failed to load or was released");
     return;
@@ -66,6 +74,7 @@ void OpenAlSource::Restart(double seconds, bool paused) {
 }
 
 void OpenAlSource::Play() {
+  if (!backend_) return;
   if (!clip_) return;
   if (state_ == State::Paused) {
     stream_->Resume();
@@ -81,6 +90,7 @@ void OpenAlSource::Play() {
 }
 
 void OpenAlSource::Pause() {
+  if (!backend_) return;
   if (state_ != State::Playing) return;
   stream_->Pause();
   for (ShotVoice& voice : shots_) {
@@ -90,6 +100,7 @@ void OpenAlSource::Pause() {
 }
 
 void OpenAlSource::Stop() {
+  if (!backend_) return;
   stream_->Stop();
   for (ShotVoice& voice : shots_) alSourceStop(voice.source);
   state_ = State::Stopped;
@@ -98,6 +109,7 @@ void OpenAlSource::Stop() {
 }
 
 void OpenAlSource::SetTime(double seconds) {
+  if (!backend_) return;
   if (!clip_) return;
   seconds = std::clamp(seconds, 0.0, clip_->Length());
   if (state_ == State::Playing || state_ == State::Paused) {
@@ -110,17 +122,20 @@ void OpenAlSource::SetTime(double seconds) {
 
 void OpenAlSource::SetLoop(bool loop) {
   loop_ = loop;
+  if (!backend_) return;
   stream_->SetLoop(loop);
 }
 
 void OpenAlSource::SetPitch(float pitch) {
   pitch_ = std::clamp(pitch, kMinPitch, kMaxPitch);
+  if (!backend_) return;
   stream_->SetPitch(pitch_);
   for (ShotVoice& voice : shots_) alSourcef(voice.source, AL_PITCH, pitch_);
 }
 
 void OpenAlSource::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (!backend_) return;
   stream_->SetGain(volume_);
   for (ShotVoice& voice : shots_) alSourcef(voice.source, AL_GAIN, volume_ * voice.volumeScale);
 }
@@ -151,6 +166,7 @@ OpenAlSource::ShotVoice* OpenAlSource::FreeShotVoice() {
 }
 
 void OpenAlSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+  if (!backend_) return;
   if (!clip || !clip->Ok()) return;
   std::shared_ptr<const std::vector<int16_t>> samples = clip->Samples();
   if (!samples) {

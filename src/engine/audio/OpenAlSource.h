@@ -38,6 +38,8 @@ class OpenAlSource final : public AudioSource {
 
   // The frame step: reads the device position and advances the smoothed clock.
   void Refresh(double now);
+  // The backend is closing while this source lives: let go of every device object; the source stays silent.
+  void Orphan();
 
  private:
   enum class State { Stopped, Playing, Paused, Ended };

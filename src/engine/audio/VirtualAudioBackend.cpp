@@ -10,7 +10,13 @@ namespace engine {
 class VirtualAudioSource final : public AudioSource {
  public:
   explicit VirtualAudioSource(VirtualAudioBackend* backend) : backend_(backend) { backend_->sources_.push_back(this); }
-  ~VirtualAudioSource() override { std::erase(backend_->sources_, this); }
+  ~VirtualAudioSource() override {
+    if (backend_) std::erase(backend_->sources_, this);
+  }
+  void Orphan() {
+    Stop();
+    backend_ = nullptr;
+  }
 
   void SetClip(AudioClipPtr clip) override {
     if (clip && !clip->Ok()) {
@@ -89,7 +95,9 @@ class VirtualAudioSource final : public AudioSource {
   std::vector<double> shots_;  // clip seconds left of each one-shot
 };
 
-VirtualAudioBackend::~VirtualAudioBackend() = default;
+VirtualAudioBackend::~VirtualAudioBackend() {
+  for (VirtualAudioSource* source : sources_) source->Orphan();
+}
 
 std::unique_ptr<AudioSource> VirtualAudioBackend::CreateSource() {
   return std::make_unique<VirtualAudioSource>(this);

@@ -82,6 +82,12 @@ TEST_F(Mp3DecodeTest, SampleClipsDecodeFully) {
   ASSERT_NE(clip->Samples(), nullptr);
   EXPECT_EQ(clip->Samples()->size(), pcm.size());
   EXPECT_NEAR(static_cast<double>(PeakFrame(*clip->Samples(), 2)), kRate / 4, 2.0);
+  // The same effect as a WAV file decodes to exactly its samples.
+  const std::string wav = (audiotest::TempFolder() / "effect.wav").string();
+  audiotest::WriteWav(wav, pcm, kRate, 2);
+  auto wavClip = engine::AudioClip::LoadSamplesFile(wav);
+  ASSERT_TRUE(wavClip->Ok());
+  EXPECT_EQ(*wavClip->Samples(), pcm);
   clip->Release();
   EXPECT_FALSE(clip->Ok());
   EXPECT_EQ(clip->OpenReader(), nullptr);
@@ -96,8 +102,12 @@ TEST_F(Mp3DecodeTest, BadInputGivesOneLineAndAFailedClip) {
   const std::string text = (audiotest::TempFolder() / "text.mp3").string();
   const std::string notText = "<html>404 Not Found</html>";
   audiotest::WriteBytes(text, {notText.begin(), notText.end()});
-  const std::string wav = (audiotest::TempFolder() / "pcm.wav").string();
+  // A WAV cut inside its data chunk.
+  const std::string wav = (audiotest::TempFolder() / "cut.wav").string();
   audiotest::WriteWav(wav, pcm, kRate, 2);
+  auto wavBytes = audiotest::ReadBytes(wav);
+  wavBytes.resize(wavBytes.size() / 2);
+  audiotest::WriteBytes(wav, wavBytes);
   const std::string empty = (audiotest::TempFolder() / "empty.mp3").string();
   audiotest::WriteBytes(empty, {});
 

@@ -220,4 +220,19 @@ TEST_F(OpenAlLoopbackTest, AQueueThatRunsDryResumesWithoutTheClockGoingBack) {
   EXPECT_NEAR(heardClickAfter, 4.0 - afterStall, 0.03);
 }
 
+TEST_F(OpenAlLoopbackTest, UsesASincResamplerAndSurvivesATeardownInTheWrongOrder) {
+  EXPECT_GE(backend_->MusicResampler(), 0);
+  source_->SetClip(ClickClip(1.0, 0.5));
+  source_->PlayOneShot(ClickClip(0.2, 0.1), 1.0f);
+  source_->Play();
+  Render(0.1);
+  backend_.reset();  // the source outlives its device: it goes silent, nothing crashes
+  EXPECT_FALSE(source_->IsPlaying());
+  source_->Play();
+  source_->SetTime(0.2);
+  source_->PlayOneShot(ClickClip(0.2, 0.1), 1.0f);
+  EXPECT_FALSE(source_->IsPlaying());
+  source_.reset();
+}
+
 }  // namespace

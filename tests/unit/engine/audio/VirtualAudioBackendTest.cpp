@@ -80,4 +80,14 @@ TEST(VirtualAudioBackendTest, RefusesAFailedClip) {
   engine::Log::SetEcho(true);
 }
 
+TEST(VirtualAudioBackendTest, ASourceThatOutlivesItsBackendGoesSilent) {
+  auto backend = std::make_unique<engine::VirtualAudioBackend>();
+  auto source = backend->CreateSource();
+  source->SetClip(SilentClip(1.0));
+  source->Play();
+  backend.reset();
+  EXPECT_FALSE(source->IsPlaying());
+  source.reset();
+}
+
 }  // namespace
