@@ -174,11 +174,13 @@ void BM_SongClock(benchmark::State& state) {
 BENCHMARK(BM_SongClock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same clock on a loopback device, where the truth is known exactly: frames rendered × pitch. Frames of
-// 1/60 s; reports rms and max error of the position and whether it went back, per pitch (×1000 in the argument).
+// 1/60 s over 60 s of song; reports rms and max error of the position against the nominal pitch and against
+// the rate the device really plays at, and whether it went back, per pitch (×1000 in the argument).
 void BM_LoopbackClock(benchmark::State& state) {
   engine::Log::SetEcho(false);
   const double pitch = static_cast<double>(state.range(0)) / 1000.0;
   auto clip = engine::AudioClip::LoadMp3File(SongMp3());
+  engine::AudioSystem::Close();  // one OpenAL backend at a time: the device of the benchmarks above goes
   for (auto _ : state) {
     auto backend = engine::OpenAlBackend::OpenLoopback(kRate, {false});
     if (!backend) {
@@ -191,8 +193,12 @@ void BM_LoopbackClock(benchmark::State& state) {
     source->SetClip(clip);
     source->SetPitch(static_cast<float>(pitch));
     source->Play();
+    // OpenAL Soft 1.19 steps through a clip in 1/4096 frames, so what is heard advances at this rate.
+    const double heardPitch = std::round(pitch * 4096.0) / 4096.0;
     double sum = 0.0;
     double maxError = 0.0;
+    double sumHeard = 0.0;
+    double maxHeard = 0.0;
     double last = 0.0;
     bool backwards = false;
     int count = 0;
@@ -201,14 +207,19 @@ void BM_LoopbackClock(benchmark::State& state) {
       rendered += kRate / 60;
       backend->Update(1.0 / 60);
       const double error = source->Time() - static_cast<double>(rendered) / kRate * pitch;
+      const double heardError = source->Time() - static_cast<double>(rendered) / kRate * heardPitch;
       sum += error * error;
       maxError = std::max(maxError, std::abs(error));
+      sumHeard += heardError * heardError;
+      maxHeard = std::max(maxHeard, std::abs(heardError));
       if (source->Time() < last) backwards = true;
       last = source->Time();
       ++count;
     }
     state.counters["rms_ms"] = std::sqrt(sum / count) * 1000.0;
     state.counters["max_ms"] = maxError * 1000.0;
+    state.counters["rms_vs_heard_ms"] = std::sqrt(sumHeard / count) * 1000.0;
+    state.counters["max_vs_heard_ms"] = maxHeard * 1000.0;
     state.counters["backwards"] = backwards ? 1 : 0;
   }
 }
