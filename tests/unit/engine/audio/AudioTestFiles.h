@@ -14,13 +14,20 @@
 
 namespace audiotest {
 
+// Removed when the test program exits.
 inline std::filesystem::path TempFolder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("pawbeat-audio-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  struct Folder {
+    std::filesystem::path path;
+    Folder() : path(std::filesystem::temp_directory_path() / ("pawbeat-audio-" + std::to_string(::getpid()))) {
+      std::filesystem::create_directories(path);
+    }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 // Stereo 16-bit: a quiet 440 Hz tone with one full-scale click at `clickFrame` (negative: none).
