@@ -74,6 +74,9 @@ RenderResult RenderComposition(const Composition& c, const std::string& soundFon
   }
   fluid_synth_set_reverb_group_roomsize(synth.get(), -1, 0.55);
   fluid_synth_set_reverb_group_level(synth.get(), -1, 0.7);
+  // The synth leads of the sound font send much to the chorus, whose two sides are nearly opposite in phase: at
+  // the default level they would cancel on a mono phone speaker. A lower level keeps the mix mono-safe.
+  fluid_synth_set_chorus_group_level(synth.get(), -1, 0.5);
   for (const ChannelSetup& ch : c.channels) {
     if (ch.channel == kDrumChannel) {
       fluid_synth_bank_select(synth.get(), ch.channel, 128);

@@ -51,12 +51,13 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
     double last = rows.back().time;
     EXPECT_GT(audio.Seconds(), last);
     EXPECT_LE(audio.Seconds(), last + 2.0);
+    EXPECT_GT(audio.sideCorrelation, 0.2);  // still the same song on a mono phone speaker
     EXPECT_GE(audio.Seconds(), 60.0);
     EXPECT_LE(audio.Seconds(), 150.0);
     double onsetError = songtest::MeanOnsetError(songtest::ComputeOnsets(audio), songtest::HeardTimes(rows));
     EXPECT_LT(onsetError, 0.015);
     std::cout << "song " << id << ": " << audio.Seconds() << " s, " << rows.size() << " rows, mean onset error "
-              << onsetError * 1000.0 << " ms\n";
+              << onsetError * 1000.0 << " ms, left/right correlation " << audio.sideCorrelation << "\n";
   }
 }
 

@@ -35,11 +35,17 @@ DecodedAudio DecodeMp3(const std::string& path) {
   int channels = 0, encoding = 0;
   mpg123_getformat(h, &rate, &channels, &encoding);
   std::vector<unsigned char> buffer(1 << 16);
+  double ll = 0, rr = 0, lr = 0;
   for (;;) {
     size_t done = 0;
     int r = mpg123_read(h, buffer.data(), buffer.size(), &done);
     auto* s = reinterpret_cast<const int16_t*>(buffer.data());
-    for (size_t i = 0; i + 1 < done / 2; i += 2) audio.mono.push_back((s[i] + s[i + 1]) / 65536.0f);
+    for (size_t i = 0; i + 1 < done / 2; i += 2) {
+      audio.mono.push_back((s[i] + s[i + 1]) / 65536.0f);
+      ll += double(s[i]) * s[i];
+      rr += double(s[i + 1]) * s[i + 1];
+      lr += double(s[i]) * s[i + 1];
+    }
     if (r == MPG123_DONE) break;
     if (r != MPG123_OK && r != MPG123_NEW_FORMAT) {
       mpg123_close(h);
@@ -50,6 +56,7 @@ DecodedAudio DecodeMp3(const std::string& path) {
   mpg123_close(h);
   mpg123_delete(h);
   audio.sampleRate = static_cast<int>(rate);
+  audio.sideCorrelation = lr / std::sqrt(ll * rr + 1e-9);
   audio.ok = channels == 2 && rate == 44100 && !audio.mono.empty();
   return audio;
 }

@@ -13,6 +13,7 @@ struct DecodedAudio {
   bool ok = false;
   int sampleRate = 0;
   std::vector<float> mono;
+  double sideCorrelation = 0;  // of left and right: near -1 would cancel on a mono speaker
   double Seconds() const { return sampleRate ? static_cast<double>(mono.size()) / sampleRate : 0.0; }
 };
 DecodedAudio DecodeMp3(const std::string& path);
