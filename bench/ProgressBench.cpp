@@ -1,0 +1,54 @@
+// One save of a realistic progress record (50 songs, 30 owned balls): serialise, atomic replace of the file with
+// its fsyncs, and the preferences mirror (a second atomic replace). Run on the machine's temporary folder (a real
+// disk) and, for comparison, on a memory file system where fsync costs nothing.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/GameReset.h"
+#include "game/core/JsonDataTool.h"
+#include "game/progress/UserDataCtrl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void FillRealisticRecord(pawbeat::UserDataCtrl* ctrl) {
+  for (int i = 0; i < 50; ++i) ctrl->UpdateSongData(1001 + i, i % 4, 1000 + 37 * i);
+  for (int i = 0; i < 30; ++i) ctrl->UpdatePlayerID(100 + i);
+  for (int i = 0; i < 6; ++i) ctrl->UpdateUnlockPlayerList(200 + i);
+  for (int i = 0; i < 4; ++i) ctrl->UpdateGainPlayer(100 + i, i % 2 == 0);
+}
+
+void SaveProgress(benchmark::State& state, const fs::path& root) {
+  fs::path folder = root / ("pawbeat-progress-bench-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  pawbeat::GameReset::ResetAll();
+  engine::Log::SetEcho(false);
+  engine::PersistentFolder::Override(folder.string());
+  engine::Preferences::Reset();
+  pawbeat::UserDataCtrl* ctrl = pawbeat::UserDataCtrl::Instance();
+  FillRealisticRecord(ctrl);
+  state.counters["bytes"] = static_cast<double>(pawbeat::JsonDataTool::Serialise(ctrl->Data())->size());
+  for (auto _ : state) ctrl->UpdateGold(1);
+  pawbeat::GameReset::ResetAll();
+  engine::Preferences::Reset();
+  engine::PersistentFolder::Reset();
+  engine::Log::SetEcho(true);
+  fs::remove_all(folder);
+}
+
+void BM_SaveProgressOnDisk(benchmark::State& state) { SaveProgress(state, fs::temp_directory_path()); }
+void BM_SaveProgressInMemory(benchmark::State& state) {
+  SaveProgress(state, fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+}
+
+BENCHMARK(BM_SaveProgressOnDisk)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgressInMemory)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

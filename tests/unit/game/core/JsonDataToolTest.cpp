@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/GameReset.h"
+#include "game/core/JsonDataTool.h"
+
+namespace pawbeat {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Piece {
+  PAWBEAT_JSON_RECORD(Piece, (int32_t, id), (bool, seen))
+};
+
+// A record with one field of every kind the store handles, and defaults that are not zero.
+struct Sample : IData {
+  PAWBEAT_JSON_RECORD(Sample,
+                      (int32_t, count),
+                      (float, ratio),
+                      (std::string, name),
+                      (std::vector<int32_t>, ids),
+                      (std::vector<Piece>, pieces),
+                      (std::optional<Piece>, current),
+                      (int32_t, later))
+  Sample() {
+    count = 3;
+    ratio = 0.8f;
+    name = "cat";
+    later = 42;
+  }
+};
+
+class JsonDataToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameReset::ResetAll();
+    engine::Log::SetEcho(false);
+    folder_ = fs::temp_directory_path() / ("pawbeat-jsondata-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    engine::PersistentFolder::Override(folder_.string());
+    engine::Preferences::Reset();
+    path_ = JsonDataTool::josnDir() + "/sample.json";
+  }
+  void TearDown() override {
+    engine::Preferences::Reset();
+    engine::PersistentFolder::Reset();
+    engine::Log::SetEcho(true);
+    fs::remove_all(folder_);
+  }
+  std::string Bytes() const { return engine::AtomicFile::Read(path_).value_or(""); }
+  void WriteBytes(const std::string& bytes) const { ASSERT_TRUE(engine::AtomicFile::Replace(path_, bytes)); }
+  std::vector<std::string> JsonFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(JsonDataTool::josnDir())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder_;
+  std::string path_;
+  engine::LogCapture log;
+};
+
+TEST_F(JsonDataToolTest, WritesIndentedJsonWithAByteOrderMarkAndMirrorsItInPreferences) {
+  Sample sample;
+  sample.ids = {4, 5};
+  sample.pieces = {Piece{1, true}};
+  JsonDataTool::WriteJson(path_, sample);
+  const std::string expected =
+      "{\n"
+      "  \"count\": 3,\n"
+      "  \"ratio\": 0.8,\n"
+      "  \"name\": \"cat\",\n"
+      "  \"ids\": [\n"
+      "    4,\n"
+      "    5\n"
+      "  ],\n"
+      "  \"pieces\": [\n"
+      "    {\n"
+      "      \"id\": 1,\n"
+      "      \"seen\": true\n"
+      "    }\n"
+      "  ],\n"
+      "  \"current\": null,\n"
+      "  \"later\": 42\n"
+      "}";
+  EXPECT_EQ(Bytes(), "\xEF\xBB\xBF" + expected);
+  EXPECT_EQ(engine::Preferences::GetString(path_), expected);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(JsonDataToolTest, ReadsBackWhatItWrote) {
+  Sample sample;
+  sample.count = -7;
+  sample.ratio = 2.5f;
+  sample.name = "喵 \"quoted\"";
+  sample.pieces = {Piece{2, false}, Piece{3, true}};
+  sample.current = Piece{9, true};
+  JsonDataTool::WriteJson(path_, sample);
+  Sample read = JsonDataTool::ReadJson<Sample>(path_);
+  EXPECT_EQ(read.count, -7);
+  EXPECT_FLOAT_EQ(read.ratio, 2.5f);
+  EXPECT_EQ(read.name, sample.name);
+  ASSERT_EQ(read.pieces.size(), 2u);
+  EXPECT_TRUE(read.pieces[1].seen);
+  ASSERT_TRUE(read.current.has_value());
+  EXPECT_EQ(read.current->id, 9);
+}
+
+TEST_F(JsonDataToolTest, AMissingFileIsCreatedWithTheDefaults) {
+  Sample read = JsonDataTool::ReadJson<Sample>(path_);
+  EXPECT_EQ(read.count, 3);
+  EXPECT_TRUE(Bytes().starts_with("\xEF\xBB\xBF{\n  \"count\": 3,"));
+  // Deleted later: recreated on the next read.
+  fs::remove(path_);
+  JsonDataTool::ReadJson<Sample>(path_);
+  EXPECT_TRUE(fs::exists(path_));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(JsonDataToolTest, UnknownKeysAreIgnoredAndMissingKeysKeepTheDefaults) {
+  struct Case {
+    const char* text;
+    int count;
+    int later;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF{\"count\": 11}", 11, 42},                            // an older file without "later"
+      {"{\"count\": 12, \"retired\": {\"x\": [1]}, \"later\": 1}", 12, 1},  // no byte-order mark, an unknown key
+      {"{}", 3, 42},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.text);
+    Sample read = JsonDataTool::ReadJson<Sample>(path_);
+    EXPECT_EQ(read.count, c.count) << c.text;
+    EXPECT_EQ(read.later, c.later) << c.text;
+  }
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(JsonDataToolTest, AnUnparsableFileFallsBackOnThePreferencesCopyWithTwoLines) {
+  Sample saved;
+  saved.count = 64;
+  JsonDataTool::WriteJson(path_, saved);
+  const std::string mirror = engine::Preferences::GetString(path_);
+  const char* broken[] = {"\xEF\xBB\xBF{\"count\": 6", "", "[1, 2]", "{\"count\": \"many\"}", "{\"count\": 4294967296}"};
+  for (const char* text : broken) {
+    WriteBytes(text);
+    log.Clear();
+    Sample read = JsonDataTool::ReadJson<Sample>(path_);
+    EXPECT_EQ(read.count, 64) << text;
+    ASSERT_EQ(log.Errors().size(), 2u) << text;
+    std::string body = std::string(text).starts_with("\xEF\xBB\xBF") ? std::string(text).substr(3) : text;
+    const std::string first = log.Errors()[0];
+    const std::string tail = " 错误的字符串解析 :\n" + body;
+    ASSERT_TRUE(first.ends_with(tail)) << first;
+    std::string description = first.substr(0, first.size() - tail.size());
+    EXPECT_FALSE(description.empty());
+    EXPECT_EQ(log.Errors()[1], description + mirror);
+  }
+}
+
+TEST_F(JsonDataToolTest, WhenFileAndCopyAreBothUnusableTheFileIsKeptAsideAndANewRecordStarts) {
+  WriteBytes("{\"count\": 5,,}");
+  engine::Preferences::SetString(path_, "not json either");
+  Sample read = JsonDataTool::ReadJson<Sample>(path_);
+  EXPECT_EQ(read.count, 3);
+  ASSERT_EQ(log.Errors().size(), 3u);
+  EXPECT_NE(log.Errors()[2].find("starting a new record"), std::string::npos);
+
+  std::vector<std::string> names = JsonFolder();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "sample.json");
+  ASSERT_TRUE(names[1].starts_with("sample.json.corrupt-")) << names[1];
+  EXPECT_EQ(engine::AtomicFile::Read(JsonDataTool::josnDir() + "/" + names[1]).value(), "{\"count\": 5,,}");
+  EXPECT_TRUE(Bytes().starts_with("\xEF\xBB\xBF{\n  \"count\": 3,"));
+
+  // A second failure within the same second keeps the first copy too.
+  WriteBytes("second broken");
+  engine::Preferences::DeleteKey(path_);
+  JsonDataTool::ReadJson<Sample>(path_);
+  EXPECT_EQ(JsonFolder().size(), 3u);
+}
+
+// A write that fails half-way (the file-size limit stands in for a full disk): the error is logged, the old file
+// is whole, no temporary or empty file is left, and the preferences copy still takes the new text.
+TEST_F(JsonDataToolTest, AFailedWriteLeavesTheOldFileWhole) {
+  Sample old;
+  JsonDataTool::WriteJson(path_, old);
+  const std::string before = Bytes();
+
+  Sample big;
+  big.pieces.assign(200, Piece{7, true});
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  JsonDataTool::WriteJson(path_, big);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previousHandler);
+
+  ASSERT_FALSE(log.Errors().empty());
+  EXPECT_NE(log.Errors()[0].find("sample.json"), std::string::npos) << log.Errors()[0];
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(JsonFolder(), std::vector<std::string>{"sample.json"});
+  EXPECT_EQ(JsonDataTool::ReadJson<Sample>(path_).pieces.size(), 0u);
+  EXPECT_EQ(engine::Preferences::GetString(path_).size(), JsonDataTool::Serialise(big)->size());
+}
+
+}  // namespace
+}  // namespace pawbeat
