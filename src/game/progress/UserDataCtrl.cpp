@@ -9,16 +9,11 @@
 #include "game/core/JsonDataTool.h"
 
 namespace pawbeat {
-namespace {
-
-// Counters saturate instead of wrapping: a wrapped balance or counter would be a plainly wrong result.
-int32_t AddClamped(int32_t value, int64_t delta) {
+int32_t UserDataCtrl::AddClamped(int32_t value, int64_t delta) {
   int64_t sum = int64_t{value} + delta;
   sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   return static_cast<int32_t>(sum);
 }
-
-}  // namespace
 
 void UserDataCtrl::Init() {
   filePath = engine::PersistentFolder::Path() + "/json/userData.json";

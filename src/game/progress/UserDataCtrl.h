@@ -110,6 +110,8 @@ class UserDataCtrl : public Singleton<UserDataCtrl> {
   UserSongData* FindSong(int songID);
   const UserSongData* FindSong(int songID) const;
   void InstallProgressQueries();
+  // Counters and balances saturate instead of wrapping: a wrapped balance would be a plainly wrong result.
+  static int32_t AddClamped(int32_t value, int64_t delta);
 
   UserData _data;
 };

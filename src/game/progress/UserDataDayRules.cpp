@@ -22,7 +22,7 @@ int UserDataCtrl::DiffDay() const {
 bool UserDataCtrl::GetSignState() const { return IsNewDay(_data.signTime); }
 
 void UserDataCtrl::UpdateSignTime() {
-  _data.signDay += 1;
+  _data.signDay = AddClamped(_data.signDay, 1);
   _data.signTime = ProgressClock::Now();
   WriteData();
 }
@@ -98,7 +98,7 @@ int UserDataCtrl::DailyUnlockIndex() const {
 }
 
 void UserDataCtrl::UpdateCakeNum(int num) {
-  _data.cakeNum += num;
+  _data.cakeNum = AddClamped(_data.cakeNum, num);
   WriteData();
 }
 

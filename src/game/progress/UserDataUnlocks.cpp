@@ -17,7 +17,7 @@ int UserDataCtrl::UpdateUnlockPlayerList(int id) {
   auto it = std::find_if(_data.lockPlayerList.begin(), _data.lockPlayerList.end(),
                          [id](const UnlockPlayer& entry) { return entry.playerID == id; });
   if (it != _data.lockPlayerList.end()) {
-    it->progressValue += 1;
+    it->progressValue = AddClamped(it->progressValue, 1);
     count = it->progressValue;
   } else {
     _data.lockPlayerList.push_back(UnlockPlayer{id, 1});

@@ -187,6 +187,12 @@ TEST_F(UserDataCtrlTest, AnOlderFileKeepsNewDefaultsAndUnknownKeysAreIgnored) {
   EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST_F(UserDataCtrlTest, TheBalanceSaturatesInsteadOfWrapping) {
+  engine::AtomicFile::Replace(UserFile(), "\xEF\xBB\xBF{\"goldCost\": 2147483600}");
+  EXPECT_EQ(Ctrl()->UpdateGold(100), 2147483647);
+  EXPECT_EQ(FileJson()["goldCost"], 2147483647);
+}
+
 TEST_F(UserDataCtrlTest, AnUnreadableFileFallsBackOnThePreferencesCopy) {
   Ctrl()->UpdateGold(90);
   engine::AtomicFile::Replace(UserFile(), "\xEF\xBB\xBF{\"goldCost\": 9");  // torn by some other tool
