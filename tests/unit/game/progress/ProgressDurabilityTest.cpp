@@ -28,6 +28,7 @@ class ProgressDurabilityTest : public ProgressTest {
       folder_ = std::filesystem::path("/dev/shm") / ("pawbeat-durability-" + std::to_string(::getpid()));
       std::filesystem::remove_all(folder_);
       engine::PersistentFolder::Override(folder_.string());
+      inMemory_ = true;
     }
   }
 
@@ -37,6 +38,8 @@ class ProgressDurabilityTest : public ProgressTest {
     copy.goldCost = gold;
     return JsonDataTool::Serialise(copy).value();
   }
+
+  bool inMemory_ = false;
 };
 
 // A process that saves in a loop is killed at random moments; after every kill the file is one whole version
@@ -44,7 +47,8 @@ class ProgressDurabilityTest : public ProgressTest {
 TEST_F(ProgressDurabilityTest, AKilledSaverAlwaysLeavesOneWholeVersion) {
   UserDataCtrl* ctrl = UserDataCtrl::Instance();
   std::mt19937 random(20261223);
-  std::uniform_int_distribution<int> delayMicros(0, 3000);
+  // On a real disk one save costs its fsyncs (tens of milliseconds): wait longer so kills still land after saves.
+  std::uniform_int_distribution<int> delayMicros(0, inMemory_ ? 3000 : 40000);
   int highest = 0;
   for (int round = 0; round < 500; ++round) {
     pid_t child = ::fork();
