@@ -1,0 +1,149 @@
+#include "game/presentation/AudioManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/GameCommons.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/presentation/AudioManagerLinks.h"
+#include "game/presentation/SongAudioSource.h"
+
+namespace pawbeat {
+
+void AudioManager::Init() {
+  audioSource = GameCommons::MusicSource;
+  shotSource = GameCommons::BGSource;
+  soundSource = GameCommons::ShotSource;
+  if (!audioSource || !shotSource || !soundSource) engine::Log::Info("AudioManager: some audio sources are missing");
+}
+
+engine::AudioSource* AudioManager::Music() {
+  if (!audioSource) audioSource = GameCommons::MusicSource;
+  return audioSource;
+}
+
+engine::AudioSource* AudioManager::FirstShot() {
+  if (!shotSource) shotSource = GameCommons::BGSource;
+  return shotSource;
+}
+
+engine::AudioSource* AudioManager::SecondShot() {
+  if (!soundSource) soundSource = GameCommons::ShotSource;
+  return soundSource;
+}
+
+// --- a run's song ---
+
+void AudioManager::LoadAudio(int id, LoadSuccess success, AudioLoadFail fail) {
+  if (engine::AudioSource* music = Music()) {
+    KillMusicVolumeTween();
+    music->SetVolume(AudioManagerLinks::GetSoundVolume());
+  }
+  loadSucess = success;
+  auto progress = SongAudioSource::ProgressBack::FromCallable(
+      [](float value) { MessageManager::BroadMessage(MessageNames::OnHandleDownLoadProgress, value); });
+  auto onFail = SongAudioSource::FailBack::FromCallable(
+      [this, fail](std::string error) { OnLoadFail(fail, error); });
+  SongAudioSource::Current().DownLoadSongByID(
+      id, progress, SongAudioSource::SuccessBack::Bind<&AudioManager::OnHandleLoadSucess>(this), onFail, true);
+}
+
+void AudioManager::OnHandleLoadSucess(int id, engine::AudioClipPtr clip) {
+  lastAudiotionID = id;
+  if (engine::AudioSource* music = Music()) {
+    music->SetTime(0.0);
+    music->SetClip(clip);
+  }
+  ClipLength = clip ? static_cast<int>(clip->Length()) : 0;
+  if (loadSucess) loadSucess(id);
+}
+
+// An empty error text is the player's cancel: no tip then.
+void AudioManager::OnLoadFail(const AudioLoadFail& fail, const std::string& error) {
+  if (fail) fail();
+  AudioManagerLinks::CallResetGameState();
+  AudioManagerLinks::CallClosePanel(PanelType::LoadingPanel);
+  if (!error.empty()) {
+    AudioManagerLinks::CallOpenPanel(PanelType::TipPanel);
+    MessageManager::BroadMessage(MessageNames::OnHandleTip, error);
+  }
+}
+
+void AudioManager::Play(float pitch) {
+  engine::AudioSource* music = Music();
+  if (!music) return;
+  music->SetLoop(false);
+  music->SetPitch(pitch);
+  music->Play();
+}
+
+void AudioManager::Pause() {
+  if (engine::AudioSource* music = Music()) music->Pause();
+}
+
+float AudioManager::PlayingTime() const {
+  engine::AudioSource* music = audioSource ? audioSource : GameCommons::MusicSource;
+  return music ? static_cast<float>(music->Time()) : 0.0f;
+}
+
+void AudioManager::StopBGMusic() {
+  if (engine::AudioSource* music = Music()) music->Stop();
+  lastAudiotionID = -1;
+}
+
+void AudioManager::SlowStop() { TweenMusicVolume(0.0f, 0.1f, true); }
+
+void AudioManager::AudioEnd() {
+  engine::AudioSource* music = Music();
+  if (!music) return;
+  KillMusicVolumeTween();
+  music->Stop();
+  music->SetPitch(1.0f);
+  music->SetVolume(AudioManagerLinks::GetSoundVolume());
+}
+
+// --- volume tweens and delayed releases ---
+
+void AudioManager::TweenMusicVolume(float volume, float seconds, bool endAfter) {
+  engine::AudioSource* music = Music();
+  if (!music) return;
+  // A fade still running would otherwise fight the new one, and a fade-out's end would stop the next song.
+  KillMusicVolumeTween();
+  auto tween = engine::TweenManager::Main().To<float>([music] { return music->Volume(); },
+                                                      [music](const float& v) { music->SetVolume(v); }, volume,
+                                                      seconds, music);
+  if (endAfter) tween.OnComplete([this] { AudioEnd(); });
+}
+
+void AudioManager::KillMusicVolumeTween() {
+  if (audioSource) engine::TweenManager::Main().Kill(audioSource);
+}
+
+void AudioManager::ReleaseLater(engine::AudioClipPtr clip) {
+  if (!clip) return;
+  engine::TweenManager::Main().DelayedCall(0.1f, [this, clip] {
+    engine::AudioSource* music = Music();
+    if (music && music->Clip() == clip) return;
+    clip->Release();
+  });
+}
+
+// --- sound effects ---
+
+void AudioManager::PlayOneShot(const std::string& shotName) {
+  engine::AudioClipPtr clip = engine::AudioClip::LoadResource("Audio/" + shotName);
+  if (!clip) {
+    engine::Log::Error("the shotName is not exist:" + shotName);
+    return;
+  }
+  engine::AudioSource* source = FirstShot();
+  if (!source || source->IsPlaying()) source = SecondShot() ? SecondShot() : source;
+  if (!source) return;
+  // Putting a clip on a source stops what it plays: only do it when that cuts nothing.
+  if (!source->IsPlaying() && source->Clip() != clip) source->SetClip(clip);
+  const float volumeScale = AudioManagerLinks::GetSoundState() > 0 ? 1.0f : 0.0f;
+  source->PlayOneShot(clip, volumeScale);
+}
+
+}  // namespace pawbeat

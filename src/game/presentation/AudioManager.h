@@ -1,0 +1,79 @@
+#pragma once
+// The game's sound output. The music source holds a run's song (played once at the run's speed scale; its
+// position is the clock the ball follows) or a looping song preview of the song list; sound effects are one-shots
+// by name on the two effect sources. Song audio comes from SongAudioSource (packaged, cached or downloaded);
+// volumes and the run state through AudioManagerLinks. Every operation tolerates a missing source (nothing plays).
+//
+// Music source states: idle (lastAudiotionID -1), a run's song, or a preview (looping).
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Delegate.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace pawbeat {
+
+// Called when a run's song could not be loaded.
+using AudioLoadFail = engine::Delegate<void()>;
+
+class AudioManager : public Singleton<AudioManager> {
+ public:
+  using LoadSuccess = engine::Delegate<void(int)>;
+  using ProgressBack = engine::Delegate<void(float)>;
+  using TextBack = engine::Delegate<void(std::string)>;
+
+  // Takes the three sources from the scene registry.
+  void Init() override;
+
+  // Loads song `id` for a run; `success(id)` once its clip is on the music source, `fail` (after the loading
+  // screen is closed and, unless cancelled, a tip shows the error) when it cannot be had.
+  void LoadAudio(int id, LoadSuccess success, AudioLoadFail fail);
+  void OnHandleLoadSucess(int id, engine::AudioClipPtr clip);
+
+  // Plays the music once at `pitch` (the run's speed scale); resumes a paused song where it stopped.
+  void Play(float pitch);
+  void Pause();
+  // Position of the music in seconds of the clip (advances `pitch` seconds per real second).
+  float PlayingTime() const;
+  void StopBGMusic();
+  // Fades the music out over 0.1 s, then AudioEnd.
+  void SlowStop();
+  void AudioEnd();
+
+  // Starts the looping preview of song `id`. `fail` is the completion: an empty text when the preview plays,
+  // the error text when it cannot.
+  void DownLoadBGMusic(int id, ProgressBack downLoadProgress, TextBack fail);
+
+  // Plays the effect clip "Audio/<shotName>" once, at the sound-effects switch's volume.
+  void PlayOneShot(const std::string& shotName);
+
+  int lastAudiotionID = -1;
+  // Length of the loaded song in whole seconds.
+  int ClipLength = 0;
+
+  engine::AudioSource* audioSource = nullptr;
+  engine::AudioSource* shotSource = nullptr;
+  engine::AudioSource* soundSource = nullptr;
+  LoadSuccess loadSucess;
+
+ private:
+  // The sources, looked up again when the registry was empty at Init (the scene came later).
+  engine::AudioSource* Music();
+  engine::AudioSource* FirstShot();
+  engine::AudioSource* SecondShot();
+
+  void OnLoadFail(const AudioLoadFail& fail, const std::string& error);
+  void OnPreviewSuccess(int id, engine::AudioClipPtr clip, const TextBack& fail);
+  // Tweens the music volume to `volume` over `seconds`, replacing any volume tween still running.
+  void TweenMusicVolume(float volume, float seconds, bool endAfter);
+  void KillMusicVolumeTween();
+  // Releases `clip` after 0.1 s unless it is back on the music source by then.
+  void ReleaseLater(engine::AudioClipPtr clip);
+};
+
+}  // namespace pawbeat

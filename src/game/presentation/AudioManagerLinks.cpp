@@ -1,0 +1,44 @@
+#include "game/presentation/AudioManagerLinks.h"
+
+#include <algorithm>
+
+#include "game/core/GameReset.h"
+
+namespace pawbeat {
+namespace {
+
+const bool kRegistered = (GameReset::RegisterRelease([] { AudioManagerLinks::Reset(); }), true);
+
+}  // namespace
+
+float AudioManagerLinks::GetSoundVolume() {
+  (void)kRegistered;
+  return SoundVolume ? std::clamp(SoundVolume(), 0.0f, 1.0f) : 1.0f;
+}
+
+int AudioManagerLinks::GetSoundState() { return SoundState ? SoundState() : 1; }
+
+bool AudioManagerLinks::GetRunHasBegun() { return RunHasBegun ? RunHasBegun() : false; }
+
+void AudioManagerLinks::CallResetGameState() {
+  if (ResetGameState) ResetGameState();
+}
+
+void AudioManagerLinks::CallOpenPanel(PanelType type) {
+  if (OpenPanel) OpenPanel(type);
+}
+
+void AudioManagerLinks::CallClosePanel(PanelType type) {
+  if (ClosePanel) ClosePanel(type);
+}
+
+void AudioManagerLinks::Reset() {
+  SoundVolume = nullptr;
+  SoundState = nullptr;
+  RunHasBegun = nullptr;
+  ResetGameState = nullptr;
+  OpenPanel = nullptr;
+  ClosePanel = nullptr;
+}
+
+}  // namespace pawbeat

@@ -1,0 +1,50 @@
+// The song list's looping previews on the music source.
+#include "engine/audio/AudioSource.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/AudioManagerLinks.h"
+#include "game/presentation/SongAudioSource.h"
+
+namespace pawbeat {
+
+void AudioManager::DownLoadBGMusic(int id, ProgressBack downLoadProgress, TextBack fail) {
+  // 1. Silence what plays and bring the volume back up to the setting.
+  if (engine::AudioSource* music = Music()) music->Stop();
+  TweenMusicVolume(AudioManagerLinks::GetSoundVolume(), 0.5f, false);
+
+  // 2. Already on the music source: replay it, no request.
+  if (id == lastAudiotionID) {
+    if (engine::AudioSource* music = Music()) {
+      music->SetLoop(true);  // the clip may be the song of the run that just ended, which played once
+      music->Play();
+    }
+    if (fail) fail(std::string());
+    return;
+  }
+
+  // 3. Fetch it without the loading screen.
+  auto onSuccess = SongAudioSource::SuccessBack::FromCallable(
+      [this, fail](int songID, engine::AudioClipPtr clip) { OnPreviewSuccess(songID, std::move(clip), fail); });
+  auto onFail = SongAudioSource::FailBack::FromCallable([fail](std::string error) {
+    if (fail) fail(error);
+  });
+  SongAudioSource::Current().DownLoadSongByID(id, downLoadProgress, onSuccess, onFail, false);
+}
+
+void AudioManager::OnPreviewSuccess(int id, engine::AudioClipPtr clip, const TextBack& fail) {
+  // A run began while the preview loaded: its song keeps the music source.
+  if (AudioManagerLinks::GetRunHasBegun()) {
+    ReleaseLater(std::move(clip));
+    return;
+  }
+  lastAudiotionID = id;
+  if (engine::AudioSource* music = Music()) {
+    engine::AudioClipPtr previous = music->Clip();
+    if (previous != clip) ReleaseLater(previous);
+    music->SetClip(clip);
+    music->SetLoop(true);
+    music->Play();
+  }
+  if (fail) fail(std::string());
+}
+
+}  // namespace pawbeat

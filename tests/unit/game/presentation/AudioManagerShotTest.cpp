@@ -1,0 +1,62 @@
+// Sound effects by name: the first effects source, the second while the first is busy, the settings switch as
+// the volume scale, and a missing clip reported by name.
+#include "unit/game/presentation/AudioManagerTestSupport.h"
+
+namespace pawbeat::testing {
+namespace {
+
+class AudioManagerShotTest : public AudioManagerTest {};
+
+TEST_F(AudioManagerShotTest, SecondEffectGoesToTheOtherSourceWhileTheFirstIsBusy) {
+  WriteEffect("btn", 0.3);
+  WriteEffect("playerclick", 0.3);
+  AudioManager* audio = AudioManager::Instance();
+  audio->PlayOneShot("btn");
+  EXPECT_EQ(first->shotScales.size(), 1u);
+  EXPECT_TRUE(first->IsPlaying());
+  ASSERT_TRUE(first->Clip());
+  EXPECT_EQ(first->Clip()->Name().find("btn") != std::string::npos, true);
+
+  audio->PlayOneShot("playerclick");
+  EXPECT_EQ(first->shotScales.size(), 1u);
+  EXPECT_EQ(second->shotScales.size(), 1u);
+
+  // Both busy: the second source layers another one-shot over its own.
+  audio->PlayOneShot("btn");
+  EXPECT_EQ(second->shotScales.size(), 2u);
+
+  RunFrames(20);  // every effect has ended
+  audio->PlayOneShot("btn");
+  EXPECT_EQ(first->shotScales.size(), 2u);
+  EXPECT_TRUE(music->shotScales.empty());
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(AudioManagerShotTest, SoundSwitchOffSilencesEffectsButNotTheSong) {
+  WriteEffect("coin", 0.2);
+  CacheSong(1001, 2.7);
+  soundVolume = 0.7f;
+  AudioManager* audio = AudioManager::Instance();
+  audio->LoadAudio(1001, {}, {});
+  audio->Play(1.0f);
+  for (int state : {1, 0}) {
+    soundState = state;
+    audio->PlayOneShot("coin");
+    RunFrames(20);
+  }
+  EXPECT_EQ(first->shotScales, (std::vector<float>{1.0f, 0.0f}));
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_FLOAT_EQ(music->Volume(), 0.7f);
+}
+
+TEST_F(AudioManagerShotTest, MissingClipLogsItsNameAndPlaysNothing) {
+  AudioManager* audio = AudioManager::Instance();
+  audio->PlayOneShot("star_Star2");
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"the shotName is not exist:star_Star2"});
+  EXPECT_TRUE(first->shotScales.empty());
+  EXPECT_TRUE(second->shotScales.empty());
+  EXPECT_FALSE(first->IsPlaying());
+}
+
+}  // namespace
+}  // namespace pawbeat::testing
