@@ -1,8 +1,10 @@
 #include "game/presentation/AudioManagerLinks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/core/GameReset.h"
+#include "game/progress/UserDataCtrl.h"
 
 namespace pawbeat {
 namespace {
@@ -13,10 +15,12 @@ const bool kRegistered = (GameReset::RegisterRelease([] { AudioManagerLinks::Res
 
 float AudioManagerLinks::GetSoundVolume() {
   (void)kRegistered;
-  return SoundVolume ? std::clamp(SoundVolume(), 0.0f, 1.0f) : 1.0f;
+  const float volume = SoundVolume ? SoundVolume() : UserDataCtrl::Instance()->SoundVolume();
+  // A hand-edited progress file may hold anything.
+  return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
 }
 
-int AudioManagerLinks::GetSoundState() { return SoundState ? SoundState() : 1; }
+int AudioManagerLinks::GetSoundState() { return SoundState ? SoundState() : UserDataCtrl::Instance()->SoundState(); }
 
 bool AudioManagerLinks::GetRunHasBegun() { return RunHasBegun ? RunHasBegun() : false; }
 

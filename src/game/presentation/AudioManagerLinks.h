@@ -1,8 +1,8 @@
 #pragma once
-// What the audio manager asks of the rest of the game: the sound settings of the progress record, the run
-// state, and the screens it opens and closes. Each link is a plain function slot that its owner fills at start-up;
-// an empty slot gives the neutral answer (volume 1, sound on, no run started, nothing opened). The game-wide reset
-// empties them.
+// What the audio manager asks of the rest of the game: the sound settings, the run state, and the screens it
+// opens and closes. The settings come from the progress record unless a slot overrides them; the other links are
+// plain function slots that their owners fill at start-up, and an empty one gives the neutral answer (no run
+// started, nothing opened). The game-wide reset empties every slot.
 
 #include <functional>
 
@@ -11,9 +11,9 @@
 namespace pawbeat {
 
 struct AudioManagerLinks {
-  // The music volume, 0 to 1 (the progress record's sound volume).
+  // Overrides of the music volume (0 to 1) and the sound-effects switch (1 on, 0 off); when empty, the progress
+  // record's sound volume and sound state.
   static inline std::function<float()> SoundVolume;
-  // The sound-effects switch, 1 on, 0 off (the progress record's sound state).
   static inline std::function<int()> SoundState;
   // True while a run has begun (game state running or restarting): a late preview must not replace its song.
   static inline std::function<bool()> RunHasBegun;

@@ -1,5 +1,6 @@
 // Sound effects by name: the first effects source, the second while the first is busy, the settings switch as
 // the volume scale, and a missing clip reported by name.
+#include "game/progress/UserDataCtrl.h"
 #include "unit/game/presentation/AudioManagerTestSupport.h"
 
 namespace pawbeat::testing {
@@ -47,6 +48,20 @@ TEST_F(AudioManagerShotTest, SoundSwitchOffSilencesEffectsButNotTheSong) {
   EXPECT_EQ(first->shotScales, (std::vector<float>{1.0f, 0.0f}));
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_FLOAT_EQ(music->Volume(), 0.7f);
+}
+
+TEST_F(AudioManagerShotTest, WithoutOverridesTheProgressRecordsSwitchDecides) {
+  AudioManagerLinks::SoundVolume = nullptr;
+  AudioManagerLinks::SoundState = nullptr;
+  WriteEffect("btn", 0.2);
+  AudioManager* audio = AudioManager::Instance();
+  audio->PlayOneShot("btn");
+  UserDataCtrl::Instance()->UpdateSoundState(0);
+  RunFrames(20);
+  audio->PlayOneShot("btn");
+  EXPECT_EQ(first->shotScales, (std::vector<float>{1.0f, 0.0f}));
+  audio->LoadAudio(1, {}, {});
+  EXPECT_FLOAT_EQ(music->Volume(), UserDataCtrl::Instance()->SoundVolume());
 }
 
 TEST_F(AudioManagerShotTest, MissingClipLogsItsNameAndPlaysNothing) {
