@@ -27,6 +27,20 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// A writer killed between creating its temporary file and the rename leaves the temporary behind; the next
+// successful replace of the same file clears such leftovers.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+  if (ec) return;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      std::filesystem::remove(entry.path(), ec);
+    }
+  }
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -46,7 +60,8 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
     Log::Error("storage: cannot create folder " + folder.string() + ": " + ec.message());
     return false;
   }
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const std::string prefix = "." + target.filename().string() + ".";
+  std::string temp = (folder / (prefix + "XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     Log::Error("storage: cannot create a temporary file for " + path + ": " + std::strerror(errno));
@@ -64,6 +79,7 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
     Log::Error("storage: cannot write " + path + ": " + std::strerror(savedErrno));
     return false;
   }
+  RemoveLeftoverTemporaries(folder, prefix);
   SyncFolder(folder);
   return true;
 }

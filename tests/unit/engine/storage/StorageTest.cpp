@@ -69,6 +69,9 @@ TEST_F(StorageTest, KilledWriterNeverLeavesATornFile) {
     ASSERT_TRUE(text.has_value());
     ASSERT_TRUE(*text == a || *text == b) << "torn file of " << text->size() << " bytes in round " << round;
   }
+  // The next good save clears whatever temporary files the killed writers left.
+  ASSERT_TRUE(engine::AtomicFile::Replace(path, a));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}), 1);
 }
 
 TEST_F(StorageTest, PreferencesPersistAndSurviveABrokenFile) {
