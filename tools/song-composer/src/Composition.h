@@ -72,6 +72,7 @@ struct Composition {
   std::vector<SectionSpan> sections;
   double finalBeat = 0;              // the closing chord: the song's last tile
   double tailSeconds = 1.5;          // ring-out after the closing chord
+  bool peakLevel = false;            // level by the peak (short sounds) instead of the loudness (songs)
   double LengthSeconds() const { return grid.Seconds(finalBeat) + tailSeconds; }
 };
 

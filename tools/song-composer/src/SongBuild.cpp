@@ -7,6 +7,7 @@
 
 #include "Composer.h"
 #include "Mp3Encoder.h"
+#include "SoundEffect.h"
 #include "SynthRenderer.h"
 #include "engine/base/Log.h"
 
@@ -86,14 +87,20 @@ SongBuildResult BuildSong(const SongBuildOptions& options) {
   std::string text;
   if (!ReadText(options.scorePath, text)) return Fail(options, "cannot read the score");
   std::string error;
-  auto score = ParseSongScore(text, error);
-  if (!score) return Fail(options, error);
-
-  Composition composition = Compose(*score);
   SongBuildResult result;
-  result.rows = BuildBeatMap(composition, score->difficulty, score->seed);
+  Composition composition;
+  if (options.effect) {
+    auto effect = ParseSoundEffect(text, error);
+    if (!effect) return Fail(options, error);
+    composition = *effect;
+  } else {
+    auto score = ParseSongScore(text, error);
+    if (!score) return Fail(options, error);
+    composition = Compose(*score);
+    result.rows = BuildBeatMap(composition, score->difficulty, score->seed);
+    if (result.rows.size() < 9) return Fail(options, "the song is too short for a beat map (fewer than 9 tiles)");
+  }
   result.lengthSeconds = composition.LengthSeconds();
-  if (result.rows.size() < 9) return Fail(options, "the song is too short for a beat map (fewer than 9 tiles)");
 
   std::vector<PendingFile> files;
   if (!options.mapPath.empty()) files.push_back({options.mapPath, BeatMapCsv(result.rows)});
@@ -122,7 +129,10 @@ int RunComposerCommand(int argc, const char* const* argv) {
       return true;
     };
     bool ok = true;
-    if (arg == "--mp3") ok = value(options.mp3Path);
+    if (arg == "--effect") {
+      options.effect = true;
+      ok = value(options.scorePath);
+    } else if (arg == "--mp3") ok = value(options.mp3Path);
     else if (arg == "--map") ok = value(options.mapPath);
     else if (arg == "--wav") ok = value(options.wavPath);
     else if (arg == "--soundfont") ok = value(options.soundFont);

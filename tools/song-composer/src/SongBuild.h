@@ -12,7 +12,8 @@
 namespace songcomposer {
 
 struct SongBuildOptions {
-  std::string scorePath;
+  std::string scorePath;   // a song score, or with `effect` a sound effect's notes
+  bool effect = false;
   std::string mp3Path;     // empty: no audio
   std::string mapPath;     // empty: no beat map
   std::string wavPath;     // optional uncompressed copy for listening checks
@@ -29,7 +30,8 @@ struct SongBuildResult {
 // Logs one error line through engine::Log on failure.
 SongBuildResult BuildSong(const SongBuildOptions& options);
 
-// The command line: `pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--soundfont FILE]`.
+// The command line: `pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--soundfont FILE]`, or
+// `pawbeat-song-composer --effect SOUND --mp3 FILE` for a sound effect.
 // Returns the process exit code.
 int RunComposerCommand(int argc, const char* const* argv);
 

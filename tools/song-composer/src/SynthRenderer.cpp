@@ -115,7 +115,9 @@ RenderResult RenderComposition(const Composition& c, const std::string& soundFon
   double energy = 0;
   for (int64_t i = 0; i < total; ++i) energy += left[i] * left[i] + right[i] * right[i];
   const double rms = std::sqrt(energy / (2.0 * static_cast<double>(std::max<int64_t>(1, total)))) + 1e-9;
-  const float gain = static_cast<float>(0.15 / rms);
+  float peak = 1e-6f;
+  for (int64_t i = 0; i < total; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+  const float gain = c.peakLevel ? 0.7f / peak : static_cast<float>(0.15 / rms);
   auto limit = [](float v) {
     constexpr float kKnee = 0.6f, kRoom = 0.35f;
     float a = std::fabs(v);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -59,6 +60,29 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
     std::cout << "song " << id << ": " << audio.Seconds() << " s, " << rows.size() << " rows, mean onset error "
               << onsetError * 1000.0 << " ms, left/right correlation " << audio.sideCorrelation << "\n";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every sound effect the build packaged under Audio/ decodes to a short, clearly audible sound.
+TEST(ShippedSongsTest, EverySoundEffectDecodesAndIsAudible) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(SONG_COMPOSER_SCORES_DIR).parent_path() / "sounds")) {
+    if (entry.path().extension() != ".json") continue;
+    std::string name = entry.path().stem().string();
+    SCOPED_TRACE("sound " + name);
+    auto audio = songtest::DecodeMp3((fs::path(SONG_COMPOSER_ASSETS_DIR) / "Audio" / (name + ".mp3")).string());
+    ASSERT_TRUE(audio.ok);
+    EXPECT_GT(audio.Seconds(), 0.1);
+    EXPECT_LT(audio.Seconds(), 3.0);
+    float peak = 0;
+    for (float v : audio.mono) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.3f);
+    ++count;
+  }
+  EXPECT_GE(count, 8);
 }
 
 }  // namespace
