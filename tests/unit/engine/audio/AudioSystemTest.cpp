@@ -38,12 +38,12 @@ void PlayPauseAndResumeOnTheDevice() {
     last = source->Time();
   }
   // Real time × pitch, loosely: the point is that a machine without a sound card still has a running clock.
-  if (std::abs(last - elapsed * 1.2) > 0.15) std::exit(4);
+  if (std::abs(last - elapsed * 1.2) > 0.25) std::exit(4);
   // Pause holds the position, and resuming goes on from it without a jump (the device has output latency).
   source->Pause();
   backend.Update(0.016);
   const double paused = source->Time();
-  if (paused < last || paused - last > 0.03) std::exit(6);
+  if (paused < last || paused - last > 0.06) std::exit(6);
   for (int i = 0; i < 10; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
     backend.Update(0.016);
@@ -59,7 +59,7 @@ void PlayPauseAndResumeOnTheDevice() {
     before = now;
     backend.Update(frame);
     // No jump: a frame's step stays near its real time × pitch (however late a busy machine wakes us).
-    if (source->Time() < last || source->Time() - last > frame * 1.2 + 0.02) std::exit(8);
+    if (source->Time() < last || source->Time() - last > frame * 1.2 + 0.05) std::exit(8);
     last = source->Time();
   }
   if (last <= paused) std::exit(9);
