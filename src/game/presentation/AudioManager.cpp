@@ -41,12 +41,20 @@ void AudioManager::LoadAudio(int id, LoadSuccess success, AudioLoadFail fail) {
     music->SetVolume(AudioManagerLinks::GetSoundVolume());
   }
   loadSucess = success;
+  ++runLoadSerial;
   auto progress = SongAudioSource::ProgressBack::FromCallable(
       [](float value) { MessageManager::BroadMessage(MessageNames::OnHandleDownLoadProgress, value); });
+  // A clip that did not decode would start a run with no song and no clock: it is a failed load.
+  auto onSuccess = SongAudioSource::SuccessBack::FromCallable([this, fail](int songID, engine::AudioClipPtr clip) {
+    if (clip && clip->Ok()) {
+      OnHandleLoadSucess(songID, std::move(clip));
+    } else {
+      OnLoadFail(fail, kSongUnreadableText);
+    }
+  });
   auto onFail = SongAudioSource::FailBack::FromCallable(
       [this, fail](std::string error) { OnLoadFail(fail, error); });
-  SongAudioSource::Current().DownLoadSongByID(
-      id, progress, SongAudioSource::SuccessBack::Bind<&AudioManager::OnHandleLoadSucess>(this), onFail, true);
+  SongAudioSource::Current().DownLoadSongByID(id, progress, onSuccess, onFail, true);
 }
 
 void AudioManager::OnHandleLoadSucess(int id, engine::AudioClipPtr clip) {

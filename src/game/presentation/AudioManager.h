@@ -68,12 +68,15 @@ class AudioManager : public Singleton<AudioManager> {
   engine::AudioSource* SecondShot();
 
   void OnLoadFail(const AudioLoadFail& fail, const std::string& error);
-  void OnPreviewSuccess(int id, engine::AudioClipPtr clip, const TextBack& fail);
+  void OnPreviewSuccess(int id, engine::AudioClipPtr clip, const TextBack& fail, int serial);
   // Tweens the music volume to `volume` over `seconds`, replacing any volume tween still running.
   void TweenMusicVolume(float volume, float seconds, bool endAfter);
   void KillMusicVolumeTween();
   // Releases `clip` after 0.1 s unless it is back on the music source by then.
   void ReleaseLater(engine::AudioClipPtr clip);
+
+  // Counts LoadAudio calls: a preview requested before the latest run's load never replaces that run's song.
+  int runLoadSerial = 0;
 };
 
 }  // namespace pawbeat

@@ -23,17 +23,23 @@ void AudioManager::DownLoadBGMusic(int id, ProgressBack downLoadProgress, TextBa
 
   // 3. Fetch it without the loading screen.
   auto onSuccess = SongAudioSource::SuccessBack::FromCallable(
-      [this, fail](int songID, engine::AudioClipPtr clip) { OnPreviewSuccess(songID, std::move(clip), fail); });
+      [this, fail, serial = runLoadSerial](int songID, engine::AudioClipPtr clip) {
+        OnPreviewSuccess(songID, std::move(clip), fail, serial);
+      });
   auto onFail = SongAudioSource::FailBack::FromCallable([fail](std::string error) {
     if (fail) fail(error);
   });
   SongAudioSource::Current().DownLoadSongByID(id, downLoadProgress, onSuccess, onFail, false);
 }
 
-void AudioManager::OnPreviewSuccess(int id, engine::AudioClipPtr clip, const TextBack& fail) {
-  // A run began while the preview loaded: its song keeps the music source.
-  if (AudioManagerLinks::GetRunHasBegun()) {
+void AudioManager::OnPreviewSuccess(int id, engine::AudioClipPtr clip, const TextBack& fail, int serial) {
+  // A run began, or a run's song was asked for, while the preview loaded: the run keeps the music source.
+  if (AudioManagerLinks::GetRunHasBegun() || serial != runLoadSerial) {
     ReleaseLater(std::move(clip));
+    return;
+  }
+  if (!clip || !clip->Ok()) {
+    if (fail) fail(kSongUnreadableText);
     return;
   }
   lastAudiotionID = id;

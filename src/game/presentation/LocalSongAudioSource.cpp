@@ -50,7 +50,7 @@ void LocalSongAudioSource::DownLoadSongByID(int songID, ProgressBack /*progress*
       std::error_code ec;
       std::filesystem::remove(cached, ec);
     }
-    if (loadFail) loadFail(kDamagedText);
+    if (loadFail) loadFail(fromCache ? kDamagedText : kSongUnreadableText);
     return;
   }
   if (loadSuccess) loadSuccess(songID, std::move(clip));

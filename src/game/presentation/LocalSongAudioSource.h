@@ -20,7 +20,7 @@ class LocalSongAudioSource : public SongAudioSource {
 
   // Texts handed to the failure callback.
   static constexpr const char* kNotLocalText = "This song has to be downloaded, and downloads are not available.";
-  static constexpr const char* kDamagedText = "The song could not be read. Please try again.";
+  static constexpr const char* kDamagedText = "The song file was damaged and has been removed. Please try again.";
 };
 
 }  // namespace pawbeat

@@ -31,4 +31,7 @@ class SongAudioSource {
   static void Install(SongAudioSource* source);
 };
 
+// The failure text when a song's audio arrived but cannot be decoded.
+inline constexpr const char* kSongUnreadableText = "The song could not be read. Please try again.";
+
 }  // namespace pawbeat

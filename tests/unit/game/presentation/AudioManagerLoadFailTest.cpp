@@ -100,6 +100,17 @@ TEST_F(AudioManagerLoadFailTest, DamagedCacheFileIsRemovedAndReported) {
   EXPECT_EQ(failures, 2);
 }
 
+TEST_F(AudioManagerLoadFailTest, DeliveredClipThatDoesNotDecodeIsAFailedLoad) {
+  ScriptedSongSource source;
+  SongAudioSource::Install(&source);
+  LoadWithCounters(1005);
+  source.requests[0].success(1005, engine::AudioClip::FromMp3Bytes(std::vector<uint8_t>(3000, 0x11), "1005.mp3"));
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(tips, std::vector<std::string>{kSongUnreadableText});
+  EXPECT_EQ(AudioManager::Instance()->lastAudiotionID, -1);
+}
+
 TEST_F(AudioManagerLoadFailTest, PackagedSongIsReadFromThePackagedFolder) {
   std::ofstream(folder_ / "assets" / "CSV" / "song_list.csv")
       << "id,name,icon,sceneId,speed,isDownload,label,difficult\n1001,Morning Whiskers,song_1001,1,9,0,new,\n";

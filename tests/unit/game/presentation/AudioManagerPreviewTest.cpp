@@ -92,6 +92,21 @@ TEST_F(AudioManagerPreviewTest, PreviewThatCompletesAfterARunBeganIsDiscarded) {
   EXPECT_TRUE(music->IsPlaying());
 }
 
+TEST_F(AudioManagerPreviewTest, PreviewThatCompletesAfterARunsSongWasLoadedIsDiscarded) {
+  // The run's song is on the music source, the player has not touched start yet.
+  AudioManager* audio = AudioManager::Instance();
+  Preview(1002);
+  audio->LoadAudio(1001, {}, {});
+  ASSERT_EQ(source.requests.size(), 2u);
+  auto runSong = SilentClip("run song");
+  source.requests[1].success(1001, runSong);
+  source.requests[0].success(1002, SilentClip("late preview"));
+  EXPECT_EQ(music->Clip(), runSong);
+  EXPECT_EQ(audio->lastAudiotionID, 1001);
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_TRUE(completions.empty());
+}
+
 TEST_F(AudioManagerPreviewTest, FailureTextReachesTheCallerWithoutATip) {
   MessageManager::AddListener(MessageNames::OnHandleTip, MessageManager::CallBack<std::string>::FromCallable(
                                                              [this](std::string) { events.push_back("tip"); }));
