@@ -64,6 +64,22 @@ TEST_F(AudioManagerShotTest, WithoutOverridesTheProgressRecordsSwitchDecides) {
   EXPECT_FLOAT_EQ(music->Volume(), UserDataCtrl::Instance()->SoundVolume());
 }
 
+// The names the game plays must exist among the effects the build ships.
+TEST_F(AudioManagerShotTest, EveryEffectTheGameNamesIsShipped) {
+  const std::filesystem::path shipped = SONG_COMPOSER_ASSETS_DIR;
+  if (!std::filesystem::exists(shipped / "Audio")) GTEST_SKIP() << "no packaged effects in " << shipped;
+  engine::Resources::SetRoot(shipped.string());
+  AudioManager* audio = AudioManager::Instance();
+  const std::vector<std::string> names = {"btn",  "playerclick", "player1", "coin",   "diamond",
+                                          "star", "star_1",      "star_2",  "star_3", "success"};
+  for (const std::string& name : names) {
+    audio->PlayOneShot(name);
+    RunFrames(120);  // let it end so the next one starts on the first source again
+  }
+  EXPECT_TRUE(log.Errors().empty()) << (log.Errors().empty() ? "" : log.Errors().front());
+  EXPECT_EQ(first->shotScales.size(), names.size());
+}
+
 TEST_F(AudioManagerShotTest, MissingClipLogsItsNameAndPlaysNothing) {
   AudioManager* audio = AudioManager::Instance();
   audio->PlayOneShot("star_Star2");
