@@ -145,6 +145,7 @@ void AudioManager::PlayOneShot(const std::string& shotName) {
     engine::Log::Error("the shotName is not exist:" + shotName);
     return;
   }
+  if (!clip->Ok()) return;  // a damaged effect file: its loading already said why
   engine::AudioSource* source = FirstShot();
   if (!source || source->IsPlaying()) source = SecondShot() ? SecondShot() : source;
   if (!source) return;

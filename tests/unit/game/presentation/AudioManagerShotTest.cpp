@@ -87,6 +87,14 @@ TEST_F(AudioManagerShotTest, MissingClipLogsItsNameAndPlaysNothing) {
   EXPECT_TRUE(first->shotScales.empty());
   EXPECT_TRUE(second->shotScales.empty());
   EXPECT_FALSE(first->IsPlaying());
+
+  // A damaged effect file: the decoder's own line, nothing played, and the sources keep their clips.
+  log.Clear();
+  std::ofstream(folder_ / "assets" / "Audio" / "coin.wav") << "not a wave file";
+  audio->PlayOneShot("coin");
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_TRUE(first->shotScales.empty());
+  EXPECT_FALSE(first->Clip());
 }
 
 }  // namespace
