@@ -16,12 +16,23 @@ int HexDigit(char c) {
 
 std::optional<glm::vec4> ParseWebColor(std::string_view text) {
   if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-  if (text.size() != 6 && text.size() != 8) return std::nullopt;
+  const size_t n = text.size();
+  if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
+  const bool shortForm = n <= 4;  // a short digit d stands for dd
+  const size_t channels = shortForm ? n : n / 2;
   glm::vec4 color(1.0f);
-  for (size_t i = 0; i < text.size() / 2; ++i) {
-    int hi = HexDigit(text[2 * i]), lo = HexDigit(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    color[static_cast<int>(i)] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  for (size_t c = 0; c < channels; ++c) {
+    int value;
+    if (shortForm) {
+      int d = HexDigit(text[c]);
+      if (d < 0) return std::nullopt;
+      value = d * 17;
+    } else {
+      int hi = HexDigit(text[2 * c]), lo = HexDigit(text[2 * c + 1]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      value = hi * 16 + lo;
+    }
+    color[static_cast<int>(c)] = static_cast<float>(value) / 255.0f;
   }
   return color;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Colours as content writes them: "#RRGGBB" or "#RRGGBBAA" web colours, or [r, g, b] / [r, g, b, a] in 0..1.
+// Colours as content writes them: web colours "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" (the "#" optional), or
+// [r, g, b] / [r, g, b, a] in 0..1. The one colour-code parser of the program; the game's tables use it too.
 
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>

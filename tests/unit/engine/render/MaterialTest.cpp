@@ -98,7 +98,9 @@ TEST(ShaderSourcesTest, EveryBuiltinIsEs300AndSwapsToDesktopCore) {
 TEST(ColorParseTest, WebColoursAndArrays) {
   EXPECT_EQ(ParseWebColor("#FF8000"), glm::vec4(1.0f, 128 / 255.0f, 0.0f, 1.0f));
   EXPECT_EQ(ParseWebColor("00000080"), glm::vec4(0, 0, 0, 128 / 255.0f));
-  EXPECT_FALSE(ParseWebColor("#FF80").has_value());
+  EXPECT_EQ(ParseWebColor("#F80"), glm::vec4(1.0f, 136 / 255.0f, 0.0f, 1.0f));
+  EXPECT_EQ(ParseWebColor("#F808"), glm::vec4(1.0f, 136 / 255.0f, 0.0f, 136 / 255.0f));
+  EXPECT_FALSE(ParseWebColor("#FF800").has_value());
   EXPECT_FALSE(ParseWebColor("#GG0000").has_value());
   EXPECT_EQ(ParseColorField(nlohmann::json::parse("[0.5, 0.25, 1]")), glm::vec4(0.5f, 0.25f, 1, 1));
   EXPECT_FALSE(ParseColorField(nlohmann::json::parse("[1, \"a\", 0]")).has_value());
