@@ -18,7 +18,8 @@ struct ReleasedIds {
   std::vector<uint64_t> ids;
 };
 ReleasedIds& Released() {
-  static ReleasedIds released;
+  // Never destroyed: meshes held by other statics (the built-in shape cache) die at exit after this would.
+  static ReleasedIds& released = *new ReleasedIds;
   return released;
 }
 

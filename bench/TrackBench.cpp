@@ -1,0 +1,117 @@
+// The track's costs: building the whole track of a 2,000-row beat map (tiles and items from their pools), and one
+// frame of BlockManager::OnUpdate with 300 tiles, 40 of them moving, and 200 items to check.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/config/SongConfigAsset.h"
+#include "game/core/ComponentTypes.h"
+#include "game/core/GameCommons.h"
+#include "game/core/GameReset.h"
+#include "game/gameplay/BlockManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+pawbeat::SongConfig Row(int id, float time, const char* type, float x = 0.0f, const char* other = "0") {
+  pawbeat::SongConfig row;
+  row.id = id;
+  row.time = time;
+  row.pos_x = x;
+  row.type = type;
+  row.other = other;
+  return row;
+}
+
+// A clean game on the packaged assets with one hand-made beat map for song 1002.
+void Prepare(std::vector<pawbeat::SongConfig> rows) {
+  pawbeat::GameReset::ResetAll();
+  pawbeat::RegisterComponentTypes();
+  engine::Log::SetEcho(false);
+  std::error_code ec;
+  engine::Resources::SetRoot((fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets").string());
+  pawbeat::GameCommons::BlockParent = engine::GameObject::Create("Blocks")->GetTransform();
+  pawbeat::GameCommons::EffectTrans = engine::GameObject::Create("Effects")->GetTransform();
+  pawbeat::GameCommons::ScenesParents = engine::GameObject::Create("Scenes");
+  pawbeat::SongConfigAsset::instance = std::make_unique<pawbeat::SongConfigAsset>();
+  pawbeat::SongConfigAsset::instance->songConfigArr.emplace();
+  pawbeat::SongConfigAsset::instance->songConfigArr->emplace_back(1002, std::move(rows));
+  pawbeat::SongConfigAsset::instance->InitSongConfigDic();
+}
+
+// 2,000 rows: short tiles of every kind, a long tile with a vibration point and a slide group every 40 rows.
+std::vector<pawbeat::SongConfig> LongMap() {
+  std::vector<pawbeat::SongConfig> rows;
+  float t = 0.0f;
+  int id = 1;
+  const char* kinds[] = {"c1", "c2", "c3", "c4", "c5", "c1", "c1", "c1"};
+  while (rows.size() < 2000) {
+    if (id % 40 == 0) {
+      rows.push_back(Row(id++, t, "d1"));
+      rows.push_back(Row(id++, t + 0.2f, "d3"));
+      rows.push_back(Row(id++, t + 0.4f, "d2"));
+      rows.push_back(Row(id++, t + 0.8f, "e1"));
+      rows.push_back(Row(id++, t + 0.9f, "e3", -0.5f));
+      rows.push_back(Row(id++, t + 1.0f, "e3", 0.5f));
+      rows.push_back(Row(id++, t + 1.2f, "e2"));
+      t += 1.6f;
+    } else {
+      rows.push_back(Row(id, t, kinds[id % 8], static_cast<float>(id % 5 - 2) * 0.5f, id % 2 ? "1" : "-1"));
+      ++id;
+      t += 0.35f;
+    }
+  }
+  return rows;
+}
+
+void BM_BuildTrack2000Rows(benchmark::State& state) {
+  Prepare(LongMap());
+  auto* track = pawbeat::BlockManager::Instance();
+  for (auto _ : state) {
+    bool built = track->LoadConfigByID(1002);
+    benchmark::DoNotOptimize(built);
+  }
+  state.counters["tiles"] = static_cast<double>(track->BlockLength);
+  pawbeat::GameReset::ResetAll();
+  pawbeat::SongConfigAsset::instance.reset();
+}
+BENCHMARK(BM_BuildTrack2000Rows)->Unit(benchmark::kMillisecond);
+
+// 300 tiles, every 7th one moving (40 at the start of the track... and beyond), 170 slide points and 30 diamonds.
+void BM_TrackOnUpdateFrame(benchmark::State& state) {
+  std::vector<pawbeat::SongConfig> rows;
+  int id = 1;
+  int moving = 0;
+  for (int i = 0; i < 300; ++i) {
+    bool move = i % 7 == 3 && moving < 40;
+    moving += move;
+    rows.push_back(Row(id++, 0.4f * static_cast<float>(i), move ? "c2" : "c1", 0.0f, "1"));
+  }
+  rows.insert(rows.begin() + 1, Row(9000, 0.1f, "e1"));
+  for (int k = 0; k < 169; ++k) rows.insert(rows.begin() + 2 + k, Row(9001 + k, 0.12f + 0.001f * k, "e3"));
+  rows.insert(rows.begin() + 171, Row(9500, 0.3f, "e2"));
+  Prepare(std::move(rows));
+  auto* track = pawbeat::BlockManager::Instance();
+  track->LoadConfigByID(1002);
+  track->GenerateDiamond();
+  for (auto& tile : track->blocks) tile->startMove = tile->BlockType == pawbeat::BlockType::MoveBlock;
+  engine::Time::Advance(1.0 / 60.0);
+  // The ball far from every item, so each frame checks all of them.
+  glm::vec3 ball(0.0f, 0.0f, -20.0f);
+  for (auto _ : state) track->OnUpdate(ball);
+  state.counters["tiles"] = static_cast<double>(track->BlockLength);
+  state.counters["moving"] = static_cast<double>(track->moveList.size());
+  state.counters["items"] = static_cast<double>(track->ballItemList.size() + track->items.size());
+  pawbeat::GameReset::ResetAll();
+  pawbeat::SongConfigAsset::instance.reset();
+}
+BENCHMARK(BM_TrackOnUpdateFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,116 @@
+#pragma once
+// Turns one song's beat map into the track: the tiles in landing order plus the items along it (slide points and
+// end lines, vibration points, daily-challenge cakes, the end-of-song diamonds). During a run it answers the ball
+// controller's timing questions, brings tiles in before their beat, moves moving tiles, checks item pick-ups,
+// steps the palette on colour tiles, lights the road during a perfect streak and, in the daily challenge,
+// recycles passed tiles so the song can be played again further down the track.
+
+#include <deque>
+#include <glm/vec3.hpp>
+#include <map>
+#include <memory>
+#include <stack>
+#include <vector>
+
+#include "game/config/SongConfig.h"
+#include "game/core/Singleton.h"
+#include "game/gameplay/BlockBase.h"
+#include "game/gameplay/BlockScene.h"
+#include "game/gameplay/ItemBase.h"
+
+namespace pawbeat {
+
+class BlockManager : public Singleton<BlockManager> {
+ public:
+  static constexpr float kBallPointRange = 1.0f;
+  static constexpr float kVibratePointRange = 0.05f;
+  static constexpr float kCakeRange = 0.25f;
+  static constexpr float kPassedDistance = 5.0f;
+  static constexpr int kCakeCount = 8;
+  static constexpr int kPerfectGlowAbove = 4;
+
+  void Init() override;
+  void Dispose() override { GameEnd(); }
+
+  // --- building and teardown ---
+  // Builds the track of song `id`. False (one error line, empty track) when the song, its beat map or the map's
+  // building rules fail.
+  bool LoadConfigByID(int id);
+  // Disposes the whole track and empties every pool it used.
+  void GameEnd();
+  // Destroys every cached scenery but the current one.
+  void DisposeBlockScene();
+
+  // --- queries (index: position in `blocks`) ---
+  float GetDisTime(int index, bool endless);
+  float GetLongStartDisTime(int index, bool endless);
+  float GetLongEndDisTime(int index, bool endless);
+  float GetLongEndTime(int index);
+  float GetBlockTime(int index) const;
+  float GetBlockZValue(int index) const;
+  pawbeat::BlockType GetBlockType(int index) const;
+  std::intptr_t GetColliderInstanceID(int index) const;
+  glm::vec3 GetBlockPos(int index) const;
+
+  // --- during a run ---
+  // Brings in the tiles whose beat is at most 3 s ahead of `curTime`; `index` is the tile the ball heads for.
+  void MoveBlock(int index, float curTime, bool endless);
+  // The ball landed on tile `index` at `pos`; `endlessTimes` counts the daily challenge's passes from 1.
+  void HitBlock(int index, const glm::vec3& pos, int endlessTimes, bool endless);
+  void UpdatePlayerPos(int index, const glm::vec3& pos);
+  // Every frame of a run: the scenery follows, then OnUpdate.
+  void UpdateScenePos(float left, const glm::vec3& playerPos);
+  // Moving tiles, item pick-ups, spins.
+  void OnUpdate(const glm::vec3& playerPos);
+  // On revive: tiles index .. index + 4 back to x = 0.
+  void ResetBlockPos(int index);
+
+  void GenerateDiamond();
+  void MoveBallPoint();
+  void UpdateBallPointTarget();
+
+  std::vector<std::unique_ptr<BlockBase>> blocks;
+  int BlockLength = 0;
+  std::vector<std::unique_ptr<ItemBase>> items;
+  std::vector<std::unique_ptr<ItemBase>> ballItemList;
+  std::deque<int> ballIndexQueue;
+  std::vector<std::unique_ptr<ItemBase>> vibrateItemList;
+  std::deque<SongConfig> vibrateQueue;
+  std::vector<std::unique_ptr<ItemBase>> cakeItemList;
+  std::stack<SongConfig> configStack;
+  std::stack<int> indexStack;
+  std::vector<int> moveList;
+  // Tile index of every cake, in cakeItemList order.
+  std::vector<int> cakeBlockIndex;
+  float TotalLength = 0.0f;
+  float LastBlockTime = 0.0f;
+  float lastDisValue = 0.0f;
+  std::map<int, std::unique_ptr<BlockScene>> sceneDic;
+  BlockScene* curBlockScene = nullptr;
+  int curSceneId = 0;
+  int ColorIndex = 0;
+  int MoveIndex = 0;
+  int SongID = 0;
+
+  float checkDis = kBallPointRange;
+  int moveCount = 5;
+  int reviveCount = 5;
+  int DiamondCount = 30;
+
+ private:
+  bool BuildRows(const std::vector<SongConfig>& rows, int sceneId);
+  void PlaceCakes();
+  // End of the track for the three timing queries: -1, re-arming the items in endless mode.
+  bool AtTrackEnd(int index, bool endless);
+  bool ValidIndex(int index) const;
+  void Recycle(int index);
+
+  // Beats are in landing order, so bringing tiles in may stop at the first one beyond the look-ahead.
+  bool beatsInOrder = true;
+  // The items were moved on to the next pass; set again only after a landing of that pass.
+  bool itemsRearmed = false;
+  float lastPlayerZ = 0.0f;
+  bool hasLastPlayerZ = false;
+};
+
+}  // namespace pawbeat

@@ -1,0 +1,33 @@
+#pragma once
+// What the track needs from the ball controller and the daily-challenge screen, which sit above it: scoring
+// calls and the daily flag. Those owners install the functions; unset ones do nothing (false for the flag).
+// GameReset empties them.
+
+#include <functional>
+
+namespace pawbeat {
+
+struct TrackHooks {
+  // Points of a tile landing (3 perfect, 1 good).
+  static inline std::function<void(int)> OnHandleHit;
+  // Points of a taken slide point or end line.
+  static inline std::function<void(int)> OnHandleBallPoint;
+  // One cake taken.
+  static inline std::function<void(int)> OnHandleHitCake;
+  // Whether a daily-challenge run is being prepared or played.
+  static inline std::function<bool()> DailyState;
+  // The song's playback position in seconds (the music owner installs it); unset reads 0.
+  static inline std::function<float()> SongTime;
+
+  static bool IsDaily() { return DailyState && DailyState(); }
+  static float CurrentSongTime() { return SongTime ? SongTime() : 0.0f; }
+  static void Reset() {
+    OnHandleHit = nullptr;
+    OnHandleBallPoint = nullptr;
+    OnHandleHitCake = nullptr;
+    DailyState = nullptr;
+    SongTime = nullptr;
+  }
+};
+
+}  // namespace pawbeat
