@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/config/SongConfigAsset.h"
 #include "game/core/ComponentTypes.h"
@@ -77,6 +78,8 @@ void BM_BuildTrack2000Rows(benchmark::State& state) {
   for (auto _ : state) {
     bool built = track->LoadConfigByID(1002);
     benchmark::DoNotOptimize(built);
+    // The frame after preparing a run starts the new components, as the game loop does.
+    engine::Scene::Active().RunStarts();
   }
   state.counters["tiles"] = static_cast<double>(track->BlockLength);
   pawbeat::GameReset::ResetAll();
