@@ -1,5 +1,6 @@
 // The GL renderer on a real context: a scene of several materials drawn into the window's back buffer, checked
 // by its pixels and by a screenshot PNG.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -198,14 +199,25 @@ TEST_F(SceneRenderTest, FiveHundredMeshesCostFewDrawCalls) {
   }
   SceneRenderer renderer(*device_);
   renderer.RenderFrame(window_->DrawableSize());  // uploads and shader compiles happen here
+  glFinish();
+  // Submission alone (the engine's work plus the driver calls), then whole frames that wait for Mesa's software
+  // rasteriser to finish the pixels.
   const int frames = 20;
   auto start = std::chrono::steady_clock::now();
-  for (int f = 0; f < frames; ++f) renderer.RenderFrame(window_->DrawableSize());
+  double submitMs = 0;
+  for (int f = 0; f < frames; ++f) {
+    auto frameStart = std::chrono::steady_clock::now();
+    renderer.RenderFrame(window_->DrawableSize());
+    submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+    glFinish();
+  }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  submitMs /= frames;
   const FrameStats stats = renderer.Stats();
   EXPECT_EQ(stats.items, 500);
   EXPECT_LE(stats.drawCalls, 16);
-  std::printf("500 meshes: %d draw calls, %.3f ms CPU per frame (submission, GL calls included)\n", stats.drawCalls, ms);
+  std::printf("500 meshes: %d draw calls, %d triangles, %.3f ms per frame to submit, %.3f ms with llvmpipe's pixels\n",
+              stats.drawCalls, stats.triangles, submitMs, ms);
 }
 
 }  // namespace
