@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdio>
 #include <glm/gtc/type_ptr.hpp>
 #include <memory>
 #include <variant>
@@ -74,6 +75,7 @@ class GlDevice final : public RenderDevice {
   glm::ivec2 backBuffer_{0, 0};
   std::vector<glm::mat4> instances_;
   std::vector<uint32_t> order_;
+  bool glErrorReported_ = false;
 };
 
 void GlDevice::BindTarget(const ViewSetup& view) {
@@ -198,6 +200,13 @@ void GlDevice::DrawView(const ViewSetup& view, const std::vector<DrawItem>& item
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   if (view.target != nullptr) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A GL error means a fault of ours, not of the content: say so once, not every frame.
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR && !glErrorReported_) {
+    glErrorReported_ = true;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", error);
+    Log::Error(std::string("Render: GL error ") + code);
+  }
 }
 
 }  // namespace

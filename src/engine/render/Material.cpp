@@ -2,7 +2,11 @@
 
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/render/MaterialFile.h"
 
 namespace engine {
 namespace {
@@ -27,6 +31,14 @@ void MaterialLibrary::Register(const std::string& name, MaterialPtr material) { 
 MaterialPtr MaterialLibrary::Get(const std::string& name) {
   auto it = Library().find(name);
   if (it != Library().end()) return it->second;
+  if (std::optional<std::string> text = Resources::LoadText("Material/" + name)) {
+    std::string error;
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    MaterialPtr loaded = json.is_discarded() ? nullptr : MaterialFromJson(json, name, error);
+    if (loaded) return Library()[name] = loaded;
+    Log::Error("Material " + name + ": " + (error.empty() ? "malformed JSON" : error));
+    return std::make_shared<Material>("", "broken " + name);
+  }
   Log::Error("Material not found: " + name);
   // A missing shader name renders magenta in the device, which is the visible placeholder.
   return std::make_shared<Material>("", "missing " + name);

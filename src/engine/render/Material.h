@@ -68,7 +68,8 @@ using MaterialPtr = std::shared_ptr<Material>;
 class MaterialLibrary {
  public:
   static void Register(const std::string& name, MaterialPtr material);
-  // The registered material; an unknown name logs one error line and gives the magenta fallback material.
+  // The registered material, else the one in "Material/NAME" (loaded once, see MaterialFile.h); an unknown or
+  // broken one logs one error line and gives a material that draws the magenta placeholder.
   static MaterialPtr Get(const std::string& name);
   static bool Has(const std::string& name);
   static void Clear();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/ColorParse.h"
+#include "engine/render/MaterialFile.h"
 
 namespace engine {
 namespace {
@@ -41,24 +41,7 @@ bool Renderer::ReadMaterialFields(const nlohmann::json& fields, std::string& err
     }
     material_ = MaterialLibrary::Get(it->get<std::string>());
   }
-  if (auto it = fields.find("properties"); it != fields.end()) {
-    if (!it->is_object()) {
-      error = "\"properties\" must be an object";
-      return false;
-    }
-    for (const auto& [name, value] : it->items()) {
-      if (value.is_number()) {
-        overrides_.SetFloat(name, value.get<float>());
-        continue;
-      }
-      std::optional<glm::vec4> color = ParseColorField(value);
-      if (!color) {
-        error = "property " + name + " is neither a number nor a colour";
-        return false;
-      }
-      overrides_.SetColor(name, *color);
-    }
-  }
+  if (auto it = fields.find("properties"); it != fields.end()) return ReadPropertyValues(*it, overrides_, error);
   return true;
 }
 

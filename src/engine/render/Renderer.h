@@ -39,7 +39,7 @@ class Renderer : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  // Reads "material" (a MaterialLibrary name) and "properties" (name -> number, "#RRGGBB[AA]" or [r, g, b, a]).
+  // Reads "material" (a MaterialLibrary name) and "properties" (values as MaterialFile.h describes).
   bool ReadMaterialFields(const nlohmann::json& fields, std::string& error);
 
   MaterialPtr material_;

@@ -128,7 +128,7 @@ TEST_F(SceneRenderingTest, TemplateFieldsConfigureRenderersAndCameras) {
   const BadCase bad[] = {
       {R"({"mesh": "Teapot"})", "unknown mesh Teapot"},
       {R"({"mesh": 3})", "\"mesh\" must be a shape name"},
-      {R"({"properties": {"_Color": "red"}})", "property _Color is neither a number nor a colour"},
+      {R"({"properties": {"_Color": "#red"}})", "property _Color is neither a number, a colour nor a texture"},
   };
   for (const BadCase& c : bad) {
     MeshRenderer r;
