@@ -1,6 +1,8 @@
 #include "game/core/GameLoop.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
@@ -28,6 +30,8 @@ void GameLoop::Step(double realDeltaSeconds) {
     FrameUpdateManager::RunFixedUpdate();
   }
   engine::TweenManager::Main().Update(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
+  engine::Animator::UpdateAll(engine::Time::DeltaTime());
+  engine::ParticleSystem::UpdateAll(engine::Time::DeltaTime());
   FrameUpdateManager::RunLateUpdate();
   scene.EndFrame(engine::Time::GameTime());
 }

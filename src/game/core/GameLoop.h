@@ -7,7 +7,7 @@
 //   4. components added since the last frame get their Start
 //   5. the update hub's update list: timers, downloads, the run state machine, open screens
 //   6. the hub's fixed list, once per 20 ms of game time that has passed
-//   7. tweens, by the scaled and the unscaled frame time
+//   7. tweens, by the scaled and the unscaled frame time; then animators and particle systems
 //   8. the hub's late list
 //   9. the scene's delayed destroys that have come due
 //
