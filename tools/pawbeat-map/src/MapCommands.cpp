@@ -1,0 +1,36 @@
+#include "MapCommands.h"
+
+#include <ostream>
+
+namespace pawbeatmap {
+namespace {
+
+void PrintUsage(std::ostream& err) {
+  err << "usage: pawbeat-map COMMAND ARGS…\n";
+  for (const MapCommand& c : MapCommands()) err << "  " << c.name << " " << c.arguments << "  " << c.summary << "\n";
+}
+
+}  // namespace
+
+const std::vector<MapCommand>& MapCommands() {
+  static const std::vector<MapCommand> kCommands = {
+      {"validate", "FILE…", "check beat maps against the building rules; exit 1 when any has a problem",
+       &RunValidate},
+  };
+  return kCommands;
+}
+
+int RunMapTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+  if (argv.size() < 2) {
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  for (const MapCommand& c : MapCommands()) {
+    if (argv[1] == c.name) return c.run(std::vector<std::string>(argv.begin() + 2, argv.end()), out, err);
+  }
+  err << "pawbeat-map: unknown command \"" << argv[1] << "\"\n";
+  PrintUsage(err);
+  return kExitUsage;
+}
+
+}  // namespace pawbeatmap

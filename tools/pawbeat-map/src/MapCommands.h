@@ -1,0 +1,31 @@
+#pragma once
+// The subcommands of pawbeat-map. Each is one entry of the table below; adding a command means one more entry
+// and its function, main() does not change.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pawbeatmap {
+
+// Exit codes shared by every command.
+constexpr int kExitClean = 0;     // everything asked for is fine
+constexpr int kExitProblems = 1;  // the maps have problems (or a file could not be read)
+constexpr int kExitUsage = 2;     // the command line was wrong
+
+struct MapCommand {
+  const char* name;
+  const char* arguments;  // shown in the usage text
+  const char* summary;
+  int (*run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+const std::vector<MapCommand>& MapCommands();
+
+// `validate FILE…`: prints "FILE:LINE: problem" for every problem of every map.
+int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Dispatches argv to a command; prints the usage text on an unknown or missing command.
+int RunMapTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
+
+}  // namespace pawbeatmap

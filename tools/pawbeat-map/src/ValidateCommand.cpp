@@ -1,0 +1,35 @@
+// `pawbeat-map validate FILE…`: one line per problem, "FILE:LINE: text" (LINE 0 for the whole file).
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "BeatMapCheck.h"
+#include "MapCommands.h"
+
+namespace pawbeatmap {
+
+int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    err << "usage: pawbeat-map validate FILE…\n";
+    return kExitUsage;
+  }
+  bool clean = true;
+  for (const std::string& path : args) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      out << path << ":0: cannot read the file\n";
+      clean = false;
+      continue;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    for (const MapProblem& p : CheckBeatMap(text.str(), path)) {
+      out << path << ":" << p.line << ": " << p.text << "\n";
+      clean = false;
+    }
+  }
+  return clean ? kExitClean : kExitProblems;
+}
+
+}  // namespace pawbeatmap
