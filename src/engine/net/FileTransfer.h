@@ -1,0 +1,37 @@
+#pragma once
+// Internal to the net module: a local file read on a worker thread. A large file read in one frame would stall it,
+// so the bytes are read in chunks off the main thread; progress and the result are published by Poll().
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/net/BodySink.h"
+#include "engine/net/Transfer.h"
+
+namespace engine {
+
+class FileTransfer final : public Transfer {
+ public:
+  FileTransfer(HttpRequest& request, std::string path, const RequestOptions& options);
+  ~FileTransfer() override;
+
+  void Poll() override;
+  void Stop() override;
+
+ private:
+  void Read();  // the worker
+
+  std::string path_;
+  BodySink sink_;  // owned by the worker until done_ is set
+  std::atomic<bool> cancel_{false};
+  std::atomic<bool> done_{false};
+  std::atomic<std::size_t> bytes_{0};
+  std::atomic<std::size_t> total_{0};
+  bool ok_ = false;           // written by the worker before done_
+  std::string error_;         // written by the worker before done_
+  std::thread worker_;
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include "CdnServer.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "ServedPath.h"
+#include "SignedAddress.h"
+#include "engine/base/Log.h"
+
+namespace pawbeat::cdn {
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr const char* kSongPrefix = "/vorlip/mp3/";
+constexpr const char* kTimeApi = "mtop.common.getTimestamp";
+
+void Refuse(httplib::Response& response, int status, const std::string& why, const std::string& path) {
+  engine::Log::Info("pawbeat-cdn: " + std::to_string(status) + " " + why + " " + path);
+  response.status = status;
+  response.set_content(why + "\n", "text/plain");
+}
+
+}  // namespace
+
+CdnServer::CdnServer(CdnOptions options)
+    : options_(std::move(options)),
+      server_(std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str())) {
+  server_->Get("/rest/api3.do", [this](const httplib::Request& q, httplib::Response& r) { HandleTime(q, r); });
+  server_->Get(R"(/[0-9]{12}/[0-9a-f]{32}/.*)",
+               [this](const httplib::Request& q, httplib::Response& r) { HandleSigned(q, r); });
+}
+
+CdnServer::~CdnServer() { Stop(); }
+
+std::int64_t CdnServer::NowMs() const {
+  if (options_.nowMs) return options_.nowMs();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool CdnServer::Start() {
+  if (!server_->is_valid()) {
+    engine::Log::Error("pawbeat-cdn: cannot use the certificate " + options_.certFile + " with the key " +
+                       options_.keyFile);
+    return false;
+  }
+  // A client that hangs up mid-body makes OpenSSL write to a closed socket: that must be an error, not a signal
+  // that ends the whole process.
+  ::signal(SIGPIPE, SIG_IGN);
+  // Any other address is unsigned or malformed: refused, so nobody can probe the folders.
+  server_->Get(".*", [](const httplib::Request& q, httplib::Response& r) { Refuse(r, 403, "unsigned", q.path); });
+  port_ = options_.port == 0 ? server_->bind_to_any_port(options_.host)
+                             : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  if (port_ <= 0) {
+    engine::Log::Error("pawbeat-cdn: cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+    port_ = 0;
+    return false;
+  }
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // stop() before the listen loop runs would be lost and leave the loop running for ever: wait for it (bounded).
+  for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+std::string CdnServer::BaseAddress() const {
+  return "https://" + options_.host + ":" + std::to_string(port_) + "/";
+}
+
+void CdnServer::Stop() {
+  if (!thread_.joinable()) return;
+  server_->stop();
+  thread_.join();
+}
+
+void CdnServer::HandleTime(const httplib::Request& request, httplib::Response& response) {
+  std::string api = request.get_param_value("api");
+  if (api != kTimeApi) {
+    Refuse(response, 404, "unknown api", request.path);
+    return;
+  }
+  nlohmann::ordered_json answer = {
+      {"api", kTimeApi},
+      {"v", "*"},
+      {"ret", {"SUCCESS::ok"}},
+      {"data", {{"t", std::to_string(NowMs())}}},
+  };
+  response.set_content(answer.dump(), "application/json");
+}
+
+void CdnServer::HandleSigned(const httplib::Request& request, httplib::Response& response) {
+  std::optional<SignedPath> signedPath = ParseSignedPath(request.path);
+  if (!signedPath) {
+    Refuse(response, 403, "malformed", request.path);
+    return;
+  }
+  std::optional<std::int64_t> minute = StampMinute(signedPath->stamp);
+  std::int64_t now = NowMs() / 60000;
+  if (!minute || std::llabs(now - *minute) > options_.windowMinutes) {
+    Refuse(response, 403, "expired", request.path);
+    return;
+  }
+  bool isSong = signedPath->path.rfind(kSongPrefix, 0) == 0;
+  const std::string& key = isSong ? options_.songKey : options_.fileKey;
+  if (key.empty() || !SameSignature(signedPath->signature, SignatureFor(key, signedPath->stamp, signedPath->path))) {
+    Refuse(response, 403, "bad signature", request.path);
+    return;
+  }
+  std::optional<std::string> file = isSong ? SongFile(options_.songsFolder, signedPath->path)
+                                           : FolderFile(options_.filesFolder, signedPath->path);
+  if (!file) {
+    Refuse(response, 404, "not found", request.path);
+    return;
+  }
+  ServeFile(*file, response);
+}
+
+void CdnServer::ServeFile(const std::string& file, httplib::Response& response) {
+  auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  if (!*stream || ec) {
+    Refuse(response, 404, "unreadable", file);
+    return;
+  }
+  int delayMs = options_.chunkDelayMs;
+  response.set_content_provider(
+      static_cast<std::size_t>(size), ContentTypeOf(file),
+      [stream, delayMs](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        char chunk[kChunkBytes];
+        stream->seekg(static_cast<std::streamoff>(offset));
+        stream->read(chunk, static_cast<std::streamsize>(std::min(length, kChunkBytes)));
+        std::streamsize got = stream->gcount();
+        return got > 0 && sink.write(chunk, static_cast<std::size_t>(got));
+      });
+}
+
+}  // namespace pawbeat::cdn
