@@ -32,6 +32,8 @@ void Refuse(httplib::Response& response, int status, const std::string& why, con
 CdnServer::CdnServer(CdnOptions options)
     : options_(std::move(options)),
       server_(std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str())) {
+  // An idle kept-alive connection holds a worker until this passes, and Stop() waits for every worker.
+  server_->set_keep_alive_timeout(1);
   server_->Get("/rest/api3.do", [this](const httplib::Request& q, httplib::Response& r) { HandleTime(q, r); });
   server_->Get(R"(/[0-9]{12}/[0-9a-f]{32}/.*)",
                [this](const httplib::Request& q, httplib::Response& r) { HandleSigned(q, r); });
