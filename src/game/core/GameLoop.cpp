@@ -1,6 +1,7 @@
 #include "game/core/GameLoop.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +22,7 @@ void GameLoop::Step(double realDeltaSeconds) {
   (void)kRegistered;
   engine::Time::Advance(realDeltaSeconds);
   if (engine::AudioSystem::IsOpen()) engine::AudioSystem::Backend().Update(engine::Time::UnscaledDeltaTime());
+  engine::HttpClient::Poll();
   engine::Scene& scene = engine::Scene::Active();
   scene.RunStarts();
   FrameUpdateManager::RunUpdate();

@@ -3,7 +3,7 @@
 //
 //   1. the clocks advance by the frame's real seconds (engine::Time)
 //   2. (the caller has already polled input for this frame)
-//   3. the audio output refreshes every source's position
+//   3. the audio output refreshes every source's position; network requests move on
 //   4. components added since the last frame get their Start
 //   5. the update hub's update list: timers, downloads, the run state machine, open screens
 //   6. the hub's fixed list, once per 20 ms of game time that has passed
