@@ -1,0 +1,247 @@
+#include "engine/ui/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+
+namespace engine {
+
+namespace {
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) {
+      Log::Error("Font: FreeType could not start");
+      return static_cast<FT_Library>(nullptr);
+    }
+    return lib;
+  }();
+  return library;
+}
+
+constexpr int kPadding = 1;
+
+}  // namespace
+
+struct Font::Faces {
+  std::vector<FT_Face> list;
+  ~Faces() {
+    for (FT_Face face : list) FT_Done_Face(face);
+  }
+};
+
+Font::Font() : faces_(std::make_unique<Faces>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Open(const std::string& name, const std::vector<std::string>& files) {
+  FT_Library library = Library();
+  if (library == nullptr) return nullptr;
+  std::shared_ptr<Font> font(new Font());
+  font->name_ = name;
+  for (const std::string& spec : files) {
+    // "file#index" picks a face of a collection.
+    std::string file = spec;
+    long index = 0;
+    if (auto hash = spec.rfind('#'); hash != std::string::npos) {
+      file = spec.substr(0, hash);
+      index = std::strtol(spec.c_str() + hash + 1, nullptr, 10);
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), index, &face) == 0) font->faces_->list.push_back(face);
+  }
+  if (font->faces_->list.empty()) return nullptr;
+  font->ResetPage();
+  return font;
+}
+
+void Font::ResetPage() {
+  page_.assign(static_cast<size_t>(pageSize_) * pageSize_ * 4, 0);
+  // Colour is white everywhere; glyph coverage goes into alpha.
+  for (size_t i = 0; i < page_.size(); i += 4) page_[i] = page_[i + 1] = page_[i + 2] = 255;
+  glyphs_.clear();
+  shelf_ = {kPadding, kPadding};
+  shelfHeight_ = 0;
+  dirty_ = true;
+  ++generation_;
+}
+
+bool Font::Place(int width, int height, glm::ivec2& at) {
+  if (width + 2 * kPadding > pageSize_ || height + 2 * kPadding > pageSize_) return false;
+  if (shelf_.x + width + kPadding > pageSize_) {
+    shelf_ = {kPadding, shelf_.y + shelfHeight_ + kPadding};
+    shelfHeight_ = 0;
+  }
+  if (shelf_.y + height + kPadding > pageSize_) return false;
+  at = shelf_;
+  shelf_.x += width + kPadding;
+  shelfHeight_ = std::max(shelfHeight_, height);
+  return true;
+}
+
+bool Font::HasCharacter(char32_t code) const {
+  return std::any_of(faces_->list.begin(), faces_->list.end(),
+                     [&](FT_Face face) { return FT_Get_Char_Index(face, code) != 0; });
+}
+
+LineMetrics Font::Metrics(int pixelSize) {
+  FT_Face face = faces_->list.front();
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, pixelSize)));
+  LineMetrics metrics;
+  metrics.ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
+  metrics.descender = -static_cast<float>(face->size->metrics.descender) / 64.0f;
+  metrics.lineHeight = static_cast<float>(face->size->metrics.height) / 64.0f;
+  return metrics;
+}
+
+const Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | code;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+  // The first face that has the character draws it; none has it: the main face's "missing" box.
+  FT_Face face = faces_->list.front();
+  FT_UInt index = 0;
+  for (FT_Face candidate : faces_->list) {
+    if ((index = FT_Get_Char_Index(candidate, code)) != 0) {
+      face = candidate;
+      break;
+    }
+  }
+  Glyph glyph;
+  glyph.found = index != 0;
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return glyphs_[key] = glyph;
+  const FT_GlyphSlot slot = face->glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+  glyph.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
+  glyph.size = {static_cast<float>(bitmap.width), static_cast<float>(bitmap.rows)};
+  if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    glm::ivec2 at;
+    if (!Place(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), at)) {
+      // A full page starts over; glyphs of the current frame are rasterised again as they are asked for.
+      ResetPage();
+      if (!Place(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), at)) return glyphs_[key] = glyph;
+    }
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+      const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+      for (unsigned col = 0; col < bitmap.width; ++col) {
+        page_[((static_cast<size_t>(at.y) + row) * pageSize_ + at.x + col) * 4 + 3] = src[col];
+      }
+    }
+    const float page = static_cast<float>(pageSize_);
+    // Bottom-left of the bitmap in texture coordinates (rows run down the page).
+    glyph.uv = UiRect{{at.x / page, (at.y + glyph.size.y) / page}, {glyph.size.x / page, -glyph.size.y / page}};
+    dirty_ = true;
+  }
+  return glyphs_[key] = glyph;
+}
+
+TexturePtr Font::PageTexture() {
+  if (dirty_ || texture_ == nullptr) {
+    texture_ = std::make_shared<Texture>(pageSize_, pageSize_, page_, "font " + name_);
+    dirty_ = false;
+  }
+  return texture_;
+}
+
+// --- FontLibrary ---
+
+namespace {
+
+struct LibraryState {
+  std::map<std::string, std::shared_ptr<Font>> open;
+  std::map<std::string, std::vector<std::string>> registered;
+  std::set<std::string> reported;
+  bool defaultTried = false;
+  std::shared_ptr<Font> defaultFont;
+};
+
+LibraryState& State() {
+  // Never destroyed: it holds textures, whose release must not run after the renderer's statics are gone.
+  static LibraryState& state = *new LibraryState();
+  return state;
+}
+
+// A packaged font file "Font/<name>" with any of the usual extensions, or "".
+std::string PackagedFontFile(const std::string& name) {
+  const std::string base = Resources::Root() + "/Font/" + name;
+  for (const char* ext : {"", ".ttf", ".otf", ".ttc"}) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(base + ext, ec)) return base + ext;
+  }
+  return "";
+}
+
+}  // namespace
+
+void FontLibrary::Register(const std::string& name, const std::vector<std::string>& files) {
+  State().registered[name] = files;
+  State().open.erase(name);
+  if (name == "Default") {
+    State().defaultTried = false;
+    State().defaultFont.reset();
+  }
+}
+
+void FontLibrary::Reset() { State() = LibraryState{}; }
+
+std::shared_ptr<Font> FontLibrary::Default() {
+  LibraryState& state = State();
+  if (state.defaultTried) return state.defaultFont;
+  state.defaultTried = true;
+  std::vector<std::string> files;
+  if (auto it = state.registered.find("Default"); it != state.registered.end()) {
+    files = it->second;
+  } else {
+    // Simplified Chinese face of the collection first: the game's own texts are Chinese and English.
+    if (std::string noto = PackagedFontFile("NotoSansCJK-Regular"); !noto.empty()) files.push_back(noto + "#2");
+    if (std::string dejavu = PackagedFontFile("DejaVuSans"); !dejavu.empty()) files.push_back(dejavu);
+  }
+  state.defaultFont = Font::Open("Default", files);
+  if (state.defaultFont == nullptr) Log::Error("Font not found: Default (Font/NotoSansCJK-Regular, Font/DejaVuSans)");
+  return state.defaultFont;
+}
+
+std::shared_ptr<Font> FontLibrary::Get(const std::string& name) {
+  if (name.empty() || name == "Default" || name == "Arial.ttf") return Default();
+  LibraryState& state = State();
+  if (auto it = state.open.find(name); it != state.open.end()) return it->second;
+  std::vector<std::string> files;
+  if (auto it = state.registered.find(name); it != state.registered.end()) {
+    files = it->second;
+  } else {
+    // "Font/X" and "X" name the same packaged file.
+    const std::string bare = name.rfind("Font/", 0) == 0 ? name.substr(5) : name;
+    if (std::string file = PackagedFontFile(bare); !file.empty()) files.push_back(file);
+  }
+  std::shared_ptr<Font> font;
+  if (!files.empty()) {
+    // The default font's faces stand behind every font for the characters it lacks.
+    if (Default() != nullptr) {
+      const auto& defaults = state.registered.count("Default") ? state.registered["Default"] : std::vector<std::string>{};
+      files.insert(files.end(), defaults.begin(), defaults.end());
+      if (defaults.empty()) {
+        if (std::string noto = PackagedFontFile("NotoSansCJK-Regular"); !noto.empty()) files.push_back(noto + "#2");
+        if (std::string dejavu = PackagedFontFile("DejaVuSans"); !dejavu.empty()) files.push_back(dejavu);
+      }
+    }
+    font = Font::Open(name, files);
+  }
+  if (font == nullptr) {
+    if (state.reported.insert(name).second) Log::Error("Font not found: " + name);
+    font = Default();
+  }
+  state.open[name] = font;
+  return font;
+}
+
+}  // namespace engine

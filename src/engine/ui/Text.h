@@ -1,0 +1,73 @@
+#pragma once
+// A text label: UTF-8 text in a font at a size, coloured and aligned in its rectangle. Lines break at "\n" and,
+// with wrapping on, where a line would leave the rectangle. Glyphs are rasterised at the size they appear on
+// screen (font size times the canvas scale) so text stays sharp on any window. Without any usable font the text
+// draws one box per character, so a missing font is visible instead of silent.
+
+#include <string>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+ public:
+  const std::string& GetText() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+  int FontSize() const { return fontSize_; }
+  void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
+  TextAnchor Alignment() const { return alignment_; }
+  void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+  float LineSpacing() const { return lineSpacing_; }
+  void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+  bool Wrap() const { return wrap_; }
+  void SetWrap(bool wrap) { wrap_ = wrap; }
+  // By FontLibrary name ("" or "Arial.ttf": the default font).
+  void SetFont(const std::string& name);
+  const std::shared_ptr<Font>& GetFont() const;
+
+  // Width and height the laid-out text takes, in local units.
+  glm::vec2 PreferredSize() const;
+
+  void PopulateMesh(UiMesh& mesh) const override;
+  TexturePtr MainTexture() const override;
+  bool ReadFields(const nlohmann::json& fields, std::string& error) override;
+
+ private:
+  float PixelScale() const;
+
+  std::string text_;
+  int fontSize_ = 14;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  float lineSpacing_ = 1.0f;
+  bool wrap_ = false;
+  std::string fontName_;
+  mutable std::shared_ptr<Font> font_;
+  mutable bool fontResolved_ = false;
+};
+
+// One glyph quad of laid-out text, in local units.
+struct PlacedGlyph {
+  UiRect rect;
+  UiRect uv;
+  bool box = false;  // no font: draw a plain box
+};
+
+struct TextLayoutInput {
+  std::u32string text;
+  Font* font = nullptr;  // nullptr: boxes
+  int pixelSize = 14;
+  float pixelsPerUnit = 1.0f;
+  UiRect rect;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1.0f;
+  bool wrap = false;
+};
+
+// Lays the text out; `extent` receives the size of the text block in local units.
+std::vector<PlacedGlyph> LayoutText(const TextLayoutInput& input, glm::vec2* extent = nullptr);
+
+}  // namespace engine

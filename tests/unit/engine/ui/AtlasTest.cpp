@@ -1,0 +1,174 @@
+// Sprite atlases: packing without overlap and with the pixels in place, the index and the sprite lookup,
+// AtlasManager's load-once cache, and the magenta placeholder for a missing atlas or sprite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "UiTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/render/ImageFile.h"
+#include "engine/ui/AtlasManager.h"
+#include "engine/ui/AtlasPacking.h"
+
+namespace {
+
+using namespace engine;
+
+AtlasImage Solid(const std::string& name, int w, int h, uint8_t shade) {
+  AtlasImage image{name, w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, shade)};
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+std::vector<AtlasImage> SampleImages() {
+  return {Solid("star1", 64, 64, 10), Solid("star2", 64, 64, 20), Solid("bar", 300, 20, 30), Solid("dot", 5, 7, 40)};
+}
+
+TEST(AtlasPackingTest, SpritesDoNotOverlapAndKeepTheirPixels) {
+  const std::vector<AtlasImage> images = SampleImages();
+  PackedAtlas atlas;
+  std::string error;
+  ASSERT_TRUE(PackAtlas(images, atlas, error)) << error;
+  EXPECT_EQ(atlas.width, 512);  // the 300-pixel bar needs 512 across
+  ASSERT_EQ(atlas.sprites.size(), images.size());
+  for (size_t i = 0; i < atlas.sprites.size(); ++i) {
+    const PackedSprite& a = atlas.sprites[i];
+    EXPECT_EQ(a.name, images[i].name);
+    EXPECT_GE(a.x, 0);
+    EXPECT_LE(a.x + a.width, atlas.width);
+    EXPECT_LE(a.y + a.height, atlas.height);
+    for (size_t j = i + 1; j < atlas.sprites.size(); ++j) {
+      const PackedSprite& b = atlas.sprites[j];
+      const bool apart = a.x + a.width + 2 <= b.x || b.x + b.width + 2 <= a.x || a.y + a.height + 2 <= b.y ||
+                         b.y + b.height + 2 <= a.y;
+      EXPECT_TRUE(apart) << a.name << " touches " << b.name;
+    }
+    // Corner pixels of each sprite carry its shade.
+    const auto pixel = [&](int x, int y) { return atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4]; };
+    EXPECT_EQ(pixel(a.x, a.y), images[i].rgba[0]);
+    EXPECT_EQ(pixel(a.x + a.width - 1, a.y + a.height - 1), images[i].rgba[0]);
+  }
+  // Same inputs, same bytes.
+  PackedAtlas again;
+  ASSERT_TRUE(PackAtlas(images, again, error));
+  EXPECT_EQ(again.rgba, atlas.rgba);
+  EXPECT_EQ(AtlasIndexJson(again), AtlasIndexJson(atlas));
+}
+
+TEST(AtlasPackingTest, RefusesMalformedOrOversizedImages) {
+  PackedAtlas atlas;
+  std::string error;
+  AtlasImage broken = Solid("broken", 4, 4, 0);
+  broken.rgba.pop_back();
+  EXPECT_FALSE(PackAtlas({broken}, atlas, error));
+  EXPECT_NE(error.find("broken"), std::string::npos);
+  EXPECT_FALSE(PackAtlas({Solid("huge", 300, 300, 0)}, atlas, error, 2, 256));
+  EXPECT_NE(error.find("do not fit"), std::string::npos);
+}
+
+TEST(AtlasPackingTest, IndexMapsSpritesIntoTextureCoordinates) {
+  PackedAtlas packed;
+  std::string error;
+  ASSERT_TRUE(PackAtlas(SampleImages(), packed, error));
+  auto page = std::make_shared<Texture>(packed.width, packed.height, packed.rgba, "page");
+  auto atlas = SpriteAtlas::FromIndex("Test", page, AtlasIndexJson(packed), error);
+  ASSERT_NE(atlas, nullptr) << error;
+  EXPECT_EQ(atlas->Count(), 4u);
+  const PackedSprite& bar = packed.sprites[2];
+  SpritePtr sprite = atlas->Find("bar");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->pixelSize, glm::vec2(300, 20));
+  EXPECT_EQ(sprite->texture, page);
+  // Bottom-left corner: the sprite's last pixel row (rows run from the top of the page).
+  EXPECT_FLOAT_EQ(sprite->uv.min.x, bar.x / float(packed.width));
+  EXPECT_FLOAT_EQ(sprite->uv.min.y, (bar.y + bar.height) / float(packed.height));
+  EXPECT_FLOAT_EQ(sprite->uv.Max().y, bar.y / float(packed.height));
+  EXPECT_EQ(atlas->Find("nope"), nullptr);
+  EXPECT_EQ(SpriteAtlas::FromIndex("Bad", page, "{\"sprites\": 3}", error), nullptr);
+}
+
+class AtlasManagerTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    previousRoot_ = Resources::Root();
+    root_ = std::filesystem::temp_directory_path() / ("pawbeat_atlas_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "Atlas");
+    PackedAtlas packed;
+    std::string error;
+    ASSERT_TRUE(PackAtlas(SampleImages(), packed, error));
+    ASSERT_TRUE(WritePng((root_ / "Atlas/Game.png").string(), packed.width, packed.height, packed.rgba));
+    std::ofstream((root_ / "Atlas/Game.json").string()) << AtlasIndexJson(packed);
+    std::ofstream((root_ / "Atlas/Broken.json").string()) << "{ not json";
+    WritePng((root_ / "Atlas/Broken.png").string(), 1, 1, {0, 0, 0, 0});
+    Resources::SetRoot(root_.string());
+    manager_.Dispose();
+  }
+  void TearDown() override {
+    Resources::SetRoot(previousRoot_);
+    std::filesystem::remove_all(root_);
+    UiTest::TearDown();
+  }
+  std::filesystem::path root_;
+  std::string previousRoot_;
+  AtlasManager manager_;
+};
+
+TEST_F(AtlasManagerTest, LoadsAnAtlasOnceAndFindsItsSprites) {
+  LogCapture log;
+  SpritePtr star = manager_.LoadSprite("Game", "star2");
+  ASSERT_NE(star, nullptr);
+  EXPECT_FALSE(star->placeholder);
+  EXPECT_EQ(star->pixelSize, glm::vec2(64, 64));
+  EXPECT_TRUE(manager_.IsLoaded("Game"));
+  // The page is shared: a second sprite comes from the same loaded atlas.
+  EXPECT_EQ(manager_.LoadSprite("Game", "bar")->texture, star->texture);
+  std::filesystem::remove(root_ / "Atlas/Game.png");
+  EXPECT_FALSE(manager_.LoadSprite("Game", "dot")->placeholder);  // cached: the file is not read again
+  EXPECT_TRUE(log.Errors().empty());
+  manager_.Dispose();
+  EXPECT_FALSE(manager_.IsLoaded("Game"));
+}
+
+TEST_F(AtlasManagerTest, MissingAtlasOrSpriteGivesOneErrorLineAndTheMagentaSquare) {
+  struct Case {
+    const char* atlas;
+    const char* sprite;
+    const char* line;
+  } cases[] = {
+      {"Game", "cup9", "Sprite not found: cup9 in atlas Game"},
+      {"Nope", "star1", "Atlas not found: Nope ("},
+      {"Broken", "star1", "Atlas Broken ("},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    SpritePtr sprite = manager_.LoadSprite(c.atlas, c.sprite);
+    ASSERT_NE(sprite, nullptr) << c.atlas;
+    EXPECT_TRUE(sprite->placeholder);
+    ASSERT_EQ(log.Errors().size(), 1u) << c.atlas;
+    EXPECT_EQ(log.Errors()[0].rfind(c.line, 0), 0u) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find(c.atlas), std::string::npos);
+  }
+  // The placeholder is a magenta square at 64 x 64.
+  SpritePtr missing = MissingSprite();
+  EXPECT_EQ(missing->texture->Pixels(), (std::vector<uint8_t>{255, 0, 255, 255}));
+  EXPECT_EQ(missing->pixelSize, glm::vec2(64, 64));
+}
+
+TEST_F(AtlasManagerTest, AnImageWithAMissingSpriteDrawsThePlaceholderAtItsNativeSize) {
+  Canvas* canvas = MakeCanvas("Canvas", 0);
+  Image* image = MakeBox(canvas, "Icon", {0, 0}, {10, 10});
+  LogCapture log;
+  image->SetSprite(AtlasManager::Main().LoadSprite("NoSuchAtlas", "icon"));
+  image->SetNativeSize();
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(image->MainTexture(), MissingSprite()->texture);
+  EXPECT_EQ(image->GetRectTransform()->Size(), glm::vec2(64, 64));
+  UiMesh mesh;
+  image->PopulateMesh(mesh);
+  EXPECT_EQ(mesh.TriangleCount(), 2);
+}
+
+}  // namespace
