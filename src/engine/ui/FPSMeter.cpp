@@ -46,8 +46,10 @@ void FPSMeter::OnDisable() {
 void FPSMeter::Tick(double realTime) {
   const float now = static_cast<float>(realTime);
   if (!started_) {
+    // The first call is the start: it sets the clock, and frames count from the next one.
     started_ = true;
     m_LastUpdateShowTime = now;
+    return;
   }
   ++m_FrameUpdate;
   const float elapsed = now - m_LastUpdateShowTime;

@@ -138,8 +138,8 @@ const Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
       }
     }
     const float page = static_cast<float>(pageSize_);
-    // Bottom-left of the bitmap in texture coordinates (rows run down the page).
-    glyph.uv = UiRect{{at.x / page, (at.y + glyph.size.y) / page}, {glyph.size.x / page, -glyph.size.y / page}};
+    // Bottom-left of the bitmap in texture coordinates, which start at the page's bottom-left.
+    glyph.uv = UiRect{{at.x / page, 1.0f - (at.y + glyph.size.y) / page}, {glyph.size.x / page, glyph.size.y / page}};
     dirty_ = true;
   }
   return glyphs_[key] = glyph;

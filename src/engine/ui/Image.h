@@ -44,7 +44,7 @@ class Image : public Graphic {
 
  protected:
   // The sprite's texture rectangle (the whole white texture without a sprite).
-  UiRect SpriteUv() const { return sprite_ ? sprite_->uv : UiRect{{0, 1}, {1, -1}}; }
+  UiRect SpriteUv() const { return sprite_ ? sprite_->uv : UiRect{{0, 0}, {1, 1}}; }
 
   SpritePtr sprite_;
   ImageType type_ = ImageType::Simple;

@@ -1,6 +1,6 @@
 #pragma once
 // A sprite: a named rectangle of a texture (usually an atlas page). `uv` maps the sprite's bottom-left corner and
-// size into texture coordinates; texture rows run from the top, so the v size is negative.
+// size into texture coordinates, where (0, 0) is the bottom-left corner of the texture.
 
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@ namespace engine {
 struct Sprite {
   std::string name;
   TexturePtr texture;
-  UiRect uv{{0.0f, 1.0f}, {1.0f, -1.0f}};
+  UiRect uv{{0.0f, 0.0f}, {1.0f, 1.0f}};
   glm::vec2 pixelSize{0.0f};  // the native size
   bool placeholder = false;   // stands in for a sprite that could not be found
 };

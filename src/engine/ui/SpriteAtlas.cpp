@@ -49,8 +49,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromIndex(const std::string& name, Tex
     sprite->name = entry["name"].get<std::string>();
     sprite->texture = page;
     sprite->pixelSize = {w, h};
-    // Bottom-left of the sprite in texture coordinates; rows run down, so v decreases upwards.
-    sprite->uv = UiRect{{x / width, (y + h) / height}, {w / width, -h / height}};
+    // The index measures from the top-left; texture coordinates from the bottom-left.
+    sprite->uv = UiRect{{x / width, 1.0f - (y + h) / height}, {w / width, h / height}};
     atlas->sprites_[sprite->name] = std::move(sprite);
   }
   return atlas;

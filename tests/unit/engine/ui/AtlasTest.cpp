@@ -81,10 +81,10 @@ TEST(AtlasPackingTest, IndexMapsSpritesIntoTextureCoordinates) {
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->pixelSize, glm::vec2(300, 20));
   EXPECT_EQ(sprite->texture, page);
-  // Bottom-left corner: the sprite's last pixel row (rows run from the top of the page).
+  // Texture coordinates start at the page's bottom-left; the index counts rows from the top.
   EXPECT_FLOAT_EQ(sprite->uv.min.x, bar.x / float(packed.width));
-  EXPECT_FLOAT_EQ(sprite->uv.min.y, (bar.y + bar.height) / float(packed.height));
-  EXPECT_FLOAT_EQ(sprite->uv.Max().y, bar.y / float(packed.height));
+  EXPECT_FLOAT_EQ(sprite->uv.min.y, 1.0f - (bar.y + bar.height) / float(packed.height));
+  EXPECT_FLOAT_EQ(sprite->uv.Max().y, 1.0f - bar.y / float(packed.height));
   EXPECT_EQ(atlas->Find("nope"), nullptr);
   EXPECT_EQ(SpriteAtlas::FromIndex("Bad", page, "{\"sprites\": 3}", error), nullptr);
 }
