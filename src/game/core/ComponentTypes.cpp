@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiSystem.h"
 
 namespace pawbeat {
 
@@ -10,6 +11,7 @@ void RegisterComponentTypes() {
   engine::RegisterRenderComponents();
   engine::AudioSourceComponent::Register();
   engine::RegisterPhysicsComponents();
+  engine::RegisterUiComponents();
 }
 
 }  // namespace pawbeat

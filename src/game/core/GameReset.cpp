@@ -5,6 +5,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/AtlasManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
 #include "game/core/AppConstant.h"
 #include "game/core/Common.h"
 
@@ -27,6 +30,9 @@ void GameReset::ResetAll() {
   AppConstant::Reset();
   engine::TweenManager::Main().Reset();
   engine::Scene::ResetActive();
+  engine::EventSystem::Main().Reset();
+  engine::AtlasManager::Main().Dispose();
+  engine::FontLibrary::Reset();
   engine::Time::Reset();
 }
 
