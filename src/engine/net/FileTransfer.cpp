@@ -53,10 +53,7 @@ void FileTransfer::Read() {
     }
   }
   std::fclose(file);
-  if (ok && !cancel_.load() && !sink_.Commit()) {
-    ok = false;
-    error_ = sink_.Error();
-  }
+  // The saved copy is moved into place by Poll on the main thread, so a cancel can never race the rename.
   ok_ = ok && !cancel_.load();
   done_.store(true, std::memory_order_release);
 }
@@ -70,6 +67,10 @@ void FileTransfer::Poll() {
     return;
   }
   worker_.join();
+  if (ok_ && !sink_.Commit()) {
+    ok_ = false;
+    error_ = sink_.Error();
+  }
   if (!ok_) {
     Log::Error("net: reading " + path_ + " failed: " + error_);
     Fail(0, error_);
