@@ -46,13 +46,13 @@ std::shared_ptr<Font> Font::Open(const std::string& name, const std::vector<std:
   if (library == nullptr) return nullptr;
   std::shared_ptr<Font> font(new Font());
   font->name_ = name;
-  for (const std::string& spec : files) {
+  for (const std::string& entry : files) {
     // "file#index" picks a face of a collection.
-    std::string file = spec;
+    std::string file = entry;
     long index = 0;
-    if (auto hash = spec.rfind('#'); hash != std::string::npos) {
-      file = spec.substr(0, hash);
-      index = std::strtol(spec.c_str() + hash + 1, nullptr, 10);
+    if (auto hash = entry.rfind('#'); hash != std::string::npos) {
+      file = entry.substr(0, hash);
+      index = std::strtol(entry.c_str() + hash + 1, nullptr, 10);
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.c_str(), index, &face) == 0) font->faces_->list.push_back(face);

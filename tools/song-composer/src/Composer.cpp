@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kLeadChannel = 0;
 
-ChannelSetup Setup(int channel, const InstrumentSpec& spec) {
-  return {channel, 0, spec.program, spec.volume, spec.pan, spec.reverb, spec.chorus};
+ChannelSetup Setup(int channel, const InstrumentSpec& part) {
+  return {channel, 0, part.program, part.volume, part.pan, part.reverb, part.chorus};
 }
 
 void AddMelodyNotes(const std::vector<MelodyNote>& melody, std::vector<NoteEvent>& out) {
@@ -32,9 +32,9 @@ bool ScoreStylesKnown(const SongScore& score, std::string& error) {
   }
   const std::pair<const char*, const InstrumentSpec*> chordRoles[] = {
       {"chords", &score.chords}, {"pad", &score.pad}, {"counter", &score.counter}};
-  for (auto [role, spec] : chordRoles) {
-    if (spec->enabled && !spec->style.empty() && !IsKnownChordStyle(spec->style)) {
-      error = std::string("instrument \"") + role + "\": unknown style \"" + spec->style + "\"";
+  for (auto [role, part] : chordRoles) {
+    if (part->enabled && !part->style.empty() && !IsKnownChordStyle(part->style)) {
+      error = std::string("instrument \"") + role + "\": unknown style \"" + part->style + "\"";
       return false;
     }
   }
@@ -49,9 +49,9 @@ Composition Compose(const SongScore& score) {
   Composition c;
   c.grid = TimeGrid(score.tempo, score.swing);
   double beat = 0;
-  for (const SectionSpec& spec : score.sections) {
-    c.sections.push_back({beat, beat + 4.0 * spec.bars, spec.energy});
-    beat += 4.0 * spec.bars;
+  for (const SectionSpec& part : score.sections) {
+    c.sections.push_back({beat, beat + 4.0 * part.bars, part.energy});
+    beat += 4.0 * part.bars;
   }
   c.finalBeat = beat;
 

@@ -62,13 +62,13 @@ class Writer {
     previous_ = NearestIndex(center_);
   }
 
-  void WriteSection(int sectionIndex, const SectionSpan& span, const SectionSpec& spec, Rng& rng,
+  void WriteSection(int sectionIndex, const SectionSpan& span, const SectionSpec& plan, Rng& rng,
                     std::vector<MelodyNote>& out) {
     int bars = static_cast<int>(std::lround((span.endBeat - span.startBeat) / 4.0));
     for (int bar = 0; bar < bars;) {
       int phraseBars = std::min(bars - bar, (bars - bar) % 4 == 2 ? 2 : 4);
       bool lastPhrase = bar + phraseBars >= bars;
-      WritePhrase(sectionIndex, span.startBeat + 4.0 * bar, phraseBars, spec, lastPhrase, rng, out);
+      WritePhrase(sectionIndex, span.startBeat + 4.0 * bar, phraseBars, plan, lastPhrase, rng, out);
       bar += phraseBars;
       ++phrase_;
     }
@@ -128,14 +128,14 @@ class Writer {
     previous_ = index;
   }
 
-  void WritePhrase(int section, double startBeat, int bars, const SectionSpec& spec, bool lastPhrase, Rng& rng,
+  void WritePhrase(int section, double startBeat, int bars, const SectionSpec& plan, bool lastPhrase, Rng& rng,
                    std::vector<MelodyNote>& out) {
-    const auto& patterns = Patterns(spec.melody);
+    const auto& patterns = Patterns(plan.melody);
     int shape = rng.Below(4);
     const Pattern& motif = patterns[static_cast<size_t>(rng.Below(static_cast<int>(patterns.size())))];
     const Pattern& answer = patterns[static_cast<size_t>(rng.Below(static_cast<int>(patterns.size())))];
     const Pattern& cadence = Cadences()[static_cast<size_t>(rng.Below(static_cast<int>(Cadences().size())))];
-    bool withRun = bars == 4 && rng.Chance(spec.runChance);
+    bool withRun = bars == 4 && rng.Chance(plan.runChance);
     std::vector<int> motifMoves;  // scale steps of the motif, replayed in bar 3
     int totalSteps = bars * 16;
     for (int bar = 0; bar < bars; ++bar) {
@@ -207,10 +207,10 @@ std::vector<MelodyNote> WriteMelody(const SongScore& score, const HarmonyPlan& h
   std::vector<MelodyNote> out;
   std::map<std::string, std::pair<size_t, size_t>> written;  // section name -> range in out
   for (size_t s = 0; s < sections.size(); ++s) {
-    const SectionSpec& spec = score.sections[s];
-    auto again = written.find(spec.name);
-    if (again != written.end() && score.sections[static_cast<size_t>(out[again->second.first].section)].bars == spec.bars &&
-        score.sections[static_cast<size_t>(out[again->second.first].section)].progression == spec.progression) {
+    const SectionSpec& plan = score.sections[s];
+    auto again = written.find(plan.name);
+    if (again != written.end() && score.sections[static_cast<size_t>(out[again->second.first].section)].bars == plan.bars &&
+        score.sections[static_cast<size_t>(out[again->second.first].section)].progression == plan.progression) {
       // A returning section sings its tune again, phrase by phrase.
       auto [first, last] = again->second;
       double shift = sections[s].startBeat - sections[static_cast<size_t>(out[first].section)].startBeat;
@@ -239,8 +239,8 @@ std::vector<MelodyNote> WriteMelody(const SongScore& score, const HarmonyPlan& h
     }
     size_t begin = out.size();
     Rng sectionRng = rng.Fork(s + 1);
-    writer.WriteSection(static_cast<int>(s), sections[s], spec, sectionRng, out);
-    if (out.size() > begin && again == written.end()) written[spec.name] = {begin, out.size()};
+    writer.WriteSection(static_cast<int>(s), sections[s], plan, sectionRng, out);
+    if (out.size() > begin && again == written.end()) written[plan.name] = {begin, out.size()};
   }
   return out;
 }

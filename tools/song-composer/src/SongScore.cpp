@@ -64,23 +64,23 @@ std::string Text(const json& object, const char* key, const std::string& fallbac
 }
 
 InstrumentSpec ReadInstrument(const json& instruments, const char* role, bool required, Checker& check) {
-  InstrumentSpec spec;
+  InstrumentSpec plan;
   const json* v = Member(instruments, role, check, required);
-  if (!v || !check.Ok()) return spec;
+  if (!v || !check.Ok()) return plan;
   if (!v->is_object()) {
     check.Fail(std::string("instrument \"") + role + "\" must be an object");
-    return spec;
+    return plan;
   }
-  spec.enabled = true;
-  spec.program = IntIn(*v, "program", 0, 127, 0, check, true);
-  spec.volume = IntIn(*v, "volume", 0, 127, spec.volume, check);
-  spec.pan = IntIn(*v, "pan", 0, 127, spec.pan, check);
-  spec.reverb = IntIn(*v, "reverb", 0, 127, spec.reverb, check);
-  spec.chorus = IntIn(*v, "chorus", 0, 127, spec.chorus, check);
-  spec.octave = IntIn(*v, "octave", -2, 2, 0, check);
-  spec.style = Text(*v, "style", "", check);
+  plan.enabled = true;
+  plan.program = IntIn(*v, "program", 0, 127, 0, check, true);
+  plan.volume = IntIn(*v, "volume", 0, 127, plan.volume, check);
+  plan.pan = IntIn(*v, "pan", 0, 127, plan.pan, check);
+  plan.reverb = IntIn(*v, "reverb", 0, 127, plan.reverb, check);
+  plan.chorus = IntIn(*v, "chorus", 0, 127, plan.chorus, check);
+  plan.octave = IntIn(*v, "octave", -2, 2, 0, check);
+  plan.style = Text(*v, "style", "", check);
   if (!check.Ok()) check.error = std::string("instrument \"") + role + "\": " + check.error;
-  return spec;
+  return plan;
 }
 
 std::optional<Difficulty> ParseDifficulty(const std::string& text) {
@@ -97,24 +97,24 @@ void ReadSections(const json& root, SongScore& score, Checker& check) {
   for (size_t i = 0; i < sections->size() && check.Ok(); ++i) {
     const json& s = (*sections)[i];
     if (!s.is_object()) return check.Fail("section " + std::to_string(i + 1) + " must be an object");
-    SectionSpec spec;
-    spec.name = Text(s, "name", "section" + std::to_string(i + 1), check);
-    spec.bars = IntIn(s, "bars", 1, 64, 4, check, true);
-    spec.progression = Text(s, "progression", "", check, true);
-    spec.energy = IntIn(s, "energy", 0, 3, 1, check);
-    spec.melody = Text(s, "melody", "normal", check);
-    spec.runChance = NumberIn(s, "runChance", 0.0, 1.0, 0.0, check);
-    if (check.Ok() && !score.progressions.count(spec.progression)) {
-      check.Fail("unknown progression \"" + spec.progression + "\"");
+    SectionSpec plan;
+    plan.name = Text(s, "name", "section" + std::to_string(i + 1), check);
+    plan.bars = IntIn(s, "bars", 1, 64, 4, check, true);
+    plan.progression = Text(s, "progression", "", check, true);
+    plan.energy = IntIn(s, "energy", 0, 3, 1, check);
+    plan.melody = Text(s, "melody", "normal", check);
+    plan.runChance = NumberIn(s, "runChance", 0.0, 1.0, 0.0, check);
+    if (check.Ok() && !score.progressions.count(plan.progression)) {
+      check.Fail("unknown progression \"" + plan.progression + "\"");
     }
-    if (check.Ok() && spec.melody != "sparse" && spec.melody != "normal" && spec.melody != "busy") {
+    if (check.Ok() && plan.melody != "sparse" && plan.melody != "normal" && plan.melody != "busy") {
       check.Fail("\"melody\" must be \"sparse\", \"normal\" or \"busy\"");
     }
     if (!check.Ok()) {
       check.error = "section " + std::to_string(i + 1) + ": " + check.error;
       return;
     }
-    score.sections.push_back(spec);
+    score.sections.push_back(plan);
   }
 }
 
