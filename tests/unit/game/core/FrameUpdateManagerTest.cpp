@@ -28,11 +28,9 @@ class FrameUpdateManagerTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     GameReset::ResetAll();
-    engine::Scene::ResetActive();
   }
   void TearDown() override {
     GameReset::ResetAll();
-    engine::Scene::ResetActive();
     engine::Log::SetEcho(true);
   }
   std::vector<std::string> calls;

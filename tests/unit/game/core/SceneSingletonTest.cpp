@@ -26,13 +26,11 @@ class SceneSingletonTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     GameReset::ResetAll();
-    engine::Scene::ResetActive();
     CountingHub::inits = 0;
     CountingHub::seenInInit = nullptr;
   }
   void TearDown() override {
     GameReset::ResetAll();
-    engine::Scene::ResetActive();
     engine::Log::SetEcho(true);
   }
 };

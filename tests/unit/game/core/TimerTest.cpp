@@ -40,11 +40,9 @@ class TimerTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     GameReset::ResetAll();
-    engine::Scene::ResetActive();
   }
   void TearDown() override {
     GameReset::ResetAll();
-    engine::Scene::ResetActive();
     engine::Log::SetEcho(true);
   }
   // One frame of the loop: the clocks move, then the hub's update list runs.
