@@ -1,7 +1,9 @@
 #include "engine/ui/UiRenderer.h"
 
+#include <algorithm>
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -29,8 +31,16 @@ UiRect CanvasBounds(const RectTransform& rect, const glm::mat4& worldToCanvas) {
 }  // namespace
 
 std::vector<UiBatch> BuildCanvasBatches(const Canvas& canvas) {
-  std::vector<UiBatch> batches;
-  UiMesh local;
+  // Every graphic's geometry in canvas space, one after the other in hierarchy order.
+  struct Piece {
+    TexturePtr texture;
+    size_t firstVertex, vertexCount, firstIndex, indexCount;  // into `all`; indices relative to the piece
+    glm::vec2 lo, hi;                                         // bounds in canvas space
+    int depth = 0;
+    int textureRank = 0;  // the order in which textures first appear
+  };
+  std::vector<Piece> pieces;
+  UiMesh all, local, clipped;
   const glm::mat4 worldToCanvas = canvas.GetTransform()->WorldToLocalMatrix();
   ForEachGraphicInDrawOrder(canvas, [&](Graphic& graphic, const std::vector<const RectTransform*>& masks) {
     local.Clear();
@@ -39,35 +49,69 @@ std::vector<UiBatch> BuildCanvasBatches(const Canvas& canvas) {
     const float alpha = CanvasGroup::EffectiveAlpha(graphic.GetGameObject());
     if (alpha <= 0.0f) return;
     const glm::vec4 multiply = graphic.Tint() * glm::vec4(1.0f, 1.0f, 1.0f, alpha);
-    TexturePtr texture = graphic.MainTexture();
-    if (batches.empty() || batches.back().texture != texture) batches.push_back(UiBatch{texture, {}});
-    UiMesh& out = batches.back().mesh;
-
     const glm::mat4 toCanvas = worldToCanvas * graphic.GetTransform()->LocalToWorldMatrix();
-    const bool clip = !masks.empty();
-    UiRect clipRect;
-    if (clip) {
-      clipRect = CanvasBounds(*masks.front(), worldToCanvas);
+    for (UiVertex& v : local.vertices) {
+      v.position = glm::vec2(toCanvas * glm::vec4(v.position, 0.0f, 1.0f));
+      v.color *= multiply;
+    }
+    const UiMesh* mesh = &local;
+    if (!masks.empty()) {
+      UiRect clipRect = CanvasBounds(*masks.front(), worldToCanvas);
       for (size_t i = 1; i < masks.size(); ++i) clipRect = clipRect.Intersect(CanvasBounds(*masks[i], worldToCanvas));
+      clipped.Clear();
+      for (size_t i = 0; i + 2 < local.indices.size(); i += 3) {
+        AppendClippedTriangle(local.vertices[local.indices[i]], local.vertices[local.indices[i + 1]],
+                              local.vertices[local.indices[i + 2]], clipRect, clipped);
+      }
+      if (clipped.indices.empty()) return;
+      mesh = &clipped;
     }
-    std::vector<UiVertex> world(local.vertices.size());
-    for (size_t i = 0; i < local.vertices.size(); ++i) {
-      const UiVertex& v = local.vertices[i];
-      world[i] = UiVertex{glm::vec2(toCanvas * glm::vec4(v.position, 0.0f, 1.0f)), v.uv, v.color * multiply};
+    Piece piece{graphic.MainTexture(), all.vertices.size(), mesh->vertices.size(), all.indices.size(),
+                mesh->indices.size(), glm::vec2(std::numeric_limits<float>::max()),
+                glm::vec2(std::numeric_limits<float>::lowest())};
+    for (const UiVertex& v : mesh->vertices) {
+      piece.lo = glm::min(piece.lo, v.position);
+      piece.hi = glm::max(piece.hi, v.position);
     }
-    if (!clip) {
-      const uint32_t first = static_cast<uint32_t>(out.vertices.size());
-      out.vertices.insert(out.vertices.end(), world.begin(), world.end());
-      for (uint32_t index : local.indices) out.indices.push_back(first + index);
-      return;
-    }
-    for (size_t i = 0; i + 2 < local.indices.size(); i += 3) {
-      AppendClippedTriangle(world[local.indices[i]], world[local.indices[i + 1]], world[local.indices[i + 2]],
-                            clipRect, out);
-    }
+    all.vertices.insert(all.vertices.end(), mesh->vertices.begin(), mesh->vertices.end());
+    all.indices.insert(all.indices.end(), mesh->indices.begin(), mesh->indices.end());
+    pieces.push_back(std::move(piece));
   });
-  // A batch may have been clipped away entirely.
-  std::erase_if(batches, [](const UiBatch& b) { return b.mesh.indices.empty(); });
+
+  // Drawing order only matters where pieces overlap. A piece goes one layer above every earlier piece it
+  // overlaps that samples another texture, and no lower than those sharing its own; layers draw in turn, each
+  // grouped by texture, so separate widgets of one atlas merge even when other textures lie between them in the
+  // hierarchy, and what covers what stays as the hierarchy says.
+  std::vector<const Texture*> ranks;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    Piece& piece = pieces[i];
+    const auto rank = std::find(ranks.begin(), ranks.end(), piece.texture.get());
+    piece.textureRank = static_cast<int>(rank - ranks.begin());
+    if (rank == ranks.end()) ranks.push_back(piece.texture.get());
+    for (size_t j = 0; j < i; ++j) {
+      const Piece& below = pieces[j];
+      const bool overlap = piece.lo.x < below.hi.x && below.lo.x < piece.hi.x && piece.lo.y < below.hi.y &&
+                           below.lo.y < piece.hi.y;
+      if (overlap) piece.depth = std::max(piece.depth, below.depth + (below.texture == piece.texture ? 0 : 1));
+    }
+  }
+  std::vector<uint32_t> order(pieces.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const Piece &pa = pieces[a], &pb = pieces[b];
+    return pa.depth != pb.depth ? pa.depth < pb.depth : pa.textureRank < pb.textureRank;
+  });
+
+  std::vector<UiBatch> batches;
+  for (uint32_t index : order) {
+    const Piece& piece = pieces[index];
+    if (batches.empty() || batches.back().texture != piece.texture) batches.push_back(UiBatch{piece.texture, {}});
+    UiMesh& out = batches.back().mesh;
+    const uint32_t first = static_cast<uint32_t>(out.vertices.size());
+    out.vertices.insert(out.vertices.end(), all.vertices.begin() + piece.firstVertex,
+                        all.vertices.begin() + piece.firstVertex + piece.vertexCount);
+    for (size_t i = 0; i < piece.indexCount; ++i) out.indices.push_back(first + all.indices[piece.firstIndex + i]);
+  }
   return batches;
 }
 

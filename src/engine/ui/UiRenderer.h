@@ -1,8 +1,9 @@
 #pragma once
 // Draws the UI canvases after the 3D cameras: each canvas is one view (its camera's, or a pixel-space
 // orthographic view for overlays), drawn in sorting order. Within a canvas every live graphic's mesh is moved to
-// world space, tinted, faded by its fade groups, clipped by its masks, and merged with its neighbours in drawing
-// order while they sample the same texture, so a screen of one atlas costs a handful of draw calls.
+// canvas space, tinted, faded by its fade groups and clipped by its masks. Graphics that sample the same texture
+// merge into one mesh unless something of another texture that overlaps them has to be drawn between them, so a
+// screen of one atlas and one font costs a handful of draw calls whatever the hierarchy's order.
 
 #include <glm/vec2.hpp>
 #include <memory>
@@ -23,7 +24,7 @@ struct UiBatch {
   UiMesh mesh;
 };
 
-// The batches of one canvas in drawing order.
+// The batches of one canvas in drawing order; overlapping graphics keep their hierarchy order.
 std::vector<UiBatch> BuildCanvasBatches(const Canvas& canvas);
 
 class UiRenderer {

@@ -32,13 +32,22 @@ TEST_F(UiRendererTest, NeighboursSharingATextureDrawAsOneBatch) {
   TexturePtr game = Texture::Solid(0x808080ffu, "Game"), song = Texture::Solid(0x404040ffu, "Song");
   for (int i = 0; i < 5; ++i) MakeBox(canvas, "G" + std::to_string(i), {i * 10.0f, 0}, {8, 8})->SetSprite(SpriteOf(game, "g"));
   MakeBox(canvas, "S", {0, 100}, {8, 8})->SetSprite(SpriteOf(song, "s"));
-  MakeBox(canvas, "G5", {0, 200}, {8, 8})->SetSprite(SpriteOf(game, "g"));
+  Image* above = MakeBox(canvas, "G5", {0, 104}, {8, 8});  // half over S
+  above->SetSprite(SpriteOf(game, "g"));
   const std::vector<UiBatch> batches = BuildCanvasBatches(*canvas);
-  ASSERT_EQ(batches.size(), 3u);  // Game x5, Song, Game: order is kept over merging
+  ASSERT_EQ(batches.size(), 3u);  // Game x5, Song, Game: order is kept where they overlap
   EXPECT_EQ(batches[0].texture, game);
   EXPECT_EQ(batches[0].mesh.TriangleCount(), 10);
   EXPECT_EQ(batches[1].texture, song);
   EXPECT_EQ(batches[2].texture, game);
+  // Apart from S, G5 joins the first batch: nothing needs to be drawn between them.
+  above->GetRectTransform()->SetAnchoredPosition({0, 200});
+  const std::vector<UiBatch> merged = BuildCanvasBatches(*canvas);
+  ASSERT_EQ(merged.size(), 2u);
+  EXPECT_EQ(merged[0].texture, game);
+  EXPECT_EQ(merged[0].mesh.TriangleCount(), 12);
+  EXPECT_EQ(merged[1].texture, song);
+  above->GetRectTransform()->SetAnchoredPosition({0, 104});
 
   auto device = CreateNullDevice();
   UiRenderer renderer;
@@ -46,6 +55,28 @@ TEST_F(UiRendererTest, NeighboursSharingATextureDrawAsOneBatch) {
   renderer.Render(*device, {720, 1560});
   EXPECT_EQ(renderer.BatchCount(), 3);
   EXPECT_EQ(device->Stats().views, 1);
+}
+
+TEST_F(UiRendererTest, RowsOfAtlasAndFontGraphicsBatchByLayerAndKeepWhatCoversWhat) {
+  Canvas* canvas = MakeCanvas("Canvas", 0);
+  TexturePtr atlas = Texture::Solid(0x808080ffu, "Game"), font = Texture::Solid(0xffffffffu, "Font");
+  // Each row: a backdrop, a label on it, and a badge over the label; rows lie apart.
+  for (int row = 0; row < 4; ++row) {
+    const float y = row * 50.0f;
+    Image* back = MakeBox(canvas, "Back", {0, y}, {200, 40});
+    back->SetSprite(SpriteOf(atlas, "bar"));
+    MakeBox(back, "Label", {0, 0}, {100, 30})->SetSprite(SpriteOf(font, "glyphs"));
+    MakeBox(back, "Badge", {40, 0}, {20, 20})->SetSprite(SpriteOf(atlas, "badge"));
+  }
+  const std::vector<UiBatch> batches = BuildCanvasBatches(*canvas);
+  ASSERT_EQ(batches.size(), 3u);  // backdrops, labels, badges: not twelve
+  EXPECT_EQ(batches[0].texture, atlas);
+  EXPECT_EQ(batches[1].texture, font);
+  EXPECT_EQ(batches[2].texture, atlas);
+  for (const UiBatch& batch : batches) EXPECT_EQ(batch.mesh.TriangleCount(), 8);
+  // The badges (20 wide) are the batch drawn last, over the labels.
+  const float width = batches[2].mesh.vertices[1].position.x - batches[2].mesh.vertices[0].position.x;
+  EXPECT_FLOAT_EQ(width, 20.0f);
 }
 
 TEST_F(UiRendererTest, FadeGroupsAndTintsReachTheVertexColours) {
