@@ -9,6 +9,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/core/AppConstant.h"
 #include "game/core/GameLoop.h"
 
@@ -23,6 +24,8 @@ int RunHeadless(const AppOptions& options) {
   }
   std::unique_ptr<engine::RenderDevice> device = engine::CreateNullDevice();
   engine::SceneRenderer renderer(*device);
+  engine::UiRenderer uiRenderer;
+  const glm::ivec2 screen(AppConstant::ResolutionWidth, AppConstant::ResolutionHeight);
 
   const double frame = 1.0 / (options.fps > 0 ? options.fps : 60);
   const double seconds = options.seconds > 0 ? options.seconds : 10.0;
@@ -38,7 +41,8 @@ int RunHeadless(const AppOptions& options) {
       last = now;
     }
     GameLoop::Step(delta);
-    renderer.RenderFrame({AppConstant::ResolutionWidth, AppConstant::ResolutionHeight});
+    renderer.RenderFrame(screen);
+    uiRenderer.Render(*device, screen);
   }
   WriteReport(options.report, "quit");
   return 0;

@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/core/GameLoop.h"
 
 namespace pawbeat::app {
@@ -26,6 +27,7 @@ int RunWindow(const AppOptions& options) {
 
   std::unique_ptr<engine::RenderDevice> device = engine::CreateGlDevice();
   engine::SceneRenderer renderer(*device);
+  engine::UiRenderer uiRenderer;
   engine::Input input;
   bool screenshotTaken = false;
   using Clock = std::chrono::steady_clock;
@@ -36,10 +38,12 @@ int RunWindow(const AppOptions& options) {
     Clock::time_point now = Clock::now();
     double delta = std::chrono::duration<double>(now - last).count();
     last = now;
-    GameLoop::Step(delta);
-
+    // The UI lays out for this frame's window size, before the frame turns the pointer into widget events.
     engine::Screen::SetSize(window->DrawableSize());
+    GameLoop::Step(delta, input);
+
     renderer.RenderFrame(window->DrawableSize());
+    uiRenderer.Render(*device, window->DrawableSize());
     if (!options.screenshot.empty() && !screenshotTaken && engine::Time::RealTime() >= options.screenshotAt) {
       screenshotTaken = device->SaveScreenshot(options.screenshot);
       if (!screenshotTaken) engine::Log::Error("pawbeat: cannot write the screenshot " + options.screenshot);

@@ -2,11 +2,13 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/FrameUpdateManager.h"
 #include "game/core/GameReset.h"
 
@@ -19,12 +21,18 @@ const bool kRegistered = (GameReset::RegisterRelease([] { GameLoop::Reset(); }),
 }  // namespace
 
 void GameLoop::Step(double realDeltaSeconds) {
+  static const engine::Input idle{};
+  Step(realDeltaSeconds, idle);
+}
+
+void GameLoop::Step(double realDeltaSeconds, const engine::Input& input) {
   (void)kRegistered;
   engine::Time::Advance(realDeltaSeconds);
   if (engine::AudioSystem::IsOpen()) engine::AudioSystem::Backend().Update(engine::Time::UnscaledDeltaTime());
   engine::HttpClient::Poll();
   engine::Scene& scene = engine::Scene::Active();
   scene.RunStarts();
+  engine::UiSystem::Update(input, engine::Time::UnscaledDeltaTime(), engine::Time::RealTime());
   FrameUpdateManager::RunUpdate();
   fixedAccumulator += engine::Time::DeltaTime();
   while (fixedAccumulator >= kFixedStep) {
