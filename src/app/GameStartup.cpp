@@ -11,6 +11,7 @@
 #include "game/core/AppConstant.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/GameCommons.h"
+#include "game/net/WebRequestManager.h"
 
 namespace pawbeat::app {
 
@@ -40,6 +41,8 @@ bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   }
   game->SetName("Game");
   GameCommons::OnAwaken();
+  // Songs that are neither packaged nor cached are downloaded from here on.
+  WebRequestManager::Instance();
   return true;
 }
 

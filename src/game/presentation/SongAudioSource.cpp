@@ -20,4 +20,8 @@ SongAudioSource& SongAudioSource::Current() {
 
 void SongAudioSource::Install(SongAudioSource* source) { installed = source; }
 
+void SongAudioSource::Uninstall(const SongAudioSource* source) {
+  if (installed == source) installed = nullptr;
+}
+
 }  // namespace pawbeat

@@ -29,6 +29,8 @@ class SongAudioSource {
   // Installs `source` (not owned; it must outlive its installation); nullptr goes back to the local source.
   // The game-wide reset also goes back to the local source.
   static void Install(SongAudioSource* source);
+  // Goes back to the local source if `source` is the one installed (a source that is going away).
+  static void Uninstall(const SongAudioSource* source);
 };
 
 // The failure text when a song's audio arrived but cannot be decoded.
