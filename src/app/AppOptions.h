@@ -12,10 +12,18 @@ struct AppOptions {
   std::string configFile;  // empty: the user's settings file
   std::string clock = "virtual";  // headless: "virtual" (simulated frames) or "audio" (real time)
   int fps = 60;
-  double seconds = 0.0;  // stop after this many seconds of play; 0: run until closed (headless: 10 s)
+  double seconds = 0.0;  // stop after this many seconds of play; 0: run until closed (headless: 10 s, or a run's end)
   std::string screenshot;
   double screenshotAt = 1.0;
   std::string report;
+
+  // A run played by the bot (headless): empty autoplay plays no run.
+  std::string autoplay;  // "perfect", "good" or "miss:K"
+  int song = -1;         // -1: the last song played (the daily challenge: today's song)
+  bool daily = false;
+  std::string revive = "yes";  // the bot's answer on the revive screen: "yes" or "no"
+  std::string ads;             // "ready" or "none"; empty: the settings' advert fill
+  bool paths = false;          // print the folders and files in use as JSON, then exit
 };
 
 }  // namespace pawbeat::app

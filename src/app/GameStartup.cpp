@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/sdk/AdFill.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Settings.h"
@@ -29,6 +30,7 @@ bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   }
   engine::Settings::Load(defaults,
                          options.configFile.empty() ? engine::Settings::DefaultUserFile() : options.configFile);
+  if (!options.ads.empty()) engine::AdFill::ApplyAdsOption(options.ads);
 
   AppConstant::Configure(screenWidth, screenHeight, engine::Resources::Root(), engine::PersistentFolder::Path(),
                          engine::Resources::Root());

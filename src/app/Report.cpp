@@ -1,21 +1,23 @@
 #include "app/Report.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/time/Time.h"
 
 namespace pawbeat::app {
 
-void WriteReport(const std::string& file, const std::string& result) {
+void WriteRunReport(const std::string& file, nlohmann::ordered_json fields) {
   if (file.empty()) return;
-  nlohmann::ordered_json report;
-  report["result"] = result;
-  report["frames"] = engine::Time::FrameCount();
-  report["game_seconds"] = engine::Time::GameTime();
-  report["audio"] = engine::AudioSystem::IsOpen() ? engine::AudioSystem::Backend().Name() : "none";
-  engine::AtomicFile::Replace(file, report.dump(2) + "\n");
+  fields["frames"] = engine::Time::FrameCount();
+  fields["game_seconds"] = engine::Time::GameTime();
+  fields["audio"] = engine::AudioSystem::IsOpen() ? engine::AudioSystem::Backend().Name() : "none";
+  engine::AtomicFile::Replace(file, fields.dump(2) + "\n");
+}
+
+void WriteReport(const std::string& file, const std::string& result) {
+  nlohmann::ordered_json fields;
+  fields["result"] = result;
+  WriteRunReport(file, std::move(fields));
 }
 
 }  // namespace pawbeat::app

@@ -1,7 +1,10 @@
 // The pawbeat executable: parses the command line and runs the game in a window or headless.
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/AutoplaySpec.h"
+#include "app/Paths.h"
 #include "app/Runners.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +21,23 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window");
   cli.add_option("--screenshot-at", options.screenshotAt, "Seconds after start for --screenshot");
   cli.add_option("--report", options.report, "Write a JSON report when the game stops");
+  cli.add_flag("--autoplay{perfect}", options.autoplay,
+               "Headless: a bot plays a run: perfect (default), good, or miss:K (steers off before tile K)");
+  cli.add_option("--song", options.song, "Headless: the song to play (default: the last song played)");
+  cli.add_flag("--daily", options.daily, "Headless: play the daily challenge (three passes)");
+  cli.add_option("--revive", options.revive, "Headless: the bot's answer on the revive screen")
+      ->check(CLI::IsMember({"yes", "no"}));
+  cli.add_option("--ads", options.ads, "Whether the advert stand-in has fill")->check(CLI::IsMember({"ready", "none"}));
+  cli.add_flag("--paths", options.paths, "Print the folders and files in use as JSON, then exit");
   CLI11_PARSE(cli, argc, argv);
+
+  if (!options.autoplay.empty() && !pawbeat::app::ParseAutoplay(options.autoplay)) {
+    std::cerr << "--autoplay: \"" << options.autoplay << "\" is not perfect, good or miss:K (K a tile index >= 0)\n";
+    return 1;
+  }
+  if (options.paths) {
+    std::cout << pawbeat::app::PathsJson(options) << "\n";
+    return 0;
+  }
   return options.headless ? pawbeat::app::RunHeadless(options) : pawbeat::app::RunWindow(options);
 }

@@ -34,6 +34,8 @@ const std::string& PersistentFolder::Path() {
   return Current();
 }
 
+std::string PersistentFolder::Where() { return Current().empty() ? XdgDataFolder() : Current(); }
+
 void PersistentFolder::Reset() { Current().clear(); }
 
 }  // namespace engine

@@ -11,6 +11,8 @@ class PersistentFolder {
   static void Override(const std::string& folder);
   // The folder, without a trailing slash; created on first use.
   static const std::string& Path();
+  // The folder Path() would give, without creating it.
+  static std::string Where();
   static void Reset();
 };
 

@@ -95,6 +95,7 @@ void BlockManager::HitBlock(int index, const glm::vec3& pos, int endlessTimes, b
     curBlockScene->ChangeColor(true);
   }
   tile.HitBlock(pos);
+  if (TrackHooks::OnLanded) TrackHooks::OnLanded(index, tile.BlockTime);
   if (curBlockScene) curBlockScene->ScenePerfectX5(BlockBase::HitCount > kPerfectGlowAbove);
 
   if (endless && index > moveCount) {

@@ -18,6 +18,8 @@ struct TrackHooks {
   static inline std::function<bool()> DailyState;
   // The song's playback position in seconds (the music owner installs it); unset reads 0.
   static inline std::function<float()> SongTime;
+  // Observer of every landing: the tile's index and beat, after the tile scored it (the headless runner's report).
+  static inline std::function<void(int index, float blockTime)> OnLanded;
 
   static bool IsDaily() { return DailyState && DailyState(); }
   static float CurrentSongTime() { return SongTime ? SongTime() : 0.0f; }
@@ -27,6 +29,7 @@ struct TrackHooks {
     OnHandleHitCake = nullptr;
     DailyState = nullptr;
     SongTime = nullptr;
+    OnLanded = nullptr;
   }
 };
 

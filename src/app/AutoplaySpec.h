@@ -1,0 +1,18 @@
+#pragma once
+// The --autoplay option: which bot plays the run.
+
+#include <optional>
+#include <string>
+
+namespace pawbeat::app {
+
+struct AutoplaySpec {
+  enum class Kind { Perfect, Good, Miss };
+  Kind kind = Kind::Perfect;
+  int missAt = -1;
+};
+
+// "perfect", "good" or "miss:K" (K >= 0); nullopt for anything else.
+std::optional<AutoplaySpec> ParseAutoplay(const std::string& text);
+
+}  // namespace pawbeat::app

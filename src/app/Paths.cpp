@@ -1,0 +1,43 @@
+#include "app/Paths.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Settings.h"
+
+namespace pawbeat::app {
+namespace {
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal().string();
+}
+
+}  // namespace
+
+std::string PathsJson(const AppOptions& options) {
+  if (!options.dataDir.empty()) engine::PersistentFolder::Override(options.dataDir);
+  const std::string assets = Absolute(options.assetsDir.empty() ? PAWBEAT_DEFAULT_ASSETS : options.assetsDir);
+  const std::string data = Absolute(engine::PersistentFolder::Where());
+  const std::string settings =
+      Absolute(options.configFile.empty() ? engine::Settings::DefaultUserFile() : options.configFile);
+
+  nlohmann::ordered_json out;
+  out["assets"] = assets;
+  out["persistent"] = data;
+  out["settings_folder"] = std::filesystem::path(settings).parent_path().string();
+  out["files"] = {
+      {"settings", settings},
+      {"packaged_settings", assets + "/Config/settings.json"},
+      {"progress", data + "/json/userData.json"},
+      {"analytics_record", data + "/json/track.json"},
+      {"preferences", data + "/prefs.json"},
+      {"events", data + "/events.jsonl"},
+      {"song_cache", data + "/mp3"},
+  };
+  return out.dump(2);
+}
+
+}  // namespace pawbeat::app

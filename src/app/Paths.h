@@ -1,0 +1,14 @@
+#pragma once
+// Where the game reads and writes with the given options (`pawbeat --paths`): players ask where their save is,
+// tests copy the assets from there.
+
+#include <string>
+
+#include "app/AppOptions.h"
+
+namespace pawbeat::app {
+
+// The folders and files as one JSON object; nothing is created.
+std::string PathsJson(const AppOptions& options);
+
+}  // namespace pawbeat::app

@@ -1,0 +1,35 @@
+# Lays out the test assets folder: the packaged assets by symbolic link, plus the fixture songs (beat maps, one
+# composed MP3 under every fixture id, rows appended to the song table). Run by the build with
+# -DSOURCE=<packaged assets> -DTARGET=<folder> -DFIXTURES=<fixture folder> -DMP3=<composed MP3> -DIDS=<id;id…>.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${TARGET})
+file(MAKE_DIRECTORY ${TARGET})
+set(OWN_FOLDERS CSV Config mp3)
+file(GLOB entries RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(entry ${entries})
+  if(entry IN_LIST OWN_FOLDERS)
+    continue()
+  endif()
+  file(CREATE_LINK ${SOURCE}/${entry} ${TARGET}/${entry} SYMBOLIC)
+endforeach()
+
+# Folders that get fixture files: real folders whose shipped files are links.
+foreach(folder CSV Config Config/SongConfig mp3)
+  file(MAKE_DIRECTORY ${TARGET}/${folder})
+  file(GLOB files LIST_DIRECTORIES false RELATIVE ${SOURCE}/${folder} ${SOURCE}/${folder}/*)
+  foreach(f ${files})
+    if(NOT (folder STREQUAL "CSV" AND f STREQUAL "song_list.csv"))
+      file(CREATE_LINK ${SOURCE}/${folder}/${f} ${TARGET}/${folder}/${f} SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+
+file(READ ${SOURCE}/CSV/song_list.csv shipped)
+string(STRIP "${shipped}" shipped)
+string(APPEND shipped "\n")
+file(READ ${FIXTURES}/songs.csv fixtureRows)
+file(WRITE ${TARGET}/CSV/song_list.csv "${shipped}${fixtureRows}")
+foreach(id ${IDS})
+  file(COPY_FILE ${FIXTURES}/${id}.csv ${TARGET}/Config/SongConfig/${id}.csv)
+  file(CREATE_LINK ${MP3} ${TARGET}/mp3/${id}.mp3 SYMBOLIC)
+endforeach()
