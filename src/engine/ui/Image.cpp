@@ -37,14 +37,14 @@ bool Image::ReadFields(const nlohmann::json& fields, std::string& error) {
   std::string atlas, sprite, type = "simple", method;
   float amount = fillAmount_;
   if (!fields::ReadString(fields, "atlas", atlas, error) || !fields::ReadString(fields, "sprite", sprite, error) ||
-      !fields::ReadString(fields, "type", type, error) || !fields::ReadString(fields, "fillMethod", method, error) ||
+      !fields::ReadString(fields, "imageType", type, error) || !fields::ReadString(fields, "fillMethod", method, error) ||
       !fields::ReadInt(fields, "fillOrigin", fillOrigin_, error) ||
       !fields::ReadFloat(fields, "fillAmount", amount, error) ||
       !fields::ReadBool(fields, "fillClockwise", fillClockwise_, error)) {
     return false;
   }
   if (type != "simple" && type != "filled") {
-    error = "\"type\" must be \"simple\" or \"filled\"";
+    error = "\"imageType\" must be \"simple\" or \"filled\"";
     return false;
   }
   type_ = type == "filled" ? ImageType::Filled : ImageType::Simple;

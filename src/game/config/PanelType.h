@@ -3,6 +3,7 @@
 // change; a screen's view class is found by its PanelType name.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/config/EnumNames.h"
@@ -71,5 +72,10 @@ inline constexpr EnumNameTable<PanelLayer, 3> kPanelLayerNames{{
 
 constexpr std::string_view PanelTypeName(PanelType type) { return NameOf(kPanelTypeNames, type); }
 constexpr std::string_view PanelLayerName(PanelLayer layer) { return NameOf(kPanelLayerNames, layer); }
+// For log lines: the name, or the number of a value outside the table.
+inline std::string PanelTypeText(PanelType type) {
+  std::string_view name = PanelTypeName(type);
+  return name.empty() ? std::to_string(static_cast<std::int32_t>(type)) : std::string(name);
+}
 
 }  // namespace pawbeat

@@ -3,7 +3,9 @@
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ui/PanelContainer.h"
 
 namespace pawbeat {
 
@@ -12,6 +14,7 @@ void RegisterComponentTypes() {
   engine::AudioSourceComponent::Register();
   engine::RegisterPhysicsComponents();
   engine::RegisterUiComponents();
+  engine::ComponentRegistry::Register<PanelContainer>("PanelContainer");
 }
 
 }  // namespace pawbeat
