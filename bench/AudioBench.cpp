@@ -116,8 +116,9 @@ void BM_SongStart(benchmark::State& state) {
 BENCHMARK(BM_SongStart)->Unit(benchmark::kMillisecond);
 
 // The song clock: the position sampled every 16 ms for 10 s at pitch 1.07 on the device. Reports the largest
-// deviation of a frame's step from its real time × pitch, the rms and max distance from real time × pitch (after
-// taking out the constant start-up offset: output latency), and whether it ever went backwards.
+// deviation of a frame's step from its real time × pitch (over all 10 s, and once the first second has passed),
+// the rms and max distance from real time × pitch (after taking out the constant start-up offset: output latency),
+// and whether it ever went backwards.
 void BM_SongClock(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::AudioBackend& backend = engine::AudioSystem::IsOpen() && engine::AudioSystem::Backend().IsDevice()
@@ -141,14 +142,17 @@ void BM_SongClock(benchmark::State& state) {
                            source->Time());
     }
     double maxStep = 0.0;
+    double maxSettledStep = 0.0;  // after the first second: the start-up pull onto the first reports left out
     bool backwards = false;
     double offset = 0.0;
     int settled = 0;
     for (size_t i = 1; i < samples.size(); ++i) {
       const double step = samples[i].second - samples[i - 1].second;
       if (step < 0.0) backwards = true;
-      maxStep = std::max(maxStep, std::abs(step - (samples[i].first - samples[i - 1].first) * pitch));
+      const double deviation = std::abs(step - (samples[i].first - samples[i - 1].first) * pitch);
+      maxStep = std::max(maxStep, deviation);
       if (samples[i].first > 1.0) {
+        maxSettledStep = std::max(maxSettledStep, deviation);
         offset += samples[i].second - samples[i].first * pitch;
         ++settled;
       }
@@ -163,6 +167,7 @@ void BM_SongClock(benchmark::State& state) {
       maxError = std::max(maxError, std::abs(error));
     }
     state.counters["max_step_dev_ms"] = maxStep * 1000.0;
+    state.counters["settled_step_dev_ms"] = maxSettledStep * 1000.0;
     state.counters["rms_ms"] = std::sqrt(sum / settled) * 1000.0;
     state.counters["max_ms"] = maxError * 1000.0;
     state.counters["offset_ms"] = offset * 1000.0;
