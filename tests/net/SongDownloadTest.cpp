@@ -269,13 +269,23 @@ TEST_F(GameDownloadTest, RemoteFileArrivesAsText) {
   EXPECT_EQ(text, "model-a\nmodel-b\n");
 }
 
-TEST_F(GameDownloadTest, WrongKeyYieldsTheServersRefusal) {
+TEST_F(GameDownloadTest, RefusalsReachTheRequesterAsTheServerSaidThem) {
   ServeSong(7);
-  engine::Settings::Set("download.songKey", "wrongwrongwrongwrongwrongwrongwr");
-  Outcome outcome = DownloadToEnd(7);
-  EXPECT_EQ(outcome.failures, std::vector<std::string>{"HTTP/1.1 403 Forbidden"});
-  EXPECT_EQ(outcome.successes, 0);
-  EXPECT_TRUE(CacheFiles().empty());
+  struct Case {
+    int song;
+    std::string key;
+    std::string failure;
+  } cases[] = {
+      {7, "wrongwrongwrongwrongwrongwrongwr", "HTTP/1.1 403 Forbidden"},
+      {8, kSongKey, "HTTP/1.1 404 Not Found"},  // listed, but not on the server
+  };
+  for (const Case& c : cases) {
+    engine::Settings::Set("download.songKey", c.key);
+    Outcome outcome = DownloadToEnd(c.song);
+    EXPECT_EQ(outcome.failures, std::vector<std::string>{c.failure});
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_TRUE(CacheFiles().empty());
+  }
 }
 
 TEST_F(GameDownloadTest, ServerTimeAnswerWithoutATimeFailsOneSecondLater) {

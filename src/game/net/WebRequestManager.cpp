@@ -245,7 +245,10 @@ void WebRequestManager::HttpServerTime(TimeBack callBack, TextBack fail) {
       fail(error);  // a cancel is told at once
       return;
     }
-    engine::TweenManager::Main().DelayedCall(kServerTimeFailDelay, [fail, error] { fail(error); });
+    // Real time: a paused game must still hear that the server could not be reached.
+    engine::TweenManager::Main()
+        .DelayedCall(kServerTimeFailDelay, [fail, error] { fail(error); })
+        .SetIgnoreGlobalTimeScale();
   };
   Request(
       address, DownDataType::Text, {},
