@@ -101,6 +101,7 @@ std::optional<AnimatorController> AnimatorController::FromJson(const nlohmann::j
       clip.name = c.at("name").get<std::string>();
       clip.length = std::max(0.001f, c.value("length", 1.0f));
       clip.loop = c.value("loop", false);
+      if (std::string next = c.value("next", std::string()); !next.empty()) controller.next[clip.name] = next;
       for (const auto& t : c.value("tracks", nlohmann::json::array())) {
         AnimationTrack track;
         if (!ReadTrack(t, track, error)) {

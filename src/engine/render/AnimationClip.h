@@ -46,14 +46,16 @@ struct AnimatorController {
   };
   std::map<std::string, AnimationClip> clips;
   std::map<std::string, std::vector<Variant>> variants;  // by state name
-  std::string defaultState;                              // played on start, may be empty
+  // A state whose clip does not loop hands over to this state when its clip ends (an entrance, then the idle).
+  std::map<std::string, std::string> next;
+  std::string defaultState;  // played on start, may be empty
 
   void AddClip(AnimationClip clip);
   // The clip a state plays given the parameters: its first matching variant, else the clip of the same name.
   const AnimationClip* Resolve(const std::string& state, const std::map<std::string, int>& parameters) const;
   bool HasState(const std::string& state) const;
 
-  // From JSON: {"default": "Idel", "clips": [{"name", "length", "loop", "tracks": [{"path", "channel":
+  // From JSON: {"default": "Idel", "clips": [{"name", "length", "loop", "next", "tracks": [{"path", "channel":
   // "position"|"rotation"|"scale", "keys": [[t, [x, y, z]], ...]}]}], "variants": [{"state", "parameter", "value",
   // "clip"}]}. nullopt with `error` set on a malformed document.
   static std::optional<AnimatorController> FromJson(const nlohmann::json& json, std::string& error);

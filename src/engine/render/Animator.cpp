@@ -98,6 +98,17 @@ void Animator::Step(float deltaSeconds) {
     if (fadeElapsed_ >= fadeDuration_) fading_ = false;
   }
   ApplyPose();
+  // Only when time moved: a clip scrubbed to its end stays where it is put.
+  if (dt > 0.0f && !state_.clip->loop && state_.time >= state_.clip->length) {
+    if (auto next = controller_->next.find(state_.name); next != controller_->next.end()) {
+      CrossFade(next->second, kHandOverSeconds / std::max(0.001f, ClipLengthOf(next->second)));
+    }
+  }
+}
+
+float Animator::ClipLengthOf(const std::string& state) const {
+  const AnimationClip* clip = controller_ ? controller_->Resolve(state, parameters_) : nullptr;
+  return clip ? clip->length : 1.0f;
 }
 
 void Animator::ApplyPose() {

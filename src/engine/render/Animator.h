@@ -2,9 +2,11 @@
 // Plays the clips of a controller on the object's hierarchy: one state at a time, cross-fades between states,
 // a playback speed (0 holds the pose, for scrubbing a clip by hand at a normalised time), integer parameters that
 // choose variants, and Rebind to return every animated part to the pose it had before any clip touched it.
-// Parameters survive Rebind. Animators advance in Animator::UpdateAll(deltaSeconds), once per frame on the game
-// clock, after the tweens (so a pose set by Play in a tween callback shows in the same frame). Clips should move
-// the parts below the animated object: the object itself is usually placed by the game's tweens.
+// Parameters survive Rebind. A clip that does not loop may hand over to a next state when it ends
+// (AnimatorController::next), as an entrance settles into the idle. Animators advance in
+// Animator::UpdateAll(deltaSeconds), once per frame on the game clock, after the tweens (so a pose set by Play in a
+// tween callback shows in the same frame). Clips should move the parts below the animated object: the object
+// itself is usually placed by the game's tweens.
 
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -73,6 +75,8 @@ class Animator : public Component {
   Target* FindTarget(const std::string& path);
   void ApplyPose();
   static float Normalized(const StateTime& s);
+  float ClipLengthOf(const std::string& state) const;
+  static constexpr float kHandOverSeconds = 0.15f;
 
   AnimatorControllerPtr controller_;
   std::map<std::string, int> parameters_;

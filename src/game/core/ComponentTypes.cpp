@@ -5,6 +5,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiSystem.h"
+#include "game/presentation/CatModel.h"
 #include "game/ui/PanelContainer.h"
 
 namespace pawbeat {
@@ -15,6 +16,7 @@ void RegisterComponentTypes() {
   engine::RegisterPhysicsComponents();
   engine::RegisterUiComponents();
   engine::ComponentRegistry::Register<PanelContainer>("PanelContainer");
+  CatModel::Register();
 }
 
 }  // namespace pawbeat

@@ -16,7 +16,7 @@ namespace {
 using namespace engine;
 
 // A cat with a body and a head; "Jump" lifts the body 1 unit at mid-clip, "Turn" spins the head to 90 degrees,
-// "Up" holds the body at 2.5, "Idel" scales it and has a variant chosen by "IdleState".
+// "Up" holds the body at 2.5 and then hands over to "Idel", which scales it and has a variant chosen by "IdleState".
 class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,6 +38,7 @@ class AnimatorTest : public ::testing::Test {
     controller->AddClip({"Idel16", 1.0f, true, {{"body", AnimChannel::Scale, {{0, {2, 2, 2}}}, {}}}});
     controller->AddClip({"Up", 1.0f, false, {{"body", AnimChannel::Position, {{0, {0, 2.5f, 0}}}, {}}}});
     controller->variants["Idel"].push_back({"IdleState", 16, "Idel16"});
+    controller->next["Up"] = "Idel";
     animator_ = cat_->AddComponent<Animator>();
     animator_->SetController(controller);
   }
@@ -59,6 +60,21 @@ TEST_F(AnimatorTest, PlayRunsTheClipAndHoldsItsLastPose) {
   animator_->Step(1.0f);  // past the end of a clip that does not loop
   EXPECT_NEAR(body_->LocalPosition().y, 0.5f, 1e-5);
   EXPECT_EQ(animator_->CurrentState(), "Jump");
+}
+
+TEST_F(AnimatorTest, AClipWithANextStateHandsOverWhenItEndsButNotWhileScrubbed) {
+  animator_->SetInteger("IdleState", 16);
+  animator_->SetSpeed(0.0f);
+  animator_->Play("Up", 0, 1.0f);
+  animator_->Step(0.5f);
+  EXPECT_EQ(animator_->CurrentState(), "Up");
+  animator_->SetSpeed(1.0f);
+  animator_->Step(0.5f);  // ends "Up": the idle variant fades in
+  EXPECT_EQ(animator_->CurrentState(), "Idel");
+  EXPECT_TRUE(animator_->IsInTransition());
+  animator_->Step(0.5f);
+  EXPECT_FALSE(animator_->IsInTransition());
+  EXPECT_NEAR(body_->LocalScale().x, 2.0f, 1e-5);
 }
 
 TEST_F(AnimatorTest, SpeedZeroScrubsAtTheGivenNormalisedTime) {

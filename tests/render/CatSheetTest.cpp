@@ -1,0 +1,167 @@
+// Every ball's cat drawn on the GL device, one close-up per cell, into a contact sheet (cats_sheet.png in the
+// test's output folder): the 28 skins facing the camera, then poses of a few clips and the view from behind the
+// run gives. Checks that each cell shows a cat and that the skins' colours differ.
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/geometric.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "game/core/ComponentTypes.h"
+#include "game/core/GameReset.h"
+#include "render/RenderTestEnv.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kCell = 240;
+constexpr int kColumns = 7;
+const glm::vec4 kNight{0.078f, 0.059f, 0.165f, 1.0f};
+
+struct Pose {
+  int cat;
+  const char* state;
+  float time;
+  bool fromBehind = false;
+};
+
+class CatSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = rendertest::SharedWindow();
+    device_ = rendertest::SharedDevice();
+    ASSERT_NE(window_, nullptr) << "no window";
+    pawbeat::GameReset::ResetAll();
+    RenderSettings::Reset();
+    pawbeat::RegisterComponentTypes();
+    previousRoot_ = Resources::Root();
+    Resources::SetRoot(PAWBEAT_SOURCE_ASSETS);
+  }
+  void TearDown() override {
+    pawbeat::GameReset::ResetAll();
+    Resources::SetRoot(previousRoot_);
+  }
+
+  // Draws the frame and copies its centre square, shrunk to one cell, into the sheet.
+  void Capture(std::vector<uint8_t>& sheet, int sheetWidth, int index) {
+    SceneRenderer renderer(*device_);
+    renderer.RenderFrame(window_->DrawableSize());
+    glm::ivec2 size;
+    std::vector<uint8_t> pixels = device_->ReadBackBuffer(size);
+    const int side = std::min(size.x, size.y);
+    const int x0 = (size.x - side) / 2, y0 = (size.y - side) / 2;
+    const int cx = (index % kColumns) * kCell, cy = (index / kColumns) * kCell;
+    for (int y = 0; y < kCell; ++y) {
+      for (int x = 0; x < kCell; ++x) {
+        // A 2 x 2 box filter over the source keeps edges smooth.
+        int sum[3] = {0, 0, 0};
+        for (int dy = 0; dy < 2; ++dy) {
+          for (int dx = 0; dx < 2; ++dx) {
+            const int sx = x0 + std::min(side - 1, (x * 2 + dx) * side / (kCell * 2));
+            const int sy = y0 + std::min(side - 1, (y * 2 + dy) * side / (kCell * 2));
+            const uint8_t* p = &pixels[(static_cast<size_t>(sy) * size.x + sx) * 4];
+            for (int c = 0; c < 3; ++c) sum[c] += p[c];
+          }
+        }
+        uint8_t* out = &sheet[(static_cast<size_t>(cy + y) * sheetWidth + cx + x) * 3];
+        for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(sum[c] / 4);
+      }
+    }
+    window_->SwapBuffers();
+  }
+
+  Window* window_ = nullptr;
+  RenderDevice* device_ = nullptr;
+  std::string previousRoot_;
+};
+
+TEST_F(CatSheetTest, EveryCatShowsAndTheSkinsLookDifferent) {
+  LogCapture log;
+  GameObject* cameraObject = GameObject::Create("Camera");
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  camera->SetBackgroundColor(kNight);
+  camera->SetFieldOfView(30.0f);
+
+  std::vector<Pose> poses;
+  for (int id = 1; id <= 28; ++id) poses.push_back({id, "Idel", 0.0f});
+  poses.insert(poses.end(), {{1, "Jump", 0.02f},       {1, "Jump", 0.25f},        {28, "Cat28_Jump", 0.45f},
+                             {5, "late", 0.45f},        {13, "rotate", 0.35f},     {3, "Turn", 0.25f},
+                             {6, "Cat_sad", 1.0f},      {10, "Cat_cry", 0.3f},     {7, "Cat_end", 0.25f},
+                             {8, "Idel8", 0.45f},       {16, "Idel16", 0.2f},      {2, "Cat_ruchang", 0.3f},
+                             {1, "Jump", 0.5f, true},   {9, "Turn", 0.3f, true}});
+  const int rows = (static_cast<int>(poses.size()) + kColumns - 1) / kColumns;
+  const int width = kColumns * kCell, height = rows * kCell;
+  std::vector<uint8_t> sheet(static_cast<size_t>(width) * height * 3, 0);
+
+  std::vector<glm::vec3> meanColours;
+  for (size_t i = 0; i < poses.size(); ++i) {
+    const Pose& pose = poses[i];
+    GameObject* cat = Templates::Instantiate("Prefab/Player/Cat" + std::to_string(pose.cat));
+    ASSERT_NE(cat, nullptr);
+    // Each cat far from the others, so a close-up shows only it.
+    const glm::vec3 at(static_cast<float>(i) * 20.0f, 0.0f, 0.0f);
+    // Hops are held at a progress as the run holds them, with the height the run's tween would give.
+    const std::string state = pose.state;
+    const bool hop = state == "Jump" || state == "Cat28_Jump" || state.rfind("late", 0) == 0 || state.rfind("rotate", 0) == 0;
+    cat->GetTransform()->SetLocalPosition(at + glm::vec3(0.0f, hop ? 0.3f * std::sin(3.14159f * pose.time) : 0.0f, 0.0f));
+    cat->GetTransform()->SetLocalEulerAngles({0.0f, pose.fromBehind ? 0.0f : 180.0f, 0.0f});
+    auto* animator = cat->GetComponent<Animator>();
+    animator->SetInteger("IdleState", 0);
+    animator->Play(pose.state, 0, pose.time);
+    animator->SetSpeed(0.0f);
+    animator->Step(0.0f);
+    cameraObject->GetTransform()->SetLocalPosition(at + glm::vec3(0.0f, 0.8f, -2.6f));
+    cameraObject->GetTransform()->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    Capture(sheet, width, static_cast<int>(i));
+    cat->SetActive(false);
+
+    // What the cell shows apart from the night background.
+    const int cx = (static_cast<int>(i) % kColumns) * kCell, cy = (static_cast<int>(i) / kColumns) * kCell;
+    glm::vec3 sum(0.0f);
+    int covered = 0;
+    for (int y = 0; y < kCell; ++y) {
+      for (int x = 0; x < kCell; ++x) {
+        const uint8_t* p = &sheet[(static_cast<size_t>(cy + y) * width + cx + x) * 3];
+        const glm::vec3 c(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+        if (glm::length(c - glm::vec3(kNight)) > 0.06f) {
+          sum += c;
+          ++covered;
+        }
+      }
+    }
+    EXPECT_GT(covered, kCell * kCell / 12) << "cell " << i << " (Cat" << pose.cat << " " << pose.state << ")";
+    if (i < 28) meanColours.push_back(sum / std::max(1.0f, static_cast<float>(covered)));
+  }
+  const std::string file = rendertest::OutputPath("cats_sheet.png");
+  ASSERT_NE(stbi_write_png(file.c_str(), width, height, 3, sheet.data(), width * 3), 0);
+
+  // Skins side by side: no two cats come out with the same overall colour.
+  for (size_t a = 0; a < meanColours.size(); ++a) {
+    for (size_t b = a + 1; b < meanColours.size(); ++b) {
+      EXPECT_GT(glm::length(meanColours[a] - meanColours[b]), 0.01f) << "Cat" << a + 1 << " and Cat" << b + 1;
+    }
+  }
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < sheet.size(); i += 3) colours.insert(sheet[i] << 16 | sheet[i + 1] << 8 | sheet[i + 2]);
+  EXPECT_GT(colours.size(), 5000u);
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+  std::printf("cat sheet: %zu cells, %zu colours, %s\n", poses.size(), colours.size(), file.c_str());
+}
+
+}  // namespace
