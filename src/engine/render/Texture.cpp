@@ -18,7 +18,8 @@ struct ReleasedIds {
   std::vector<uint64_t> ids;
 };
 ReleasedIds& Released() {
-  static ReleasedIds released;
+  // Never destroyed: textures held by other statics (materials in the library) die at exit after this would.
+  static ReleasedIds& released = *new ReleasedIds;
   return released;
 }
 
