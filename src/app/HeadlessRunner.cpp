@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/sdk/SdkRuntime.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/core/AppConstant.h"
@@ -18,6 +19,9 @@ namespace pawbeat::app {
 int RunHeadless(const AppOptions& options) {
   const bool virtualClock = options.clock != "audio";
   engine::AudioSystem::Open(virtualClock ? engine::AudioOutput::Virtual : engine::AudioOutput::Device);
+  // Advert loads, rewards and self-closing overlays follow the frames, so a run sees them at the same frames
+  // every time. Set before the scene starts the SDKs.
+  engine::SdkRuntime::UseManualClock();
   if (!StartGame(options, AppConstant::ResolutionWidth, AppConstant::ResolutionHeight)) {
     WriteReport(options.report, "load_failed");
     return 1;
@@ -40,6 +44,7 @@ int RunHeadless(const AppOptions& options) {
       delta = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    engine::SdkRuntime::Advance(delta);
     GameLoop::Step(delta);
     renderer.RenderFrame(screen);
     uiRenderer.Render(*device, screen);

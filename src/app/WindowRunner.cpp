@@ -9,6 +9,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/UiAdOverlay.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/core/GameLoop.h"
@@ -23,6 +25,9 @@ int RunWindow(const AppOptions& options) {
   }
   engine::Screen::SetSize(window->DrawableSize());
   engine::AudioSystem::Open(engine::AudioOutput::Device);
+  // Adverts are drawn on their own canvas above the game and wait for the player's close button.
+  auto adOverlay = std::make_shared<engine::UiAdOverlay>();
+  engine::AdMediation::Instance().SetOverlay(adOverlay);
   if (!StartGame(options, window->DrawableSize().x, window->DrawableSize().y)) return 1;
 
   std::unique_ptr<engine::RenderDevice> device = engine::CreateGlDevice();
@@ -40,6 +45,7 @@ int RunWindow(const AppOptions& options) {
     last = now;
     // The UI lays out for this frame's window size, before the frame turns the pointer into widget events.
     engine::Screen::SetSize(window->DrawableSize());
+    adOverlay->Update();
     GameLoop::Step(delta, input);
 
     renderer.RenderFrame(window->DrawableSize());
@@ -52,6 +58,8 @@ int RunWindow(const AppOptions& options) {
     if (options.seconds > 0 && engine::Time::RealTime() >= options.seconds) break;
   }
   WriteReport(options.report, "quit");
+  // The overlay's widgets go while the scene still stands.
+  engine::AdMediation::Instance().SetOverlay(nullptr);
   return 0;
 }
 
