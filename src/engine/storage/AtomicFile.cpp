@@ -50,7 +50,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
+bool AtomicFile::Replace(const std::string& path, std::string_view bytes, Durability durability) {
   namespace fs = std::filesystem;
   fs::path target(path);
   fs::path folder = target.parent_path();
@@ -67,7 +67,8 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
     Log::Error("storage: cannot create a temporary file for " + path + ": " + std::strerror(errno));
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // fdatasync is enough: it flushes the contents and the size; the file's times do not matter.
+  bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
   int savedErrno = errno;
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
@@ -80,7 +81,7 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
     return false;
   }
   RemoveLeftoverTemporaries(folder, prefix);
-  SyncFolder(folder);
+  if (durability == Durability::Durable) SyncFolder(folder);
   return true;
 }
 

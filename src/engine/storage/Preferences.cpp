@@ -13,6 +13,10 @@ struct Store {
   bool open = false;
   std::string file;
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  // Whether the file holds `values` (false after a failed write), and whether its rename is on the disk too
+  // (false after a Whole write): what a set of an unchanged value still owes.
+  bool written = true;
+  bool synced = true;
 };
 
 Store& S() {
@@ -25,9 +29,16 @@ Store& Opened() {
   return S();
 }
 
-void Save() {
+void Save(Durability durability = Durability::Durable) {
   Store& s = Opened();
-  AtomicFile::Replace(s.file, s.values.dump(2));
+  s.written = AtomicFile::Replace(s.file, s.values.dump(2), durability);
+  s.synced = s.written && durability == Durability::Durable;
+}
+
+// Whether setting a key to `same` (its value now) can be skipped.
+bool NothingOwed(bool same, Durability durability) {
+  const Store& s = Opened();
+  return same && s.written && (durability == Durability::Whole || s.synced);
 }
 
 }  // namespace
@@ -35,6 +46,7 @@ void Save() {
 void Preferences::Open(const std::string& file) {
   Store& s = S();
   s.open = true;
+  s.written = s.synced = true;
   s.file = file;
   s.values = nlohmann::ordered_json::object();
   auto text = AtomicFile::Read(file);
@@ -66,13 +78,19 @@ int Preferences::GetInt(const std::string& key, int fallback) {
   return it->get<int>();
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) {
-  Opened().values[key] = value;
-  Save();
+void Preferences::SetString(const std::string& key, const std::string& value, Durability durability) {
+  auto& v = Opened().values;
+  auto it = v.find(key);
+  if (NothingOwed(it != v.end() && it->is_string() && it->get_ref<const std::string&>() == value, durability)) return;
+  v[key] = value;
+  Save(durability);
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
-  Opened().values[key] = value;
+  auto& v = Opened().values;
+  auto it = v.find(key);
+  if (NothingOwed(it != v.end() && it->is_number_integer() && it->get<int>() == value, Durability::Durable)) return;
+  v[key] = value;
   Save();
 }
 

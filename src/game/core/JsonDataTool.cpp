@@ -66,8 +66,13 @@ void JsonDataTool::WriteText(const std::string& path, const std::optional<std::s
   std::string bytes;
   bytes.reserve(kByteOrderMark.size() + text->size());
   bytes.append(kByteOrderMark).append(*text);
-  engine::AtomicFile::Replace(path, bytes);  // logs its own error line; the old file stays whole
-  engine::Preferences::SetString(path, *text);
+  // A save that changes nothing costs no disk flush. Once the record is durable its copy only has to be whole
+  // (it serves when the record is unusable); a failed record write leaves the copy as the only new state, so
+  // that copy is made durable instead.
+  bool recordDurable = engine::AtomicFile::Read(path) == bytes;
+  if (!recordDurable) recordDurable = engine::AtomicFile::Replace(path, bytes);  // logs its own error line
+  engine::Preferences::SetString(path, *text,
+                                 recordDurable ? engine::Durability::Whole : engine::Durability::Durable);
 }
 
 JsonDataTool::FileText JsonDataTool::ReadText(const std::string& path) {

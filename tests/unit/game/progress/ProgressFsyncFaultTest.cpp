@@ -1,6 +1,6 @@
 // A save whose fsync fails, injected with libfiu's POSIX preload (fiu-run, Debian package fiu-utils): the test
-// runs one disabled case of this same test program as a child under fiu-run, with every fsync failing, and then
-// checks what the failed save left on disk.
+// runs one disabled case of this same test program as a child under fiu-run, with every fsync and fdatasync
+// failing, and then checks what the failed save left on disk.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +32,7 @@ TEST_F(ProgressFsyncFaultTest, AFailingFsyncLogsAndLeavesTheOldFileWhole) {
   ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
   std::string output = (folder_ / "child.txt").string();
   std::string command = std::string(kFolderVariable) + "='" + folder_.string() +
-                        "' /usr/bin/fiu-run -x -c 'enable name=posix/io/sync/fsync' '" + self +
+                        "' /usr/bin/fiu-run -x -c 'enable name=posix/io/sync/*' '" + self +
                         "' --gtest_also_run_disabled_tests --gtest_filter=ProgressFsyncFaultChild.* > '" + output +
                         "' 2>&1";
   int status = std::system(command.c_str());
