@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -220,6 +221,29 @@ TEST_F(JsonDataToolTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(JsonFolder(), std::vector<std::string>{"sample.json"});
   EXPECT_EQ(JsonDataTool::ReadJson<Sample>(path_).pieces.size(), 0u);
   EXPECT_EQ(engine::Preferences::GetString(path_).size(), JsonDataTool::Serialise(big)->size());
+}
+
+// Every replace makes a new file, so an unchanged inode shows that nothing was written.
+TEST_F(JsonDataToolTest, ASaveThatChangesNothingWritesNeitherTheFileNorItsCopy) {
+  auto inode = [](const std::string& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  Sample sample;
+  JsonDataTool::WriteJson(path_, sample);
+  const auto file = inode(path_), copy = inode(engine::Preferences::File());
+  ASSERT_NE(file, 0u);
+  JsonDataTool::WriteJson(path_, sample);
+  EXPECT_EQ(inode(path_), file);
+  EXPECT_EQ(inode(engine::Preferences::File()), copy);
+
+  sample.count = 4;
+  JsonDataTool::WriteJson(path_, sample);
+  EXPECT_NE(inode(path_), file);
+  EXPECT_NE(inode(engine::Preferences::File()), copy);
+  EXPECT_EQ(JsonDataTool::ReadJson<Sample>(path_).count, 4);
+  engine::Preferences::Reset();
+  EXPECT_EQ(engine::Preferences::GetString(path_), *JsonDataTool::Serialise(sample));
 }
 
 }  // namespace
