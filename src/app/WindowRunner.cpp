@@ -13,6 +13,7 @@
 #include "engine/sdk/UiAdOverlay.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/core/GameInput.h"
 #include "game/core/GameLoop.h"
 
 namespace pawbeat::app {
@@ -33,7 +34,7 @@ int RunWindow(const AppOptions& options) {
   std::unique_ptr<engine::RenderDevice> device = engine::CreateGlDevice();
   engine::SceneRenderer renderer(*device);
   engine::UiRenderer uiRenderer;
-  engine::Input input;
+  engine::Input& input = GameInput::Main();
   bool screenshotTaken = false;
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/GameReset.h"
+#include "game/core/PanelLinks.h"
 #include "game/progress/UserDataCtrl.h"
 
 namespace pawbeat {
@@ -29,11 +30,19 @@ void AudioManagerLinks::CallResetGameState() {
 }
 
 void AudioManagerLinks::CallOpenPanel(PanelType type) {
-  if (OpenPanel) OpenPanel(type);
+  if (OpenPanel) {
+    OpenPanel(type);
+  } else {
+    PanelLinks::CallOpenPanel(type);
+  }
 }
 
 void AudioManagerLinks::CallClosePanel(PanelType type) {
-  if (ClosePanel) ClosePanel(type);
+  if (ClosePanel) {
+    ClosePanel(type);
+  } else {
+    PanelLinks::CallClosePanel(type);
+  }
 }
 
 void AudioManagerLinks::Reset() {

@@ -2,7 +2,7 @@
 // What the audio manager asks of the rest of the game: the sound settings, the run state, and the screens it
 // opens and closes. The settings come from the progress record unless a slot overrides them; the other links are
 // plain function slots that their owners fill at start-up, and an empty one gives the neutral answer (no run
-// started, nothing opened). The game-wide reset empties every slot.
+// started); empty screen slots pass the request on to PanelLinks. The game-wide reset empties every slot.
 
 #include <functional>
 

@@ -1,0 +1,261 @@
+// The ball's movements: hops, slides and fly-overs, each one sequence ending on its tile's beat, and what
+// happens at their end (landing, the late catch in the fall, extra lives, death).
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/config/RandomOrder.h"
+#include "game/core/Common.h"
+#include "game/core/MessageNames.h"
+#include "game/core/VibrateTool.h"
+#include "game/gameplay/BlockManager.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/presentation/EffectManager.h"
+
+namespace pawbeat {
+namespace {
+
+constexpr float kSettleSeconds = 0.1f;
+constexpr float kFallDepth = -1.0f;
+constexpr float kFallSeconds = 0.1f;
+constexpr float kHopCameraSpeed = 1.8f;
+constexpr float kMinHop = 0.5f;
+constexpr float kMaxHop = 1.5f;
+constexpr float kGroundReach = 1.0f;
+constexpr float kGroundRadius = 0.3f;
+constexpr float kLineRange = 0.8f;
+constexpr int kLongVibrateMs = 20;
+constexpr float kLongEffectSeconds = 1.0f;
+// Every layer but the one of balls on display.
+constexpr int32_t kGroundMask = ~(1 << PlayerManager::kDisplayLayer);
+
+}  // namespace
+
+float PlayerManager::HopHeight(float t) { return std::clamp(Common::Gravity * t * t * 0.5f, kMinHop, kMaxHop); }
+
+engine::Sequence PlayerManager::StartSequence(float t, float dis) {
+  moveSequence.Kill();
+  const float duration = std::max(0.0f, t + dis);
+  const float z = (player ? player->Pos().z : playerParentTrans->Position().z) + Common::OriginSpeed * t;
+  moveSequence = engine::TweenManager::Main().NewSequence(playerParentTrans);
+  moveSequence.Insert(0.0f, engine::TweenPositionZ(*playerParentTrans, z, duration).SetEase(engine::Ease::Linear));
+  return moveSequence;
+}
+
+void PlayerManager::PlayerMove(float t, float dis) {
+  if (!playerParentTrans) return;
+  engine::TweenPositionY(*playerParentTrans, 0.0f, kSettleSeconds);
+  const float height = HopHeight(t);
+  cameraSpeed = kHopCameraSpeed;
+  const float half = std::max(0.0f, t + dis) * 0.5f;
+  engine::Sequence hop = StartSequence(t, dis);
+  hop.Insert(0.0f, engine::TweenPositionY(*playerParentTrans, height, half).SetEase(engine::Ease::OutQuart));
+  hop.Insert(half, engine::TweenPositionY(*playerParentTrans, 0.0f, half).SetEase(engine::Ease::InQuart));
+
+  const pawbeat::BlockType left =
+      blockCheckIndex == 0 ? BlockType::DefaultBlock : blockManager->GetBlockType(blockCheckIndex - 1);
+  const int r = RandomOrder::Draw(8);
+  if (left == BlockType::TurnRoundBlock) {
+    static const char* const kSpins[] = {"lateright", "late", "rotate", "rotateright"};
+    hopClip = kSpins[r % 4];
+  } else {
+    hopClip = player && player->PlayerID == 28 ? "Cat28_Jump" : "Jump";
+  }
+  hop.OnUpdate([this] { OnMoveUpdate(); });
+  hop.OnComplete([this] { OnMoveComplete(); });
+}
+
+void PlayerManager::OnMoveUpdate() {
+  blockManager->MoveBlock(blockCheckIndex, SongPosition(), IsEndless);
+  if (player) player->UpdateAnimatorProgress(hopClip, moveSequence.ElapsedPercentage());
+}
+
+void PlayerManager::Land() { blockManager->HitBlock(blockCheckIndex, player ? player->Pos() : glm::vec3(0.0f), EndlessTimes, IsEndless); }
+
+void PlayerManager::OnMoveComplete() {
+  if (IsGround()) {
+    Land();
+    ContinueMove();
+  } else if (FlyCount <= 0 && !invincibleState) {
+    dieTween = engine::TweenPositionY(*playerParentTrans, kFallDepth, kFallSeconds);
+    dieTween.OnUpdate([this] { OnFallUpdate(); });
+    dieTween.OnComplete([this] { OnFallComplete(); });
+  } else if (FlyCount > 0 && !invincibleState) {
+    UseFlyCount();
+    ContinueMove();
+  } else {
+    ContinueMove();
+  }
+}
+
+// A ball that touches its tile during the short fall was only a little late: it lands.
+void PlayerManager::OnFallUpdate() {
+  if (!IsGround()) return;
+  dieTween.Kill();
+  Land();
+  ContinueMove();
+}
+
+void PlayerManager::OnFallComplete() {
+  if (FlyCount <= 0 && !invincibleState) {
+    Die();
+  } else if (FlyCount > 0 && !invincibleState) {
+    UseFlyCount();
+    ContinueMove();
+  } else {
+    ContinueMove();
+  }
+}
+
+void PlayerManager::Die() {
+  Broadcast(MessageNames::OnHandleFlyCount, FlyCount);
+  if (player) player->PlayParticle(false);
+  ReportGameState(GameState::GameDie);
+  IsDied = true;
+}
+
+void PlayerManager::UseFlyCount() {
+  if (player) player->SetFlyEffect(true);
+  Broadcast(MessageNames::OnHandleFlyCount, FlyCount);
+  FlyCount -= 1;
+  invincibleState = true;
+  Timer::Cancel(invincibleTimer);
+  invincibleTimer = Timer::Register(
+      invincibleTime, Timer::CompleteCallback::Bind<&PlayerManager::OnHandleInvincibleComplete>(this),
+      Timer::UpdateCallback::Bind<&PlayerManager::OnHandleInvincibleUpdate>(this), false, false);
+}
+
+void PlayerManager::OnHandleInvincibleUpdate(float val) {
+  Broadcast(MessageNames::OnHandleInvicibleProgress, (invincibleTime - val) / invincibleTime);
+}
+
+void PlayerManager::OnHandleInvincibleComplete() {
+  invincibleState = false;
+  if (player) player->SetFlyEffect(false);
+}
+
+void PlayerManager::ContinueMove() {
+  const int i = blockCheckIndex;
+  const pawbeat::BlockType kind = blockManager->GetBlockType(i);
+  if (IsLongKind(kind)) {
+    const float d = blockManager->GetLongStartDisTime(i, IsEndless);
+    const float lag = blockManager->GetBlockTime(i) - SongPosition();
+    if (invincibleState && !IsLine(1)) {
+      PlayerLongFly(d, lag);
+    } else {
+      PlayerTranslation(d, lag);
+    }
+    return;
+  }
+  if (kind == BlockType::ColorBlock && player) player->SetPlayerColor(blockManager->ColorIndex);
+  const float beat = blockManager->GetBlockTime(i);
+  const float position = SongPosition();
+  blockCheckIndex = i + 1;
+  const float t = blockManager->GetDisTime(i + 1, IsEndless);
+  if (t == -1.0f) {
+    SongEnd();
+    return;
+  }
+  if (!IsHoppingState(RunState())) return;
+  if (invincibleState && !IsLine(-1)) {
+    PlayerBlockFly(t, beat - position);
+  } else {
+    PlayerMove(t, beat - position);
+  }
+}
+
+void PlayerManager::PlayerTranslation(float t, float dis) {
+  if (!playerParentTrans) return;
+  if (player) player->PlayAnimator("Turn");
+  const pawbeat::BlockType kind = blockManager->GetBlockType(blockCheckIndex);
+  engine::Sequence slide = StartSequence(t, dis);
+  slide.Insert(0.0f, engine::TweenPositionY(*playerParentTrans, 0.0f, kSettleSeconds).SetEase(engine::Ease::Linear));
+  slide.OnUpdate([this, kind] { OnTranslationUpdate(kind); });
+  slide.OnComplete([this, kind] { OnTranslationComplete(kind); });
+}
+
+void PlayerManager::OnTranslationUpdate(pawbeat::BlockType kind) {
+  blockManager->MoveBlock(blockCheckIndex, SongPosition(), IsEndless);
+  blockManager->UpdatePlayerPos(blockCheckIndex, player ? player->Pos() : glm::vec3(0.0f));
+  // Steered off the side of a long tile; a slide tile follows the ball and cannot be left.
+  if (kind != BlockType::LongBlock || IsGround()) return;
+  if (FlyCount <= 0 && !invincibleState) {
+    Die();
+  } else if (FlyCount > 0 && !invincibleState) {
+    UseFlyCount();
+  }
+}
+
+void PlayerManager::OnTranslationComplete(pawbeat::BlockType kind) {
+  if (kind == BlockType::LongBlock) {
+    EffectManager::Instance()->PlayEffect(EffectPoolType::BlockPrefectEffect, player ? player->Pos() : glm::vec3(0.0f),
+                                          kLongEffectSeconds);
+    VibrateTool::Instance()->StartVibrate(kLongVibrateMs);
+  }
+  const float end = blockManager->GetLongEndTime(blockCheckIndex);
+  const float position = SongPosition();
+  blockCheckIndex += 1;
+  const float t = blockManager->GetLongEndDisTime(blockCheckIndex, IsEndless);
+  if (t == -1.0f) {
+    SongEnd();
+    return;
+  }
+  // After a long tile the ball always hops, invincible or not.
+  if (IsHoppingState(RunState())) PlayerMove(t, end - position);
+}
+
+void PlayerManager::PlayerBlockFly(float t, float dis) {
+  if (!playerParentTrans) return;
+  engine::Sequence fly = StartSequence(t, dis);
+  fly.Insert(0.0f, engine::TweenPositionY(*playerParentTrans, flyHeight, kSettleSeconds).SetEase(engine::Ease::Linear));
+  fly.OnUpdate([this] { blockManager->MoveBlock(blockCheckIndex, SongPosition(), IsEndless); });
+  fly.OnComplete([this] { ContinueMove(); });
+}
+
+void PlayerManager::PlayerLongFly(float t, float dis) {
+  if (!playerParentTrans) return;
+  engine::Sequence fly = StartSequence(t, dis);
+  fly.Insert(0.0f, engine::TweenPositionY(*playerParentTrans, flyHeight, kSettleSeconds).SetEase(engine::Ease::Linear));
+  fly.OnUpdate([this] { blockManager->MoveBlock(blockCheckIndex, SongPosition(), IsEndless); });
+  fly.OnComplete([this] { OnLongFlyComplete(); });
+}
+
+void PlayerManager::OnLongFlyComplete() {
+  const float end = blockManager->GetLongEndTime(blockCheckIndex);
+  const float position = SongPosition();
+  blockCheckIndex += 1;
+  const float t = blockManager->GetLongEndDisTime(blockCheckIndex, IsEndless);
+  if (t == -1.0f) {
+    SongEnd();
+    return;
+  }
+  if (!IsHoppingState(RunState())) return;
+  if (!invincibleState || IsLine(-1)) {
+    PlayerMove(t, end - position);
+  } else {
+    PlayerBlockFly(t, end - position);
+  }
+}
+
+bool PlayerManager::IsGround() {
+  if (!player) return false;
+  const std::intptr_t target = blockManager->GetColliderInstanceID(blockCheckIndex);
+  if (target == 0) return false;
+  const glm::vec3 pos = player->Pos();
+  engine::Physics::OverlapCapsule(pos + glm::vec3(0.0f, kGroundReach, 0.0f), pos - glm::vec3(0.0f, kGroundReach, 0.0f),
+                                  kGroundRadius, kGroundMask, groundHits);
+  return std::any_of(groundHits.begin(), groundHits.end(),
+                     [target](engine::BoxCollider* hit) { return reinterpret_cast<std::intptr_t>(hit) == target; });
+}
+
+bool PlayerManager::IsLine(int curIndex) {
+  if (!player || !player->playerTrans) return false;
+  const int index = curIndex == -1 ? blockCheckIndex - 1 : blockCheckIndex;
+  return std::fabs(player->playerTrans->LocalPosition().x - blockManager->GetBlockPos(index).x) <= kLineRange;
+}
+
+}  // namespace pawbeat

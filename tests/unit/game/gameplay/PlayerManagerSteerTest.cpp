@@ -1,0 +1,101 @@
+// Steering by drag, the camera rig, stars and hop heights, on a prepared run driven one step at a time.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
+#include "game/core/GameInput.h"
+#include "unit/game/gameplay/RunTestSupport.h"
+
+namespace pawbeat::testing {
+namespace {
+
+class PlayerManagerSteerTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    SetBeatMap(kSong, PlainBeats(10, 0.5f));
+    autoStart = false;
+    Ctrl()->GameReady(kSong, 1, {}, false);
+    ASSERT_NE(Ball()->player, nullptr);
+  }
+  float BallX() { return Ball()->player->playerTrans->LocalPosition().x; }
+};
+
+TEST_F(PlayerManagerSteerTest, TheBallFollowsTheFingersTravelAndStopsAtTheEdge) {
+  enum Action { Down, Move, SecondDown, SecondUp, Up };
+  // Sensitivity 3: 240 pixels of drag are one unit, whatever the screen.
+  const struct {
+    Action action;
+    float pointerX;
+    float ballX;
+  } steps[] = {
+      {Down, 300, 0.0f},        // a new touch anchors where the ball is
+      {Move, 540, 1.0f},        {Move, 360, 0.25f},
+      {SecondDown, 600, 0.25f},  // two fingers: no movement
+      {Move, 700, 0.25f},
+      {SecondUp, 700, 1.2f},    // one again: 400 pixels from the anchor, held at the edge and anchored there
+      {Move, 460, 0.2f},        // so dragging back moves it at once
+      {Up, 460, 0.2f},          {Down, 100, 0.2f},   {Move, 160, 0.45f},
+  };
+  engine::Input& input = GameInput::Main();
+  for (const auto& s : steps) {
+    input.BeginFrame();
+    switch (s.action) {
+      case Down: input.ContactDown(1, {s.pointerX, 500}); break;
+      case Move: input.ContactMove(1, {s.pointerX, 500}); break;
+      case SecondDown: input.ContactDown(2, {s.pointerX, 500}); break;
+      case SecondUp: input.ContactUp(2, {s.pointerX, 500}); break;
+      case Up: input.ContactUp(1, {s.pointerX, 500}); break;
+    }
+    engine::Time::Advance(kFrame);
+    Ball()->OnUpdate();
+    EXPECT_NEAR(BallX(), s.ballX, 1e-4f) << "pointer " << s.pointerX;
+  }
+}
+
+TEST_F(PlayerManagerSteerTest, TheCameraCoversFivePercentOfTheWayPerFrameAtThirtyFramesASecond) {
+  Ball()->player->playerTrans->SetLocalPosition({1.0f, 0.0f, 0.0f});
+  Ball()->playerParentTrans->SetPosition({0.0f, 0.0f, 7.0f});
+  Ball()->cameraTrans->SetPosition({0.0f, 1.0f, 0.0f});
+  Ball()->cameraSpeed = 6.0f;
+  engine::Time::Advance(1.0f / 30.0f);
+  Ball()->CameraMove();
+  const glm::vec3 rig = Ball()->cameraTrans->Position();
+  EXPECT_NEAR(rig.x, 0.05f, 1e-5f);
+  EXPECT_NEAR(rig.y, 0.8f, 1e-5f);
+  EXPECT_FLOAT_EQ(rig.z, 7.0f);
+  // A dead ball is not followed.
+  Ball()->IsDied = true;
+  Ball()->CameraMove();
+  EXPECT_NEAR(Ball()->cameraTrans->Position().x, 0.05f, 1e-5f);
+}
+
+TEST_F(PlayerManagerSteerTest, StarsAtThirtyAndSixtyPercentOfTheSong) {
+  Ball()->curMP3Length = 10.0f;
+  Ctrl()->curState = GameState::GameRunning;
+  const struct {
+    float playingTime;
+    int stars;
+  } cases[] = {{0.0f, 0}, {2.99f, 0}, {3.0f, 1}, {5.99f, 1}, {6.0f, 2}, {9.9f, 2}};
+  for (const auto& c : cases) {
+    Ball()->PlayingTime = c.playingTime;
+    Ball()->UpdateProgress();
+    EXPECT_EQ(Ball()->StarCount, c.stars) << c.playingTime;
+  }
+  // Not counted while paused.
+  Ctrl()->curState = GameState::GamePause;
+  Ball()->PlayingTime = 0.0f;
+  Ball()->UpdateProgress();
+  EXPECT_EQ(Ball()->StarCount, 2);
+}
+
+TEST(HopHeightTest, FiveTSquaredHeldBetweenHalfAndOneAndAHalf) {
+  const struct {
+    float t, height;
+  } cases[] = {{0.0f, 0.5f}, {0.2f, 0.5f}, {0.4f, 0.8f}, {0.5f, 1.25f}, {0.6f, 1.5f}, {2.0f, 1.5f}};
+  for (const auto& c : cases) EXPECT_NEAR(PlayerManager::HopHeight(c.t), c.height, 1e-5f) << c.t;
+}
+
+}  // namespace
+}  // namespace pawbeat::testing
