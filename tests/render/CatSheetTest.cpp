@@ -1,6 +1,6 @@
 // Every ball's cat drawn on the GL device, one close-up per cell, into a contact sheet (cats_sheet.png in the
-// test's output folder): the 28 skins facing the camera, then poses of a few clips and the view from behind the
-// run gives. Checks that each cell shows a cat and that the skins' colours differ.
+// test's output folder): the 28 skins facing the camera, then poses of a few clips, views from behind as the run
+// shows them (trail included) and a rim colour as a track sets it. Checks that each cell shows a cat and that the skins' colours differ.
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
@@ -17,6 +17,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -34,11 +36,14 @@ constexpr int kCell = 240;
 constexpr int kColumns = 7;
 const glm::vec4 kNight{0.078f, 0.059f, 0.165f, 1.0f};
 
+enum class View { Front, Behind, Run };
+
 struct Pose {
   int cat;
   const char* state;
   float time;
-  bool fromBehind = false;
+  View view = View::Front;
+  glm::vec4 rim{0.0f};  // alpha 0: the model's own
 };
 
 class CatSheetTest : public ::testing::Test {
@@ -104,7 +109,11 @@ TEST_F(CatSheetTest, EveryCatShowsAndTheSkinsLookDifferent) {
                              {5, "late", 0.45f},        {13, "rotate", 0.35f},     {3, "Turn", 0.25f},
                              {6, "Cat_sad", 1.0f},      {10, "Cat_cry", 0.3f},     {7, "Cat_end", 0.25f},
                              {8, "Idel8", 0.45f},       {16, "Idel16", 0.2f},      {2, "Cat_ruchang", 0.3f},
-                             {1, "Jump", 0.5f, true},   {9, "Turn", 0.3f, true}});
+                             {1, "Jump", 0.5f, View::Behind}, {9, "Turn", 0.3f, View::Behind},
+                             {17, "Jump", 0.5f, View::Run},   {24, "Turn", 0.3f, View::Run},
+                             {11, "Idel", 0.0f, View::Front, {1.0f, 0.4f, 0.8f, 1.0f}},
+                             {13, "Idel13", 0.25f},     {17, "Idel17", 0.5f},      {27, "Idel27", 0.3f},
+                             {28, "Idel28", 0.45f}});
   const int rows = (static_cast<int>(poses.size()) + kColumns - 1) / kColumns;
   const int width = kColumns * kCell, height = rows * kCell;
   std::vector<uint8_t> sheet(static_cast<size_t>(width) * height * 3, 0);
@@ -120,14 +129,28 @@ TEST_F(CatSheetTest, EveryCatShowsAndTheSkinsLookDifferent) {
     const std::string state = pose.state;
     const bool hop = state == "Jump" || state == "Cat28_Jump" || state.rfind("late", 0) == 0 || state.rfind("rotate", 0) == 0;
     cat->GetTransform()->SetLocalPosition(at + glm::vec3(0.0f, hop ? 0.3f * std::sin(3.14159f * pose.time) : 0.0f, 0.0f));
-    cat->GetTransform()->SetLocalEulerAngles({0.0f, pose.fromBehind ? 0.0f : 180.0f, 0.0f});
+    cat->GetTransform()->SetLocalEulerAngles({0.0f, pose.view == View::Front ? 180.0f : 0.0f, 0.0f});
+    if (pose.rim.a > 0.0f) cat->GetComponentInChildren<MeshRenderer>()->GetMaterial()->SetColor("_RimColor", pose.rim);
     auto* animator = cat->GetComponent<Animator>();
     animator->SetInteger("IdleState", 0);
     animator->Play(pose.state, 0, pose.time);
     animator->SetSpeed(0.0f);
     animator->Step(0.0f);
-    cameraObject->GetTransform()->SetLocalPosition(at + glm::vec3(0.0f, 0.8f, -2.6f));
-    cameraObject->GetTransform()->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    if (pose.view == View::Run) {
+      // As the run shows it: the camera rig behind and above, the trail left over the last metres.
+      auto* trail = cat->GetTransform()->Find("tuowei")->GetGameObject()->GetComponent<ParticleSystem>();
+      trail->SetSeed(7);
+      trail->Play();
+      for (int frame = 0; frame <= 30; ++frame) {
+        cat->GetTransform()->SetLocalPosition(at + glm::vec3(0.2f * std::sin(frame * 0.15f), 0.0f, 0.15f * (frame - 30)));
+        trail->Simulate(1.0f / 60.0f);
+      }
+      cameraObject->GetTransform()->SetLocalPosition(at + glm::vec3(0.0f, 3.3f, -6.0f));
+      cameraObject->GetTransform()->SetLocalEulerAngles({31.0f, 0.0f, 0.0f});
+    } else {
+      cameraObject->GetTransform()->SetLocalPosition(at + glm::vec3(0.0f, 0.8f, -2.6f));
+      cameraObject->GetTransform()->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    }
     Capture(sheet, width, static_cast<int>(i));
     cat->SetActive(false);
 

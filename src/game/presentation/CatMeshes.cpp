@@ -184,15 +184,19 @@ struct Blobs {
   std::vector<float> radii;
   std::vector<int> tone;  // 0: first pattern colour, 1: second
 
-  Blobs(uint32_t seed, int count, float radius, float minY) {
+  // `even`: spread over the sphere (a spiral with a little jitter) rather than at random, for spots.
+  Blobs(uint32_t seed, int count, float radius, float minY, bool even = false) {
     uint32_t state = seed * 2654435761u + 12345u;
     auto next = [&state] {
       state = state * 1664525u + 1013904223u;
       return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
     };
+    const float spin = 2.0f * kPi * next();
     for (int i = 0; i < count; ++i) {
-      const float y = minY + (1.0f - minY) * next();
-      const float a = 2.0f * kPi * next();
+      const float f = (static_cast<float>(i) + 0.5f) / std::max(1, count);
+      const float y = even ? std::clamp(1.0f - (1.0f - minY) * f + 0.04f * (next() - 0.5f), minY, 1.0f)
+                           : minY + (1.0f - minY) * next();
+      const float a = even ? spin + 2.39996f * static_cast<float>(i) + 0.3f * (next() - 0.5f) : 2.0f * kPi * next();
       const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
       centres.push_back({r * std::cos(a), y, r * std::sin(a)});
       radii.push_back(radius * (0.7f + 0.6f * next()));
@@ -220,11 +224,17 @@ class Painter {
       : s_(skin),
         bodyBlobs_(static_cast<uint32_t>(skin.patternSeed) * 7u + 1u,
                    skin.pattern == CatPattern::Spots ? skin.patternCount : std::max(2, skin.patternCount / 2 + 1),
-                   (skin.pattern == CatPattern::Spots ? 0.22f : 0.62f) * skin.patternSize, -0.35f),
+                   (skin.pattern == CatPattern::Spots ? 0.22f : 0.62f) * skin.patternSize,
+                   skin.pattern == CatPattern::Spots ? -0.6f : -0.35f, skin.pattern == CatPattern::Spots),
         headBlobs_(static_cast<uint32_t>(skin.patternSeed) * 13u + 5u,
-                   skin.pattern == CatPattern::Spots ? std::max(1, skin.patternCount / 3) : 3,
-                   (skin.pattern == CatPattern::Spots ? 0.2f : 0.6f) * skin.patternSize, 0.1f) {}
+                   skin.pattern == CatPattern::Spots ? std::max(1, skin.patternCount / 2) : 3,
+                   (skin.pattern == CatPattern::Spots ? 0.2f : 0.6f) * skin.patternSize,
+                   skin.pattern == CatPattern::Spots ? -0.2f : 0.1f, skin.pattern == CatPattern::Spots) {}
 
+  const Blobs& BodyBlobs() const { return bodyBlobs_; }
+  const Blobs& HeadBlobs() const { return headBlobs_; }
+  bool Spotted() const { return s_.pattern == CatPattern::Spots; }
+  bool OnBelly(const vec3& n) const { return n.z * 0.75f - n.y * 0.55f > 0.3f; }
   // The coat's base before markings.
   vec4 Fur() const { return s_.fur; }
   vec4 Dark() const { return s_.patternColor; }
@@ -243,13 +253,14 @@ class Painter {
         c = Mix(c, s_.patternColor, std::max(stripe, spine));
         break;
       }
-      case CatPattern::Patches:
-      case CatPattern::Spots: {
+      case CatPattern::Patches: {
         int tone = 0;
         const float cover = bodyBlobs_.Cover(n, tone);
-        c = Mix(c, tone == 0 || s_.pattern == CatPattern::Spots ? s_.patternColor : s_.patternColor2, cover);
+        c = Mix(c, tone == 0 ? s_.patternColor : s_.patternColor2, cover);
         break;
       }
+      case CatPattern::Spots:  // spots are shapes of their own (see AddSpots): crisp at any size
+        break;
       case CatPattern::Tuxedo:
         belly = Smooth(0.12f, 0.24f, n.z * 0.8f - n.y * 0.4f);
         break;
@@ -290,13 +301,14 @@ class Painter {
         c = Mix(c, s_.patternColor, std::max({mark, cheek, back}));
         break;
       }
-      case CatPattern::Patches:
-      case CatPattern::Spots: {
+      case CatPattern::Patches: {
         int tone = 0;
         const float cover = headBlobs_.Cover(n, tone);
-        c = Mix(c, tone == 0 || s_.pattern == CatPattern::Spots ? s_.patternColor : s_.patternColor2, cover);
+        c = Mix(c, tone == 0 ? s_.patternColor : s_.patternColor2, cover);
         break;
       }
+      case CatPattern::Spots:
+        break;
       case CatPattern::Tuxedo: {
         // A white blaze widening from the brow down over the muzzle and chin.
         const float width = 0.05f + 0.6f * std::max(0.0f, 0.2f - n.y);
@@ -367,6 +379,23 @@ class Painter {
 
 // ---- parts ----
 
+// Round spots lying on an ellipsoid of `radii` (centred at `centre`), at the blobs' directions, except where
+// `skip` says (the belly, the eyes).
+void AddSpots(MeshData& data, const Blobs& blobs, const vec3& centre, const vec3& radii, float scale,
+              const vec4& color, const std::function<bool(const vec3&)>& skip) {
+  for (size_t i = 0; i < blobs.centres.size(); ++i) {
+    const vec3 dir = blobs.centres[i];
+    if (skip(dir)) continue;
+    const vec3 normal = glm::normalize(dir / radii);
+    const vec3 tangent = glm::normalize(glm::cross(std::abs(normal.y) > 0.9f ? vec3(1, 0, 0) : vec3(0, 1, 0), normal));
+    const vec3 bitangent = glm::cross(normal, tangent);
+    const float r = blobs.radii[i] * scale;
+    mat4 m(vec4(tangent * r, 0.0f), vec4(bitangent * r * 0.85f, 0.0f), vec4(normal * r * 0.22f, 0.0f),
+           vec4(centre + radii * dir - normal * r * 0.08f, 1.0f));
+    Add(data, Sphere(8, 14), m, color);
+  }
+}
+
 MeshData BodyMesh(const CatSkin& skin, const Painter& painter) {
   MeshData data;
   const vec3 radii = catrig::kBodyRadii * vec3(skin.bodyWidth, skin.bodyHeight, 1.0f);
@@ -376,6 +405,10 @@ MeshData BodyMesh(const CatSkin& skin, const Painter& painter) {
   const vec3 chest(0.1f * skin.bodyWidth, 0.09f * skin.bodyHeight, 0.085f);
   Add(data, Sphere(16, 28), At({0, 0.02f, 0.075f}, chest),
       [&](const vec3& p, const vec3&) { return painter.Body(glm::normalize(p / radii)); });
+  if (painter.Spotted()) {
+    AddSpots(data, painter.BodyBlobs(), vec3(0.0f), radii, 0.15f, skin.patternColor,
+             [&](const vec3& n) { return painter.OnBelly(n) || n.y < -0.6f; });
+  }
   return data;
 }
 
@@ -393,11 +426,15 @@ MeshData HeadMesh(const CatSkin& skin, const Painter& painter) {
   const vec4 muzzle = painter.Muzzle();
   for (float side : {1.0f, -1.0f}) {
     Add(data, Sphere(10, 16), At({side * 0.034f, -0.058f, 0.147f}, {0.047f, 0.037f, 0.04f}), muzzle);
-    Add(data, Sphere(8, 14), At({side * 0.118f, -0.05f, 0.128f}, {0.032f, 0.018f, 0.012f}, {0, side * 42.0f, 0}),
+    Add(data, Sphere(8, 14), At({side * 0.128f, -0.052f, 0.143f}, {0.03f, 0.017f, 0.01f}, {0, side * 25.0f, 0}),
         skin.blush);
   }
   Add(data, Sphere(8, 14), At({0, -0.092f, 0.128f}, {0.034f, 0.022f, 0.03f}), muzzle);
   Add(data, Sphere(8, 14), At({0, -0.028f, 0.178f}, {0.024f, 0.016f, 0.014f}), skin.nose);
+  if (painter.Spotted()) {
+    AddSpots(data, painter.HeadBlobs(), vec3(0.0f), radii, 0.17f, skin.patternColor,
+             [](const vec3& n) { return n.z > 0.35f && n.y < 0.55f; });
+  }
   return data;
 }
 

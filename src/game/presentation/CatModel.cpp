@@ -137,16 +137,16 @@ void CatModel::Build() {
   s.playOnAwake = false;
   s.looping = true;
   s.worldSpace = true;
-  s.maxParticles = 160;
+  s.maxParticles = 200;
   s.lifetime = {0.3f, 0.5f};
-  s.speed = {0.0f, 0.12f};
-  s.size = {0.14f, 0.22f};
-  s.endSize = 0.3f;
-  s.rateOverDistance = 14.0f;
-  s.shapeRadius = 0.06f;
+  s.speed = {0.0f, 0.1f};
+  s.size = {0.2f, 0.32f};
+  s.endSize = 0.25f;
+  s.rateOverDistance = 20.0f;
+  s.shapeRadius = 0.05f;
   const glm::vec4 tint = skin_->trail.a > 0.0f ? skin_->trail : glm::mix(skin_->eyes, glm::vec4(1.0f), 0.45f);
-  s.startColor = {tint.r, tint.g, tint.b, 0.75f};
-  s.startColor2 = {glm::mix(glm::vec3(tint), glm::vec3(1.0f), 0.5f), 0.6f};
+  s.startColor = {tint.r, tint.g, tint.b, 0.55f};
+  s.startColor2 = {glm::mix(glm::vec3(tint), glm::vec3(1.0f), 0.6f), 0.45f};
   s.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
   trail_->SetSharedMaterial(engine::MaterialLibrary::Get(kTrailMaterial));
 
