@@ -100,7 +100,7 @@ void CatModel::DestroyParts() {
 void CatModel::Build() {
   using namespace catrig;
   RegisterMaterials();
-  skin_ = CatSkins::Get(skinName_.empty() ? std::string("Cat1") : skinName_);
+  skin_ = CatSkins::Get(skinName_);
   const CatMeshes& meshes = MeshesForSkin(skin_);
   engine::MaterialPtr material = engine::MaterialLibrary::Get(kCatMaterial);
   engine::Transform* root = GetTransform();
@@ -153,7 +153,6 @@ void CatModel::Build() {
   if (auto* animator = GetComponent<engine::Animator>(); animator && !animator->Controller()) {
     animator->SetController(engine::AnimatorControllers::Get(kCatController));
   }
-  built_ = true;
 }
 
 }  // namespace pawbeat

@@ -48,7 +48,6 @@ class CatModel : public engine::Component {
   CatSkinPtr skin_;
   engine::MeshRenderer* body_ = nullptr;
   engine::ParticleSystem* trail_ = nullptr;
-  bool built_ = false;
 };
 
 // A part of the cat: draws with the material its body renderer shows at the time.

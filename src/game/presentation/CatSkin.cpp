@@ -177,6 +177,10 @@ bool CatSkins::Parse(const std::string& text, CatSkin& skin, std::string& error)
 }
 
 CatSkinPtr CatSkins::Get(const std::string& name) {
+  if (name.empty()) {  // no skin named: the plain cat, nothing to look up
+    static const CatSkinPtr plain = std::make_shared<const CatSkin>();
+    return plain;
+  }
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto skin = std::make_shared<CatSkin>();

@@ -80,7 +80,7 @@ using CatSkinPtr = std::shared_ptr<const CatSkin>;
 class CatSkins {
  public:
   // The skin "Cats/<name>", parsed once and cached. A missing or broken file logs one line
-  // ("Cat skin NAME: what is wrong") and gives the plain cat under that name.
+  // ("Cat skin NAME: what is wrong") and gives the plain cat under that name. An empty name is the plain cat.
   static CatSkinPtr Get(const std::string& name);
   // Parses a skin document; false with `error` set on a malformed one (the skin then keeps what was read).
   static bool Parse(const std::string& text, CatSkin& skin, std::string& error);

@@ -124,6 +124,21 @@ TEST_F(CatModelTest, TheRimColourOfTheBodysCopyReachesEveryPartOfThatCatOnly) {
   }
 }
 
+TEST_F(CatModelTest, ASkinChangeRebuildsTheCatInPlace) {
+  GameObject* cat = GameObject::Create("cat");
+  auto* model = cat->AddComponent<CatModel>();
+  EXPECT_EQ(model->Skin()->fur, CatSkin().fur);  // no skin named: the plain cat
+  const engine::MeshPtr plainBody = model->Body()->GetMesh();
+  model->SetSkin("Cat9");
+  EXPECT_NE(model->Body()->GetMesh(), plainBody);
+  EXPECT_EQ(cat->GetComponentInChildren<engine::MeshRenderer>(), model->Body());
+  int bodies = 0;
+  for (auto* renderer : cat->GetComponentsInChildren<engine::MeshRenderer>()) bodies += renderer->GetGameObject()->Name() == "body";
+  EXPECT_EQ(bodies, 1);
+  EXPECT_EQ(cat->GetTransform()->ChildCount(), 2);  // body and trail
+  EXPECT_TRUE(log_.Errors().empty());
+}
+
 struct PartPose {
   glm::vec3 position, euler, scale;
 };
