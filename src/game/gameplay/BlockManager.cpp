@@ -42,18 +42,30 @@ bool BlockManager::LoadConfigByID(int id) {
   if (!BeatMapRules::Check(id, *rows, daily)) return false;
   const SongList* song = SongListManager::Instance()->GetSongByID(id);
   if (!song) return false;
-  TotalLength = rows->back().time;
-
+  int sceneId = song->sceneId;
   if (daily) {
-    curSceneId = kDailySceneId;
+    sceneId = kDailySceneId;
   } else if (song->sceneId == -1) {
-    curSceneId = 1 + RandomOrder::Draw(SceneListManager::Instance()->GetSceneCount() - 1);
-  } else {
-    curSceneId = song->sceneId;
+    sceneId = 1 + RandomOrder::Draw(SceneListManager::Instance()->GetSceneCount() - 1);
   }
-  Common::OriginSpeed = song->speed;
+  return BuildTrack(id, *rows, song->speed, sceneId, false);
+}
+
+bool BlockManager::LoadBeatMap(int songID, const std::vector<SongConfig>& rows, float speed, int sceneId) {
+  return BuildTrack(songID, rows, speed, TrackHooks::IsDaily() ? kDailySceneId : sceneId, true);
+}
+
+bool BlockManager::BuildTrack(int songID, const std::vector<SongConfig>& rows, float speed, int sceneId,
+                              bool checkRules) {
+  GameEnd();
+  SongID = songID;
+  bool daily = TrackHooks::IsDaily();
+  if (checkRules && !BeatMapRules::Check(songID, rows, daily)) return false;
+  TotalLength = rows.back().time;
+  curSceneId = sceneId;
+  Common::OriginSpeed = speed;
   MoveIndex = 0;
-  if (!BuildRows(*rows, curSceneId)) {
+  if (!BuildRows(rows, curSceneId)) {
     GameEnd();
     return false;
   }

@@ -36,6 +36,9 @@ class BlockManager : public Singleton<BlockManager> {
   // Builds the track of song `id`. False (one error line, empty track) when the song, its beat map or the map's
   // building rules fail.
   bool LoadConfigByID(int id);
+  // Builds the track of `rows` directly, at `speed` units a second in scenery `sceneId` (4 in the daily
+  // challenge); `songID` only names the map in error lines. Same result as LoadConfigByID.
+  bool LoadBeatMap(int songID, const std::vector<SongConfig>& rows, float speed, int sceneId);
   // Disposes the whole track and empties every pool it used.
   void GameEnd();
   // Destroys every cached scenery but the current one.
@@ -98,6 +101,7 @@ class BlockManager : public Singleton<BlockManager> {
   int DiamondCount = 30;
 
  private:
+  bool BuildTrack(int songID, const std::vector<SongConfig>& rows, float speed, int sceneId, bool checkRules);
   bool BuildRows(const std::vector<SongConfig>& rows, int sceneId);
   void PlaceCakes();
   // End of the track for the three timing queries: -1, re-arming the items in endless mode.

@@ -16,6 +16,8 @@ const std::vector<MapCommand>& MapCommands() {
   static const std::vector<MapCommand> kCommands = {
       {"validate", "FILE…", "check beat maps against the building rules; exit 1 when any has a problem",
        &RunValidate},
+      {"inspect", "FILE --speed S [--daily] [--assets DIR]",
+       "build the track of one beat map and print its tiles, items and timing answers as JSON", &RunInspect},
   };
   return kCommands;
 }

@@ -25,6 +25,10 @@ const std::vector<MapCommand>& MapCommands();
 // `validate FILE…`: prints "FILE:LINE: problem" for every problem of every map.
 int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `inspect FILE --speed S [--daily] [--assets DIR]`: builds the track of one map with the game's track builder and
+// prints it as JSON; a map that cannot be built gets its error lines on `err` and exit 1.
+int RunInspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // Dispatches argv to a command; prints the usage text on an unknown or missing command.
 int RunMapTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
 
