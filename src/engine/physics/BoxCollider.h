@@ -4,6 +4,7 @@
 // object active in hierarchy) it is in the physics world, so the capsule query sees it.
 
 #include <nlohmann/json_fwd.hpp>
+#include <cstddef>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -37,8 +38,10 @@ class BoxCollider : public Component {
   void OnDestroy() override;
 
  private:
+  friend class Physics;
   glm::vec3 center_{0.0f};
   glm::vec3 size_{1.0f};
+  std::size_t worldSlot_ = static_cast<std::size_t>(-1);  // place in the physics world
 };
 
 // Registers the physics component types with the component registry ("BoxCollider").

@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/OrderedLiveList.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleBoxGeometry.h"
 #include "engine/scene/Transform.h"
@@ -15,8 +16,8 @@
 namespace engine {
 namespace {
 
-std::vector<BoxCollider*>& World() {
-  static std::vector<BoxCollider*> colliders;
+OrderedLiveList<BoxCollider>& World() {
+  static OrderedLiveList<BoxCollider> colliders;
   return colliders;
 }
 
@@ -42,7 +43,7 @@ void Physics::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, f
   const uint32_t mask = static_cast<uint32_t>(layerMask);
   const glm::vec3 axis = point1 - point0;
   const float axisLength2 = glm::dot(axis, axis);
-  for (BoxCollider* collider : World()) {
+  for (BoxCollider* collider : World().Items()) {
     const int layer = collider->Layer();
     if (layer < 0 || layer > 31 || ((mask >> layer) & 1u) == 0) continue;
     // A sphere around the box rules out most colliders before the box itself is built: |M h| <= |M|_F |h| for
@@ -66,17 +67,10 @@ std::vector<BoxCollider*> Physics::OverlapCapsule(const glm::vec3& point0, const
   return hits;
 }
 
-const std::vector<BoxCollider*>& Physics::Colliders() { return World(); }
+const std::vector<BoxCollider*>& Physics::Colliders() { return World().Items(); }
 
-void Physics::Add(BoxCollider* collider) {
-  auto& world = World();
-  if (std::find(world.begin(), world.end(), collider) == world.end()) world.push_back(collider);
-}
+void Physics::Add(BoxCollider* collider) { World().Add(collider, collider->worldSlot_); }
 
-void Physics::Remove(BoxCollider* collider) {
-  auto& world = World();
-  auto it = std::find(world.begin(), world.end(), collider);
-  if (it != world.end()) world.erase(it);
-}
+void Physics::Remove(BoxCollider* collider) { World().Remove(collider->worldSlot_); }
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/OrderedLiveList.h"
 #include "engine/render/MaterialFile.h"
 
 namespace engine {
 namespace {
 
-std::vector<Renderer*>& LiveList() {
-  static std::vector<Renderer*> live;
+OrderedLiveList<Renderer>& LiveList() {
+  static OrderedLiveList<Renderer> live;
   return live;
 }
 
@@ -24,14 +25,11 @@ Material* Renderer::GetMaterial() {
   return material_.get();
 }
 
-const std::vector<Renderer*>& Renderer::Live() { return LiveList(); }
+const std::vector<Renderer*>& Renderer::Live() { return LiveList().Items(); }
 
-void Renderer::OnEnable() { LiveList().push_back(this); }
+void Renderer::OnEnable() { LiveList().Add(this, liveSlot_); }
 
-void Renderer::OnDisable() {
-  auto& live = LiveList();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
+void Renderer::OnDisable() { LiveList().Remove(liveSlot_); }
 
 bool Renderer::ReadMaterialFields(const nlohmann::json& fields, std::string& error) {
   if (auto it = fields.find("material"); it != fields.end()) {

@@ -45,6 +45,9 @@ class Renderer : public Component {
   MaterialPtr material_;
   bool ownsInstance_ = false;
   PropertyBlock overrides_;
+
+ private:
+  std::size_t liveSlot_ = static_cast<std::size_t>(-1);  // place in the live list
 };
 
 }  // namespace engine

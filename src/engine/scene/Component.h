@@ -4,6 +4,7 @@
 // its fields), OnEnable/OnDisable (whenever "enabled and active in hierarchy" changes), Start (once, at the scene's
 // next RunStarts, if it is live then), OnDestroy (when the object or the component is destroyed).
 
+#include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -46,7 +47,10 @@ class Component {
   friend class Scene;
   friend class ComponentHooks;
 
+  static constexpr std::size_t kNoStartSlot = static_cast<std::size_t>(-1);
+
   GameObject* owner_ = nullptr;
+  std::size_t startSlot_ = kNoStartSlot;  // place in the scene's start queue while waiting for Start
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

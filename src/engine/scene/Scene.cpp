@@ -83,10 +83,18 @@ void Scene::ForgetPending(GameObject* object) {
   object->destroyPending_ = false;
 }
 
+// Each queued component knows its place, so leaving the queue is constant time: components that never start
+// (on inactive objects) stay queued, and a teardown of thousands of them must not scan the queue for each.
+void Scene::QueueStart(Component* component) {
+  if (component->startSlot_ != Component::kNoStartSlot) return;
+  component->startSlot_ = startQueue_.size();
+  startQueue_.push_back(component);
+}
+
 void Scene::ForgetStart(Component* component) {
-  for (auto& entry : startQueue_) {
-    if (entry == component) entry = nullptr;
-  }
+  std::size_t slot = component->startSlot_;
+  if (slot < startQueue_.size() && startQueue_[slot] == component) startQueue_[slot] = nullptr;
+  component->startSlot_ = Component::kNoStartSlot;
 }
 
 HookScope::HookScope(Scene* scene) : scene_(scene) { scene_->EnterHooks(); }
@@ -111,9 +119,18 @@ void Scene::RunStarts() {
   HookScope scope(this);
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* component = startQueue_[i];
-    if (component && ComponentHooks::TryStart(component)) startQueue_[i] = nullptr;
+    if (component && ComponentHooks::TryStart(component)) {
+      startQueue_[i] = nullptr;
+      component->startSlot_ = Component::kNoStartSlot;
+    }
   }
-  std::erase(startQueue_, nullptr);
+  std::size_t kept = 0;
+  for (Component* component : startQueue_) {
+    if (!component) continue;
+    component->startSlot_ = kept;
+    startQueue_[kept++] = component;
+  }
+  startQueue_.resize(kept);
 }
 
 void Scene::DestroyAll() {

@@ -59,7 +59,7 @@ class Scene {
     double due;
   };
   void ForgetPending(GameObject* object);
-  void QueueStart(Component* component) { startQueue_.push_back(component); }
+  void QueueStart(Component* component);
   void ForgetStart(Component* component);
   void DestroyAll();
   void EnterHooks() { ++hookDepth_; }

@@ -40,6 +40,8 @@ void DestroyAll(std::vector<engine::GameObject*>& objects) {
 void GamePoolManager::Init() {
   poolDic.clear();
   effectDic.clear();
+  poolSeen_.clear();
+  effectSeen_.clear();
   poolConfig = PoolConfigAsset::Instance();
   RegisterTrackMaterials();
 }
@@ -49,19 +51,47 @@ bool GamePoolManager::IsAtHidePos(const engine::GameObject* object) {
   return glm::dot(offset, offset) <= kHideSqrDistance;
 }
 
+// No transform is ever stamped with this.
+constexpr std::uint64_t kNotSeen = static_cast<std::uint64_t>(-1);
+
+void GamePoolManager::ForgetSeenIfHideMoved() {
+  if (seenHidePos_ == Common::HidePos) return;
+  poolSeen_.clear();
+  effectSeen_.clear();
+  seenHidePos_ = Common::HidePos;
+}
+
+std::size_t GamePoolManager::FirstFree(const std::vector<engine::GameObject*>& objects,
+                                       std::vector<std::uint64_t>& seen, bool inactiveIsFree) {
+  seen.resize(objects.size(), kNotSeen);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const engine::GameObject* object = objects[i];
+    if (inactiveIsFree && !object->ActiveSelf()) return i;
+    const engine::Transform* trans = object->GetTransform();
+    if (seen[i] == trans->WorldStamp()) continue;  // still where it was found in use
+    if (IsAtHidePos(object)) {
+      seen[i] = kNotSeen;
+      return i;
+    }
+    seen[i] = trans->WorldStamp();
+  }
+  return objects.size();
+}
+
 engine::GameObject* GamePoolManager::GetObjByPoolType(PoolType poolType) {
   const PoolClassConfig* config = poolConfig ? poolConfig->GetConfigByType(poolType) : nullptr;
   if (!config) {
     engine::Log::Error(kNoTemplate);
     return nullptr;
   }
+  ForgetSeenIfHideMoved();
   auto found = poolDic.find(poolType);
   if (found != poolDic.end()) {
-    for (engine::GameObject* object : found->second) {
-      if (!object->ActiveSelf() || IsAtHidePos(object)) {
-        object->SetActive(true);
-        return object;
-      }
+    std::size_t i = FirstFree(found->second, poolSeen_[poolType], true);
+    if (i < found->second.size()) {
+      engine::GameObject* object = found->second[i];
+      object->SetActive(true);
+      return object;
     }
   }
   engine::GameObject* created = CreateParked(config->templatePath, GameCommons::BlockParent);
@@ -78,11 +108,11 @@ engine::GameObject* GamePoolManager::GetEffectObjByType(EffectPoolType effectPoo
     engine::Log::Error(kNoTemplate);
     return nullptr;
   }
+  ForgetSeenIfHideMoved();
   auto found = effectDic.find(effectPoolType);
   if (found != effectDic.end()) {
-    for (engine::GameObject* object : found->second) {
-      if (IsAtHidePos(object)) return object;
-    }
+    std::size_t i = FirstFree(found->second, effectSeen_[effectPoolType], false);
+    if (i < found->second.size()) return found->second[i];
   }
   engine::GameObject* created = CreateParked(config->templatePath, GameCommons::EffectTrans);
   if (!created) return nullptr;
@@ -97,6 +127,7 @@ void GamePoolManager::DestroyPool(PoolType poolType) {
   if (found == poolDic.end()) return;
   DestroyAll(found->second);
   poolDic.erase(found);
+  poolSeen_.erase(poolType);
 }
 
 void GamePoolManager::DestroyPool(EffectPoolType effectPoolType) {
@@ -104,6 +135,7 @@ void GamePoolManager::DestroyPool(EffectPoolType effectPoolType) {
   if (found == effectDic.end()) return;
   DestroyAll(found->second);
   effectDic.erase(found);
+  effectSeen_.erase(effectPoolType);
 }
 
 void GamePoolManager::DestroyBlockPool() {

@@ -3,6 +3,8 @@
 // and hands out a free one before making another. There is no release call: an object is free again once it is
 // parked at Common.HidePos (within 2 units), or, for object pools only, once it is deactivated.
 
+#include <cstdint>
+#include <glm/vec3.hpp>
 #include <map>
 #include <vector>
 
@@ -45,6 +47,16 @@ class GamePoolManager : public Singleton<GamePoolManager> {
   std::map<PoolType, std::vector<engine::GameObject*>> poolDic;
   std::map<EffectPoolType, std::vector<engine::GameObject*>> effectDic;
   const PoolConfigAsset* poolConfig = nullptr;
+
+ private:
+  // Index of the first free object, or objects.size(). `seen` remembers the placement stamp at which each object
+  // was last found away from the hiding point, so a build of thousands of tiles rereads only the ones that moved.
+  std::size_t FirstFree(const std::vector<engine::GameObject*>& objects, std::vector<std::uint64_t>& seen,
+                        bool inactiveIsFree);
+  void ForgetSeenIfHideMoved();
+  std::map<PoolType, std::vector<std::uint64_t>> poolSeen_;
+  std::map<EffectPoolType, std::vector<std::uint64_t>> effectSeen_;
+  glm::vec3 seenHidePos_{0.0f};
 };
 
 }  // namespace pawbeat
