@@ -118,7 +118,7 @@ BENCHMARK(BM_SongStart)->Unit(benchmark::kMillisecond);
 // The song clock: the position sampled every 16 ms for 10 s at pitch 1.07 on the device. Reports the largest
 // deviation of a frame's step from its real time × pitch (over all 10 s, and once the first second has passed),
 // the rms and max distance from real time × pitch (after taking out the constant start-up offset: output latency),
-// and whether it ever went backwards.
+// and whether it ever went backwards. Steps are measured from the first one after the sound became audible.
 void BM_SongClock(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::AudioBackend& backend = engine::AudioSystem::IsOpen() && engine::AudioSystem::Backend().IsDevice()
@@ -149,6 +149,8 @@ void BM_SongClock(benchmark::State& state) {
     for (size_t i = 1; i < samples.size(); ++i) {
       const double step = samples[i].second - samples[i - 1].second;
       if (step < 0.0) backwards = true;
+      // The clock holds at the start until the first frame is heard; steps count from there.
+      if (samples[i - 1].second <= samples.front().second) continue;
       const double deviation = std::abs(step - (samples[i].first - samples[i - 1].first) * pitch);
       maxStep = std::max(maxStep, deviation);
       if (samples[i].first > 1.0) {

@@ -70,6 +70,8 @@ void OpenAlSource::SetClip(AudioClipPtr clip) {
 void OpenAlSource::Restart(double seconds, bool paused) {
   stream_->Start(ToFrames(seconds), paused);
   position_ = seconds;
+  startPosition_ = seconds;
+  awaitingSound_ = true;
   smoother_.Reset(seconds, backend_->Now());
 }
 
@@ -204,7 +206,8 @@ void OpenAlSource::Refresh(double now) {
   // while paused too, so pausing and resuming neither jumps ahead nor holds the clock back.
   const bool playing = state_ == State::Playing;
   const double heard = report.frame / clip_->SampleRate() - report.latency * pitch_;
-  const double smooth = smoother_.Update(now, heard, playing ? pitch_ : 0.0);
+  if (awaitingSound_ && heard > startPosition_) awaitingSound_ = false;
+  const double smooth = smoother_.Update(now, heard, playing && !awaitingSound_ ? pitch_ : 0.0);
   position_ = loop_ && length > 0.0 ? std::fmod(smooth, length) : std::min(smooth, length);
 }
 

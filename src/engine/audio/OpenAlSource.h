@@ -62,6 +62,10 @@ class OpenAlSource final : public AudioSource {
   float pitch_ = 1.0f;
   float volume_ = 1.0f;
   double position_ = 0.0;
+  // Set by every (re)start: until the device reports the first audible frame past the start, the clock holds
+  // still, so nothing runs ahead of a song the player cannot hear yet.
+  bool awaitingSound_ = false;
+  double startPosition_ = 0.0;
   PositionSmoother smoother_;
 };
 

@@ -111,6 +111,21 @@ TEST_F(OpenAlLoopbackTest, PositionFollowsTheRenderedAudioTimesPitch) {
   }
 }
 
+TEST_F(OpenAlLoopbackTest, TheClockHoldsAtTheStartUntilTheFirstFrameIsHeard) {
+  source_->SetClip(ClickClip(2.0, 1.0));
+  source_->Play();
+  // Real time passes but the device mixes nothing yet (a slow first mix period): nobody hears the song.
+  for (int i = 0; i < 6; ++i) {
+    rendered_ += kFrameChunk;
+    backend_->Update(static_cast<double>(kFrameChunk) / kRate);
+  }
+  EXPECT_EQ(source_->Time(), 0.0);
+  const int64_t start = rendered_;
+  const Run run = Render(1.0, [&](double t) { return t - static_cast<double>(start) / kRate; });
+  EXPECT_TRUE(run.monotonic);
+  EXPECT_NEAR(source_->Time(), 1.0, 0.004);
+}
+
 TEST_F(OpenAlLoopbackTest, TheClickIsHeardWhenThePositionSaysSo) {
   for (float pitch : {1.0f, 1.2f}) {
     SCOPED_TRACE(pitch);
