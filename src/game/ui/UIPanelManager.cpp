@@ -1,6 +1,7 @@
 #include "game/ui/UIPanelManager.h"
 
 #include "engine/base/Log.h"
+#include "game/core/PanelLinks.h"
 #include "game/ui/PanelClasses.h"
 
 namespace pawbeat {
@@ -81,7 +82,9 @@ bool UIPanelManager::IsPanelShown(PanelType panelType) const {
 }
 
 void UIPanelManager::InstallLinks() {
-  // Filled once the run's screen slots exist.
+  // The manager is looked up at each call: a game reset replaces it while the slots may live on.
+  PanelLinks::OpenPanel = [](PanelType type) { Instance()->OpenPanel(type); };
+  PanelLinks::ClosePanel = [](PanelType type) { Instance()->ClosePanel(type); };
 }
 
 }  // namespace pawbeat

@@ -37,7 +37,8 @@ class UIPanelManager : public Singleton<UIPanelManager> {
   // The screen is cached, has a view object, and that object is active.
   bool IsPanelShown(PanelType panelType) const;
 
-  // Routes the run's screen requests (PanelLinks) to this manager. Not installed by default yet.
+  // Routes the run's screen requests (PanelLinks::OpenPanel/ClosePanel) to this manager. Nothing installs it at
+  // start-up yet: until the run's screens exist, the headless runner fills those slots to stand in for the player.
   static void InstallLinks();
 
   std::map<PanelType, std::unique_ptr<BaseLogic>> panelDic;

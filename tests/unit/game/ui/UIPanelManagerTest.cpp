@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Common.h"
 #include "game/core/GameLoop.h"
+#include "game/core/PanelLinks.h"
 #include "game/ui/EventCallBack.h"
 #include "game/ui/UIPanelManager.h"
 #include "unit/game/ui/PanelTestSupport.h"
@@ -198,6 +199,17 @@ TEST_F(PanelTest, AScreenOutlivesTheObjectsOfAnEmptiedScene) {
   manager->ClosePanel(PanelType::SettingPanel);
   manager->DestroyPanel(PanelType::SettingPanel);
   EXPECT_TRUE(manager->panelDic.empty());
+}
+
+TEST_F(PanelTest, TheRunReachesTheScreensOnceTheLinksAreInstalled) {
+  PanelLinks::CallOpenPanel(PanelType::SettingPanel);  // not installed: only logged
+  EXPECT_EQ(manager->GetLogic(PanelType::SettingPanel), nullptr);
+  UIPanelManager::InstallLinks();
+  PanelLinks::CallOpenPanel(PanelType::SettingPanel);
+  EXPECT_TRUE(manager->IsPanelShown(PanelType::SettingPanel));
+  PanelLinks::CallClosePanel(PanelType::SettingPanel);
+  EXPECT_FALSE(manager->IsPanelShown(PanelType::SettingPanel));
+  EXPECT_NE(manager->GetLogic(PanelType::SettingPanel), nullptr);
 }
 
 TEST_F(PanelTest, AContainerKeepsTheFirstOfTwoNamesAndChecksTypes) {
