@@ -3,6 +3,9 @@
 // and a finished run is prepared again outside the timing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "game/gameplay/BlockManager.h"
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/TrackHooks.h"
 #include "game/presentation/SongAudioSource.h"
 
 namespace {
@@ -43,7 +47,7 @@ void BM_RunFrameDensestSong(benchmark::State& state) {
   using namespace pawbeat;
   GameReset::ResetAll();
   RegisterComponentTypes();
-  engine::Log::SetEcho(false);
+  engine::Log::SetEcho(std::getenv("RUN_FRAME_ECHO") != nullptr);
   std::error_code ec;
   const fs::path assets = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
   const fs::path data = fs::temp_directory_path() / "pawbeat-bench-run-frame";
@@ -78,6 +82,11 @@ void BM_RunFrameDensestSong(benchmark::State& state) {
     if (type == PanelType::DiedPanel) died = true;
     if (type == PanelType::CelebratePanel) over = true;
   };
+  // How far from its beat each landing came, on the song clock.
+  double maxLandingError = 0.0;
+  TrackHooks::OnLanded = [&](int, float blockTime) {
+    maxLandingError = std::max(maxLandingError, static_cast<double>(std::fabs(TrackHooks::CurrentSongTime() - blockTime)));
+  };
   GameCtrl* ctrl = GameCtrl::Instance();
   PlayerManager* ball = PlayerManager::Instance();
   BlockManager* track = BlockManager::Instance();
@@ -107,6 +116,7 @@ void BM_RunFrameDensestSong(benchmark::State& state) {
   }
   state.counters["tiles"] = static_cast<double>(track->BlockLength);
   state.counters["song"] = densest;
+  state.counters["max_landing_ms"] = maxLandingError * 1000.0;
   SongAudioSource::Install(nullptr);
   GameReset::ResetAll();
   engine::AudioSystem::Close();

@@ -212,6 +212,28 @@ TEST_F(PlayerManagerRunTest, TheFirstRunShowsTheResultAtOnceLaterRunsAfterTheInt
   EXPECT_TRUE(RunUntil([&] { return RunOver(); }, 2.0f));
 }
 
+TEST_F(PlayerManagerRunTest, AHopEndingOutsideTheRunningStatesLandsButGoesNoFurther) {
+  Start(PlainBeats(10, 0.5f));
+  ASSERT_TRUE(RunUntil([&] { return Ball()->blockCheckIndex == 3; }, 5.0f));
+  const size_t landed = hits.size();
+  Ctrl()->curState = GameState::GameRevive;  // set directly, as a screen may
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_EQ(hits.size(), landed + 1);
+  EXPECT_EQ(Ball()->blockCheckIndex, 4);
+  EXPECT_FALSE(Ball()->moveSequence.IsActive());
+}
+
+TEST_F(PlayerManagerRunTest, ChoosingTheCurrentBallShowsItAgainWithALittleHop) {
+  Start(PlainBeats(10, 0.5f));
+  Player* current = Ball()->player;
+  Ball()->ChangePlayer(current->PlayerID);
+  EXPECT_EQ(Ball()->player, current);
+  EXPECT_TRUE(current->playerObj->ActiveSelf());
+  Frame();
+  Frame();
+  EXPECT_GT(current->playerTrans->LocalPosition().y, 0.0f);
+}
+
 TEST_F(PlayerManagerRunTest, PauseAndResumeKeepTheBallOnTheBeat) {
   Start(PlainBeats(12, 0.5f));
   ASSERT_TRUE(RunUntil([&] { return Ball()->blockCheckIndex == 5; }, 5.0f));

@@ -33,6 +33,18 @@ TEST_F(PlayerTest, TheModelComesWithItsAnimatorOwnMaterialAndTrail) {
   EXPECT_NEAR(ball.playerTrans->LocalEulerAngles().y, 180.0f, 1e-3f);
 }
 
+TEST_F(PlayerTest, BallsWithAnIdleOfTheirOwnChooseItOthersOneOfTwo) {
+  Player own(8);
+  own.PlayerInit();
+  EXPECT_EQ(own.playerAni->GetInteger("IdleState"), 8);
+  Player other(5);
+  for (int i = 0; i < 8; ++i) {
+    other.PlayerInit();
+    const int variant = other.playerAni->GetInteger("IdleState");
+    EXPECT_TRUE(variant == 1 || variant == 2) << variant;
+  }
+}
+
 TEST_F(PlayerTest, AMissingModelOrClipStillGivesAWorkingBall) {
   Player ball(8);
   ball.UpdateAnimatorProgress("rotateright", 0.5f);
