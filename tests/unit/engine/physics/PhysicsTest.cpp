@@ -52,6 +52,18 @@ TEST_F(PhysicsTest, OnlyLiveCollidersAreInTheWorld) {
   EXPECT_TRUE(Physics::Colliders().empty());
 }
 
+TEST_F(PhysicsTest, CollidersStayInTheOrderTheyBecameLive) {
+  BoxCollider* a = MakeBox("A", {0, 0, 0});
+  BoxCollider* b = MakeBox("B", {0, 0, 0});
+  BoxCollider* c = MakeBox("C", {0, 0, 0});
+  BoxCollider* d = MakeBox("D", {0, 0, 0});
+  b->SetEnabled(false);
+  GameObject::DestroyImmediate(c->GetGameObject());
+  EXPECT_EQ(Physics::Colliders(), (std::vector<BoxCollider*>{a, d}));
+  b->SetEnabled(true);  // live again: last in line
+  EXPECT_EQ(SphereAt({0, 0, 0}, 0.1f), (std::vector<BoxCollider*>{a, d, b}));
+}
+
 TEST_F(PhysicsTest, TheLayerMaskSelectsByTheObjectsLayer) {
   BoxCollider* tile = MakeBox("Tile", {0, 0, 0}, 8);
   BoxCollider* scenery = MakeBox("Scenery", {0, 0, 0}, 3);

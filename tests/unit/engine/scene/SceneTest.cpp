@@ -157,6 +157,23 @@ TEST_F(SceneTest, StartRunsOnceForLiveComponentsOnly) {
   EXPECT_EQ(journal, std::vector<std::string>{"Start Asleep"});
 }
 
+TEST_F(SceneTest, ComponentsThatLeaveBeforeStartingLeaveTheOthersInOrder) {
+  std::vector<GameObject*> objects;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    objects.push_back(GameObject::Create(name));
+    objects.back()->SetActive(false);
+    objects.back()->AddComponent<Recorder>(&journal);
+  }
+  GameObject::DestroyImmediate(objects[1]);
+  objects[2]->RemoveComponent(objects[2]->GetComponent<Recorder>());
+  Scene::Active().RunStarts();
+  objects[3]->SetActive(true);
+  objects[0]->SetActive(true);
+  journal.clear();
+  Scene::Active().RunStarts();
+  EXPECT_EQ(journal, (std::vector<std::string>{"Start A", "Start D"}));
+}
+
 // Delayed destroys happen in the EndFrame whose time has reached the request time plus the delay.
 struct DestroyCase {
   const char* name;

@@ -68,6 +68,39 @@ TEST_F(GamePoolManagerTest, ADeactivatedTileIsReusedAndReactivatedADeactivatedEf
   EXPECT_FALSE(effect->ActiveSelf());
 }
 
+// A pool remembers objects it found in use; each way of parking one afterwards must still free it.
+TEST_F(GamePoolManagerTest, AnObjectFoundInUseIsFreeOnceParkedHoweverItGetsThere) {
+  struct Case {
+    const char* how;
+    void (*park)(engine::GameObject* tile);
+  };
+  const Case cases[] = {
+      {"moved", [](engine::GameObject* tile) { tile->GetTransform()->SetPosition(Common::HidePos); }},
+      {"its parent moved",
+       [](engine::GameObject* tile) {
+         engine::Transform* holder = engine::GameObject::Create("holder")->GetTransform();
+         tile->GetTransform()->SetParent(holder, false);
+         holder->SetPosition(Common::HidePos - tile->GetTransform()->LocalPosition());
+       }},
+      {"reparented", [](engine::GameObject* tile) {
+         engine::Transform* parked = engine::GameObject::Create("parked")->GetTransform();
+         parked->SetPosition(Common::HidePos);
+         tile->GetTransform()->SetParent(parked, false);
+         tile->GetTransform()->SetLocalPosition(glm::vec3(0.0f));
+       }}};
+  for (const Case& c : cases) {
+    GameReset::ResetAll();
+    SetUp();
+    engine::GameObject* tile = pools()->GetObjByPoolType(PoolType::Block);
+    tile->GetTransform()->SetPosition({0, 0, 10});
+    engine::GameObject* other = pools()->GetObjByPoolType(PoolType::Block);  // finds the first one in use
+    other->GetTransform()->SetPosition({0, 0, 20});
+    ASSERT_NE(other, tile);
+    c.park(tile);
+    EXPECT_EQ(pools()->GetObjByPoolType(PoolType::Block), tile) << c.how;
+  }
+}
+
 TEST_F(GamePoolManagerTest, UnknownKindsAreLoggedAndDestroyingEmptiesOnlyExistingPools) {
   EXPECT_EQ(pools()->GetObjByPoolType(PoolType::None), nullptr);
   EXPECT_EQ(pools()->GetEffectObjByType(EffectPoolType::None), nullptr);
