@@ -553,16 +553,17 @@ MeshData Accessory(const CatSkin& skin, bool& onHead) {
     case CatAccessory::Collar:
       onHead = false;
       // Round the top of the body, just under the chin.
-      Add(data, Torus(0.15f, 0.016f), At({0, 0.035f, 0.0f}, {1.0f, 1.0f, 1.13f}, {-6, 0, 0}), a);
-      Add(data, Sphere(10, 16), At({0, 0.0f, 0.185f}, vec3(0.026f)), b);
-      Add(data, Sphere(6, 10), At({0, -0.008f, 0.208f}, {0.012f, 0.005f, 0.006f}), vec4(0.25f, 0.18f, 0.05f, 1.0f));
+      // Round the neck: under the chin at the front, rising to the nape behind the head.
+      Add(data, Torus(0.142f, 0.016f), At({0, 0.07f, 0.02f}, {1.0f, 1.0f, 1.12f}, {22, 0, 0}), a);
+      Add(data, Sphere(10, 16), At({0, 0.0f, 0.18f}, vec3(0.026f)), b);
+      Add(data, Sphere(6, 10), At({0, -0.008f, 0.203f}, {0.012f, 0.005f, 0.006f}), vec4(0.25f, 0.18f, 0.05f, 1.0f));
       break;
     case CatAccessory::Scarf: {
       onHead = false;
       auto stripes = [&](const vec3& p, const vec3&) {
         return std::sin(std::atan2(p.z - 0.05f, p.x) * 6.0f + p.y * 40.0f) > 0.0f ? a : b;
       };
-      Add(data, Torus(0.15f, 0.028f, 2.0f * kPi, 40, 12), At({0, 0.04f, 0.0f}, {1.0f, 1.0f, 1.13f}, {-6, 0, 0}),
+      Add(data, Torus(0.142f, 0.028f, 2.0f * kPi, 40, 12), At({0, 0.075f, 0.02f}, {1.0f, 1.0f, 1.12f}, {22, 0, 0}),
           stripes);
       Add(data, engine::CapsuleMesh(1.0f, 2.0f, 6, 16), At({0.075f, -0.025f, 0.165f}, {0.032f, 0.055f, 0.014f}, {-15, 25, -10}),
           [&](const vec3& p, const vec3&) { return std::sin(p.y * 90.0f) > 0.0f ? a : b; });
