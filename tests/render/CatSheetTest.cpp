@@ -26,6 +26,10 @@
 #include "engine/scene/Transform.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/GameReset.h"
+#include "game/presentation/CatIcons.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/Material.h"
+#include <stb/stb_image.h>
 #include "render/RenderTestEnv.h"
 
 namespace {
@@ -185,6 +189,69 @@ TEST_F(CatSheetTest, EveryCatShowsAndTheSkinsLookDifferent) {
   EXPECT_GT(colours.size(), 5000u);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
   std::printf("cat sheet: %zu cells, %zu colours, %s\n", poses.size(), colours.size(), file.c_str());
+}
+
+// The portraits page drawn by its own cameras, then shown on a quad in front of the main camera
+// (cat_icons.png): every cell holds a cat, and the cells differ.
+TEST_F(CatSheetTest, IconPageShowsEveryCatInItsCell) {
+  LogCapture log;
+  std::vector<pawbeat::CatIconEntry> entries;
+  for (int id : {1, 3, 9, 10, 13, 22, 27, 28}) {
+    entries.push_back({"cat_" + std::to_string(id), "Prefab/Player/Cat" + std::to_string(id)});
+  }
+  auto atlas = pawbeat::CatIcons::Build("CatIcon", entries, 128, 4);
+  ASSERT_NE(atlas, nullptr);
+  GameObject* cameraObject = GameObject::Create("Camera");
+  cameraObject->GetTransform()->SetLocalPosition({0, 0, -5});
+  Camera* camera = cameraObject->AddComponent<Camera>();
+  camera->SetBackgroundColor(kNight);
+  camera->SetCullingMask(1u);
+  SceneRenderer renderer(*device_);
+  renderer.RenderFrame(window_->DrawableSize());  // the icon cameras draw their cells
+
+  // The page on a quad of 4 x 2 cells, inside the portrait view's width.
+  pawbeat::CatIcons::ReleaseStage();
+  auto material = MakeMaterial("UnlitTransparent", "IconPage");
+  material->SetTexture("_MainTex", atlas->Page());
+  GameObject* quad = GameObject::Create("page");
+  constexpr float kSide = 0.6f;
+  quad->AddComponent<MeshRenderer>(std::make_shared<Mesh>(QuadMesh({4 * kSide, 2 * kSide})), material);
+  renderer.RenderFrame(window_->DrawableSize());
+  const std::string file = rendertest::OutputPath("cat_icons.png");
+  ASSERT_TRUE(device_->SaveScreenshot(file));
+  window_->SwapBuffers();
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(data, nullptr);
+  std::vector<glm::vec3> means;
+  for (int cell = 0; cell < 8; ++cell) {
+    // Each cell's middle third, as the camera sees the page (rows of the screenshot run from the top).
+    const glm::vec3 topLeft(kSide * (-2.0f + (cell % 4)), kSide * (1.0f - (cell / 4)), 0.0f);
+    glm::vec3 sum(0.0f);
+    int covered = 0, samples = 0;
+    for (float fy = 0.2f; fy < 0.8f; fy += 0.05f) {
+      for (float fx = 0.2f; fx < 0.8f; fx += 0.05f) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(topLeft + kSide * glm::vec3(fx, -fy, 0.0f));
+        const int x = static_cast<int>(screen.x), y = h - 1 - static_cast<int>(screen.y);
+        ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "cell " << cell << " off screen";
+        const unsigned char* p = &data[(static_cast<size_t>(y) * w + x) * 3];
+        const glm::vec3 c(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+        ++samples;
+        if (glm::length(c - glm::vec3(kNight)) > 0.06f) {
+          sum += c;
+          ++covered;
+        }
+      }
+    }
+    EXPECT_GT(covered, samples / 5) << entries[cell].sprite;
+    means.push_back(sum / std::max(1.0f, static_cast<float>(covered)));
+  }
+  stbi_image_free(data);
+  for (size_t a = 0; a < means.size(); ++a) {
+    for (size_t b = a + 1; b < means.size(); ++b) EXPECT_GT(glm::length(means[a] - means[b]), 0.01f) << a << " " << b;
+  }
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 }  // namespace
