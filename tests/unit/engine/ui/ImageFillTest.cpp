@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/ui/Image.h"
 
@@ -89,6 +91,26 @@ TEST(ImageFillTest, FillAmountIsClampedAndWholeFillsAreOneQuad) {
   UiMesh none;
   AppendRadialFill(none, kRect, kUv, glm::vec4(1), RadialOrigin::Bottom, true, 0.0f);
   EXPECT_EQ(none.TriangleCount(), 0);
+}
+
+// A template entry carries its component type under "type", so the image's own kind is "imageType".
+TEST(ImageFillTest, TemplateEntriesNameTheKindAsImageType) {
+  struct Case {
+    const char* entry;
+    bool ok;
+    ImageType type;
+  } cases[] = {
+      {R"({"type": "Image"})", true, ImageType::Simple},
+      {R"({"type": "Image", "imageType": "filled", "fillMethod": "horizontal", "fillAmount": 0.5})", true,
+       ImageType::Filled},
+      {R"({"type": "Image", "imageType": "sliced"})", false, ImageType::Simple},
+  };
+  for (const Case& c : cases) {
+    Image image;
+    std::string error;
+    EXPECT_EQ(image.ReadFields(nlohmann::json::parse(c.entry), error), c.ok) << c.entry << ": " << error;
+    if (c.ok) EXPECT_EQ(image.Type(), c.type) << c.entry;
+  }
 }
 
 }  // namespace
