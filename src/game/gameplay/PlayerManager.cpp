@@ -151,6 +151,8 @@ void PlayerManager::OnAudioLoad(int id) {
 }
 
 void PlayerManager::GameStart() {
+  // A finger that went down while the run stood still anchors afresh, where the ball is now.
+  anchored = false;
   InitPlayer();
   if (!player || !playerParentTrans) return;
   player->playerTrans->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -222,6 +224,7 @@ void PlayerManager::GamePause() {
 }
 
 void PlayerManager::GameResume() {
+  anchored = false;
   // The global time scale already is the speed scale: 1 here gives the product the music's pitch.
   moveSequence.SetTimeScale(1.0f);
   dieTween.SetTimeScale(1.0f);

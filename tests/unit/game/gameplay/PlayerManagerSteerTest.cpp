@@ -54,6 +54,34 @@ TEST_F(PlayerManagerSteerTest, TheBallFollowsTheFingersTravelAndStopsAtTheEdge) 
   }
 }
 
+TEST_F(PlayerManagerSteerTest, AFingerPutDownDuringAPauseAnchorsAfreshOnResume) {
+  engine::Input& input = GameInput::Main();
+  auto step = [&] {
+    engine::Time::Advance(kFrame);
+    Ball()->OnUpdate();
+  };
+  input.BeginFrame();
+  input.ContactDown(1, {300, 500});
+  step();
+  input.BeginFrame();
+  input.ContactMove(1, {420, 500});
+  step();
+  EXPECT_NEAR(BallX(), 0.5f, 1e-4f);
+  // Lifted and put down elsewhere while nothing steers.
+  input.BeginFrame();
+  input.ContactUp(1, {420, 500});
+  input.BeginFrame();
+  input.ContactDown(1, {900, 500});
+  input.BeginFrame();
+  Ctrl()->curState = GameState::GameResume;
+  Ball()->GameResume();
+  step();
+  EXPECT_NEAR(BallX(), 0.5f, 1e-4f);
+  input.ContactMove(1, {840, 500});
+  step();
+  EXPECT_NEAR(BallX(), 0.25f, 1e-4f);
+}
+
 TEST_F(PlayerManagerSteerTest, TheCameraCoversFivePercentOfTheWayPerFrameAtThirtyFramesASecond) {
   Ball()->player->playerTrans->SetLocalPosition({1.0f, 0.0f, 0.0f});
   Ball()->playerParentTrans->SetPosition({0.0f, 0.0f, 7.0f});
