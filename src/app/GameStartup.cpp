@@ -12,6 +12,8 @@
 #include "game/core/AppConstant.h"
 #include "game/core/ComponentTypes.h"
 #include "game/core/GameCommons.h"
+#include "game/core/GameReset.h"
+#include "game/core/GameReset.h"
 #include "game/net/WebRequestManager.h"
 
 namespace pawbeat::app {
@@ -47,5 +49,7 @@ bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   WebRequestManager::Instance();
   return true;
 }
+
+void StopGame() { GameReset::ResetAll(); }
 
 }  // namespace pawbeat::app

@@ -9,4 +9,8 @@ namespace pawbeat::app {
 // Returns false (after one clear log line) when the packaged assets cannot be used.
 bool StartGame(const AppOptions& options, int screenWidth, int screenHeight);
 
+// Releases the game before the process ends: managers hold scene objects, and the exit's static destruction would
+// reach them only after the scene is gone.
+void StopGame();
+
 }  // namespace pawbeat::app

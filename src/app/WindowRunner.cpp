@@ -61,6 +61,7 @@ int RunWindow(const AppOptions& options) {
   WriteReport(options.report, "quit");
   // The overlay's widgets go while the scene still stands.
   engine::AdMediation::Instance().SetOverlay(nullptr);
+  StopGame();
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "game/services/TrackDataCtrl.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "game/core/JsonDataTool.h"
@@ -10,9 +11,13 @@ namespace pawbeat {
 void TrackDataCtrl::Init() {
   filePath = JsonDataTool::josnDir() + "/track.json";
   _data = JsonDataTool::ReadJson<TrackData>(filePath);
+  savedFinishTime = _data.finishTimes;
 }
 
-void TrackDataCtrl::WriteData() { JsonDataTool::WriteJson(filePath, _data); }
+void TrackDataCtrl::WriteData() {
+  savedFinishTime = _data.finishTimes;
+  JsonDataTool::WriteJson(filePath, _data);
+}
 
 void TrackDataCtrl::UpdateSongList(const std::string& songname) {
   bool found = false;
@@ -57,9 +62,10 @@ void TrackDataCtrl::UpdateQuit(bool state) {
 }
 
 void TrackDataCtrl::UpdateFinishTime(float time) {
+  const bool due = !_data.postTrack || std::fabs(time - savedFinishTime) >= kFinishTimeSaveStep;
   _data.finishTimes = time;
   _data.postTrack = true;
-  WriteData();
+  if (due) WriteData();
 }
 
 void TrackDataCtrl::UpdateEndState(int star, int money, bool claim) {

@@ -1,8 +1,9 @@
 #pragma once
 // Owner of the persisted analytics record. Screens and the advert service fill its run part and advert parts as
 // things happen; each part is marked pending by its updates and sent (then cleared) by its post, so a run or an
-// advert cut short by the app ending is reported at the next start. Every operation saves before it returns.
-// Main thread only.
+// advert cut short by the app ending is reported at the next start. Every operation saves before it returns,
+// except the finish time that the run reports every frame: it is saved when it has moved a second on (or with any
+// other save), so a killed run loses under a second of it instead of costing two fsyncs a frame. Main thread only.
 
 #include <string>
 
@@ -49,12 +50,16 @@ class TrackDataCtrl : public Singleton<TrackDataCtrl> {
   void ClearRewardTrack();
   void ClearInterData();
 
+  static constexpr float kFinishTimeSaveStep = 1.0f;
+
   // The runs started of a song (0 when it has none).
   int SongCount(const std::string& songname) const;
   const TrackData& Data() const { return _data; }
 
  private:
   TrackData _data;
+  // The finish time as the file holds it.
+  float savedFinishTime = 0.0f;
 };
 
 }  // namespace pawbeat

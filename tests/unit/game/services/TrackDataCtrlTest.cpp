@@ -57,6 +57,24 @@ TEST_F(ServicesTest, ANewRecordFileHoldsEveryKeyInOrder) {
   EXPECT_EQ(json["enterType"], "ad");
 }
 
+// The run reports its position every frame; the file follows within a second, and any other save carries the
+// latest value.
+TEST_F(ServicesTest, TheFinishTimeReachesTheFileWithinASecond) {
+  TrackDataCtrl* t = TrackDataCtrl::Instance();
+  auto saved = [&] {
+    auto text = engine::AtomicFile::Read((folder_ / "json/track.json").string());
+    return nlohmann::ordered_json::parse(text->substr(3))["finishTimes"].get<float>();
+  };
+  const std::vector<std::pair<float, float>> steps = {{0.25f, 0.25f}, {0.9f, 0.25f}, {1.25f, 1.25f}, {2.0f, 1.25f}};
+  for (auto [time, inFile] : steps) {
+    t->UpdateFinishTime(time);
+    EXPECT_FLOAT_EQ(saved(), inFile) << time;
+    EXPECT_FLOAT_EQ(t->Data().finishTimes, time);
+  }
+  t->UpdateWin(true);
+  EXPECT_FLOAT_EQ(saved(), 2.0f);
+}
+
 TEST_F(ServicesTest, LevelEndListsEveryReviveOfferAndClearsTheRunButNotTheSongCounts) {
   TrackDataCtrl* t = TrackDataCtrl::Instance();
   t->UpdateSongList("Cat Song");
