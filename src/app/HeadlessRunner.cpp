@@ -1,8 +1,11 @@
 #include <chrono>
+#include <optional>
 #include <thread>
 
+#include "app/AutoplayBot.h"
 #include "app/GameStartup.h"
 #include "app/Report.h"
+#include "app/RunSession.h"
 #include "app/Runners.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
@@ -12,9 +15,17 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/core/AppConstant.h"
+#include "game/core/GameInput.h"
 #include "game/core/GameLoop.h"
 
 namespace pawbeat::app {
+namespace {
+
+// Without --seconds: an idle session stops after 10 s; a played run at its end, or after this long at most.
+constexpr double kIdleSeconds = 10.0;
+constexpr double kRunLimitSeconds = 1200.0;
+
+}  // namespace
 
 int RunHeadless(const AppOptions& options) {
   const bool virtualClock = options.clock != "audio";
@@ -31,11 +42,19 @@ int RunHeadless(const AppOptions& options) {
   engine::UiRenderer uiRenderer;
   const glm::ivec2 screen(AppConstant::ResolutionWidth, AppConstant::ResolutionHeight);
 
+  std::optional<RunSession> session;
+  if (!options.autoplay.empty()) {
+    session.emplace(options, *ParseAutoplay(options.autoplay));
+    session->Begin();
+  }
+
   const double frame = 1.0 / (options.fps > 0 ? options.fps : 60);
-  const double seconds = options.seconds > 0 ? options.seconds : 10.0;
+  const double seconds = options.seconds > 0 ? options.seconds : session ? kRunLimitSeconds : kIdleSeconds;
+  // The bot's finger reaches the game through the same input the window fills from its events.
+  engine::Input& input = GameInput::Main();
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
-  while (engine::Time::RealTime() < seconds) {
+  while (engine::Time::RealTime() < seconds && !(session && session->Done())) {
     double delta = frame;
     if (!virtualClock) {
       // Real time: pace the frames and measure what each one took.
@@ -45,12 +64,23 @@ int RunHeadless(const AppOptions& options) {
       last = now;
     }
     engine::SdkRuntime::Advance(delta);
-    GameLoop::Step(delta);
+    input.BeginFrame();
+    if (session) session->BeforeFrame(input, delta);
+    GameLoop::Step(delta, input);
+    if (session) session->AfterFrame(delta);
     renderer.RenderFrame(screen);
     uiRenderer.Render(*device, screen);
   }
-  WriteReport(options.report, "quit");
-  return 0;
+  int code = 0;
+  if (session) {
+    nlohmann::ordered_json report = session->Report();
+    code = report["result"] == "load_failed" ? 1 : 0;
+    WriteRunReport(options.report, std::move(report));
+  } else {
+    WriteReport(options.report, "quit");
+  }
+  StopGame();
+  return code;
 }
 
 }  // namespace pawbeat::app

@@ -1,6 +1,6 @@
 // Whole runs of the headless game with the autoplay bot on the fixture songs:
-//   9001: 13 tiles with a turn, a colour, a moving, a long and a slide tile (3 slide points), about 7.4 s
-//   9002: 10 short tiles, 3.8 s (the daily challenge's three passes)
+//   9001: 13 tiles with a turn, a colour, a moving, a long and a slide tile (3 slide points and its end line), 7.4 s
+//   9002: 16 short tiles, 6.2 s (the daily challenge's three passes)
 //   9003: 26 short tiles, 12.7 s (long enough for two extra lives of 3 s each)
 #include <gtest/gtest.h>
 
@@ -16,6 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string log;
+  json report;
+};
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
@@ -41,8 +47,42 @@ class HeadlessRun : public ::testing::Test {
 
   fs::path Data() const { return dir_ / "data"; }
 
+  // Runs the executable headless on the test assets with this test's data folder.
+  Outcome Play(const std::vector<std::string>& args, const std::string& tag = "run") {
+    fs::path report = dir_ / (tag + ".json");
+    fs::path log = dir_ / (tag + ".log");
+    std::string command = std::string("HOME=") + Quote(dir_.string()) + " " + Quote(PAWBEAT_EXE) +
+                          " --headless --assets " + Quote(HEADLESS_ASSETS) + " --data-dir " + Quote(Data().string()) +
+                          " --config " + Quote((dir_ / "config.json").string()) + " --report " +
+                          Quote(report.string());
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >" + Quote(log.string()) + " 2>&1";
+    Outcome run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.log = ReadAll(log);
+    run.report = json::parse(ReadAll(report), nullptr, false);
+    // Every played run ends cleanly and logs no error on the way.
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    return run;
+  }
+
+  // A player who has finished a run before: no extra lives, no first-run extras.
+  void BecomeRegular() {
+    Outcome first = Play({"--autoplay=perfect", "--song", "9002"}, "first");
+    ASSERT_EQ(first.report.value("result", ""), "finished") << first.log;
+  }
+
   fs::path dir_;
 };
+
+// Every landing within one frame of its beat, in song time (a frame covers more song at a faster pass).
+void ExpectCleanTiming(const json& report, int fps, double speed = 1.0) {
+  const json& timing = report["timing"];
+  EXPECT_GT(timing["count"].get<int>(), 0);
+  EXPECT_LE(timing["max_ms"].get<double>(), 1000.0 / fps * speed + 0.01) << timing.dump();
+}
 
 TEST_F(HeadlessRun, PathsNameTheFoldersInUseAndCreateNothing) {
   std::string command = std::string(Quote(PAWBEAT_EXE)) + " --paths --data-dir " + Quote(Data().string()) +
@@ -56,6 +96,114 @@ TEST_F(HeadlessRun, PathsNameTheFoldersInUseAndCreateNothing) {
   EXPECT_EQ(paths["files"]["progress"], (Data() / "json" / "userData.json").string());
   EXPECT_EQ(paths["files"]["settings"], (dir_ / "cfg" / "settings.json").string());
   EXPECT_FALSE(fs::exists(Data()));
+}
+
+TEST_F(HeadlessRun, PerfectLandsEveryTileAndTakesTheDiamonds) {
+  std::vector<int> balances;
+  for (int fps : {60, 144}) {
+    Outcome run = Play({"--autoplay=perfect", "--song", "9001", "--fps", std::to_string(fps)},
+                       "perfect" + std::to_string(fps));
+    const json& r = run.report;
+    ASSERT_EQ(r.value("result", ""), "finished") << run.log;
+    EXPECT_EQ(r["final_state"], "GameEnd");
+    EXPECT_EQ(r["tiles"], 13);
+    EXPECT_EQ(r["landings"]["perfect"], 13);
+    EXPECT_EQ(r["landings"]["good"], 0);
+    EXPECT_EQ(r["landings"]["missed"], 0);
+    EXPECT_EQ(r["slide_points"], 4);
+    EXPECT_EQ(r["score"], 3 * 13 + 3 * 4);
+    EXPECT_EQ(r["stars"], 3);
+    EXPECT_EQ(r["diamonds"], 10);  // one of each row of three
+    EXPECT_EQ(r["gold"], 100 + 10);
+    ExpectCleanTiming(r, fps);
+    EXPECT_EQ(r["progress"]["stars"], 3);
+    EXPECT_EQ(r["progress"]["best_score"], r["score"]);
+    EXPECT_TRUE(r["progress"]["next_unlocked"].get<bool>());
+    balances.push_back(r["progress"]["gold_balance"].get<int>());
+  }
+  // The second run was a regular player's, with an interstitial before the result; without advert fill the
+  // result comes all the same. Each run credited its 100 and its diamonds.
+  Outcome noAds = Play({"--autoplay=perfect", "--song", "9001", "--ads", "none"}, "no-ads");
+  EXPECT_EQ(noAds.report.value("result", ""), "finished");
+  balances.push_back(noAds.report["progress"]["gold_balance"].get<int>());
+  EXPECT_EQ(balances[1] - balances[0], 110);
+  EXPECT_EQ(balances[2] - balances[1], 110);
+  json record = json::parse(ReadAll(Data() / "json" / "userData.json").substr(3));  // after the byte-order mark
+  EXPECT_EQ(record["goldCost"], balances[2]);
+}
+
+TEST_F(HeadlessRun, GoodScoresOnePerTile) {
+  Outcome run = Play({"--autoplay=good", "--song", "9001"});
+  const json& r = run.report;
+  ASSERT_EQ(r.value("result", ""), "finished") << run.log;
+  // The start tile is landed before the first drag, in its centre.
+  EXPECT_EQ(r["landings"]["perfect"], 1);
+  EXPECT_EQ(r["landings"]["good"], 12);
+  EXPECT_EQ(r["slide_points"], 4);
+  EXPECT_EQ(r["score"], 3 + 12 + 3 * 4);
+  EXPECT_EQ(r["stars"], 3);
+}
+
+struct MissCase {
+  const char* name;
+  int tile;
+  const char* revive;
+};
+
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessMiss : public HeadlessRun, public ::testing::WithParamInterface<MissCase> {};
+
+TEST_P(HeadlessMiss, DiesAtTheTileAndContinuesFromItOnRevive) {
+  const MissCase& c = GetParam();
+  BecomeRegular();
+  Outcome run = Play({"--autoplay=miss:" + std::to_string(c.tile), "--song", "9001", "--revive", c.revive});
+  const json& r = run.report;
+  ASSERT_TRUE(r.is_object()) << run.log;
+  EXPECT_EQ(r["died_at"], json::array({c.tile})) << run.log;
+  EXPECT_EQ(r["landings"]["missed"], 1);
+  if (std::string(c.revive) == "no") {
+    EXPECT_EQ(r["result"], "died");
+    EXPECT_EQ(r["revives"], 0);
+    EXPECT_EQ(r["landings"]["perfect"], c.tile);
+    EXPECT_LT(r["stars"].get<int>(), 3);
+  } else {
+    EXPECT_EQ(r["result"], "finished");
+    EXPECT_EQ(r["revives"], 1);
+    EXPECT_EQ(r["revived_at"], json::array({c.tile}));
+    // The missed tile scores as a landing when the run goes on.
+    EXPECT_EQ(r["landings"]["perfect"], 13);
+    EXPECT_EQ(r["stars"], 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, HeadlessMiss,
+                         ::testing::Values(MissCase{"short_no", 3, "no"}, MissCase{"short_yes", 3, "yes"},
+                                           MissCase{"long_no", 5, "no"}, MissCase{"slide_yes", 7, "yes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessRun, ANewPlayersTwoExtraLivesCarryTheBallOverMisses) {
+  Outcome run = Play({"--autoplay=miss:4", "--song", "9003", "--revive", "no"});
+  const json& r = run.report;
+  ASSERT_TRUE(r.is_object()) << run.log;
+  EXPECT_EQ(r["fly_counts"], json::array({2, 1, 0})) << run.log;
+  EXPECT_EQ(r["result"], "died");
+  ASSERT_EQ(r["died_at"].size(), 1u);
+  EXPECT_GT(r["died_at"][0].get<int>(), 4);
+}
+
+TEST_F(HeadlessRun, DailyPlaysThreePassesFasterEachTime) {
+  Outcome run = Play({"--autoplay=perfect", "--song", "9002", "--daily"});
+  const json& r = run.report;
+  ASSERT_EQ(r.value("result", ""), "finished") << run.log;
+  EXPECT_EQ(r["passes"], 3);
+  ASSERT_EQ(r["pass_speeds"].size(), 3u);
+  const double speeds[] = {1.0, 1.07, 1.14};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(r["pass_speeds"][i].get<double>(), speeds[i], 1e-4);
+  EXPECT_EQ(r["landings"]["missed"], 0);
+  // The start tile once, then every other tile in each pass.
+  EXPECT_EQ(r["landings"]["perfect"], 1 + 3 * 15);
+  ExpectCleanTiming(r, 60, 1.14);
 }
 
 }  // namespace

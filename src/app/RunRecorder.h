@@ -1,0 +1,47 @@
+#pragma once
+// What the headless runner sees of one run, for its report: every landing with its timing (the song position at
+// the landing against the tile's beat), slide points, misses, diamonds, deaths and revives, and the passes of the
+// daily challenge with their speeds. It listens through the track's hooks and the message bus, chaining any
+// hook already installed, and samples the run once per frame.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace pawbeat::app {
+
+class RunRecorder {
+ public:
+  // After the ball controller exists (it installs the track's hooks first).
+  void Install();
+  // After every frame's game step.
+  void AfterFrame();
+
+  // The run's counters as the report shows them.
+  nlohmann::ordered_json Summary(int frameRate) const;
+
+  int Tiles() const { return tiles_; }
+
+ private:
+  void OnLanded(int index, float beat);
+
+  struct Landing {
+    int index;
+    bool perfect;
+    double errorMs;
+  };
+  std::vector<Landing> landings_;  // on-beat landings only (a revive's landing has no beat to keep)
+  int perfect_ = 0;
+  int good_ = 0;
+  int slidePoints_ = 0;
+  int diamonds_ = 0;
+  int tiles_ = 0;
+  std::vector<int> flyCounts_;
+  std::vector<int> diedAt_;
+  std::vector<int> revivedAt_;
+  std::vector<float> passSpeeds_;
+  int lastPass_ = 0;
+  int lastState_ = 0;
+};
+
+}  // namespace pawbeat::app
