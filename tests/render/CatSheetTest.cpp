@@ -1,7 +1,9 @@
 // Every ball's cat drawn on the GL device, one close-up per cell, into a contact sheet (cats_sheet.png in the
 // test's output folder): the 28 skins facing the camera, then poses of a few clips, views from behind as the run
-// shows them (trail included) and a rim colour as a track sets it. Checks that each cell shows a cat and that the skins' colours differ.
+// shows them (trail included) and a rim colour as a track sets it. Checks that each cell shows a cat and that the
+// skins' colours differ.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -17,7 +19,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
@@ -27,9 +31,6 @@
 #include "game/core/ComponentTypes.h"
 #include "game/core/GameReset.h"
 #include "game/presentation/CatIcons.h"
-#include "engine/render/MeshShapes.h"
-#include "engine/render/Material.h"
-#include <stb/stb_image.h>
 #include "render/RenderTestEnv.h"
 
 namespace {
@@ -109,14 +110,26 @@ TEST_F(CatSheetTest, EveryCatShowsAndTheSkinsLookDifferent) {
 
   std::vector<Pose> poses;
   for (int id = 1; id <= 28; ++id) poses.push_back({id, "Idel", 0.0f});
-  poses.insert(poses.end(), {{1, "Jump", 0.02f},       {1, "Jump", 0.25f},        {28, "Cat28_Jump", 0.45f},
-                             {5, "late", 0.45f},        {13, "rotate", 0.35f},     {3, "Turn", 0.25f},
-                             {6, "Cat_sad", 1.0f},      {10, "Cat_cry", 0.3f},     {7, "Cat_end", 0.25f},
-                             {8, "Idel8", 0.45f},       {16, "Idel16", 0.2f},      {2, "Cat_ruchang", 0.3f},
-                             {1, "Jump", 0.5f, View::Behind}, {9, "Turn", 0.3f, View::Behind},
-                             {17, "Jump", 0.5f, View::Run},   {24, "Turn", 0.3f, View::Run},
+  poses.insert(poses.end(), {{1, "Jump", 0.02f},
+                             {1, "Jump", 0.25f},
+                             {28, "Cat28_Jump", 0.45f},
+                             {5, "late", 0.45f},
+                             {13, "rotate", 0.35f},
+                             {3, "Turn", 0.25f},
+                             {6, "Cat_sad", 1.0f},
+                             {10, "Cat_cry", 0.3f},
+                             {7, "Cat_end", 0.25f},
+                             {8, "Idel8", 0.45f},
+                             {16, "Idel16", 0.2f},
+                             {2, "Cat_ruchang", 0.3f},
+                             {1, "Jump", 0.5f, View::Behind},
+                             {9, "Turn", 0.3f, View::Behind},
+                             {17, "Jump", 0.5f, View::Run},
+                             {24, "Turn", 0.3f, View::Run},
                              {11, "Idel", 0.0f, View::Front, {1.0f, 0.4f, 0.8f, 1.0f}},
-                             {13, "Idel13", 0.25f},     {17, "Idel17", 0.5f},      {27, "Idel27", 0.3f},
+                             {13, "Idel13", 0.25f},
+                             {17, "Idel17", 0.5f},
+                             {27, "Idel27", 0.3f},
                              {28, "Idel28", 0.45f}});
   const int rows = (static_cast<int>(poses.size()) + kColumns - 1) / kColumns;
   const int width = kColumns * kCell, height = rows * kCell;
@@ -131,8 +144,10 @@ TEST_F(CatSheetTest, EveryCatShowsAndTheSkinsLookDifferent) {
     const glm::vec3 at(static_cast<float>(i) * 20.0f, 0.0f, 0.0f);
     // Hops are held at a progress as the run holds them, with the height the run's tween would give.
     const std::string state = pose.state;
-    const bool hop = state == "Jump" || state == "Cat28_Jump" || state.rfind("late", 0) == 0 || state.rfind("rotate", 0) == 0;
-    cat->GetTransform()->SetLocalPosition(at + glm::vec3(0.0f, hop ? 0.3f * std::sin(3.14159f * pose.time) : 0.0f, 0.0f));
+    const bool hop =
+        state == "Jump" || state == "Cat28_Jump" || state.rfind("late", 0) == 0 || state.rfind("rotate", 0) == 0;
+    cat->GetTransform()->SetLocalPosition(at +
+                                          glm::vec3(0.0f, hop ? 0.3f * std::sin(3.14159f * pose.time) : 0.0f, 0.0f));
     cat->GetTransform()->SetLocalEulerAngles({0.0f, pose.view == View::Front ? 180.0f : 0.0f, 0.0f});
     if (pose.rim.a > 0.0f) cat->GetComponentInChildren<MeshRenderer>()->GetMaterial()->SetColor("_RimColor", pose.rim);
     auto* animator = cat->GetComponent<Animator>();
@@ -146,7 +161,8 @@ TEST_F(CatSheetTest, EveryCatShowsAndTheSkinsLookDifferent) {
       trail->SetSeed(7);
       trail->Play();
       for (int frame = 0; frame <= 30; ++frame) {
-        cat->GetTransform()->SetLocalPosition(at + glm::vec3(0.2f * std::sin(frame * 0.15f), 0.0f, 0.15f * (frame - 30)));
+        cat->GetTransform()->SetLocalPosition(at +
+                                              glm::vec3(0.2f * std::sin(frame * 0.15f), 0.0f, 0.15f * (frame - 30)));
         trail->Simulate(1.0f / 60.0f);
       }
       cameraObject->GetTransform()->SetLocalPosition(at + glm::vec3(0.0f, 3.3f, -6.0f));

@@ -78,12 +78,14 @@ class Clip {
   // Both ears turned by `pitch` (back < 0) and leaning out by `spread` degrees more than at rest.
   Clip& Ears(std::function<float(float)> pitch, std::function<float(float)> spread = nullptr) {
     Rot(kEarL, [pitch, spread](float t) { return vec3(pitch(t), 0.0f, -kEarRoll - (spread ? spread(t) : 0.0f)); });
-    return Rot(kEarR, [pitch, spread](float t) { return vec3(pitch(t), 0.0f, kEarRoll + (spread ? spread(t) : 0.0f)); });
+    return Rot(kEarR,
+               [pitch, spread](float t) { return vec3(pitch(t), 0.0f, kEarRoll + (spread ? spread(t) : 0.0f)); });
   }
   Clip& Tail(std::function<vec3(float)> euler) { return Rot(kTail, std::move(euler)); }
   Clip& Head(std::function<vec3(float)> euler) { return Rot(kHead, std::move(euler)); }
   Clip& BodyTurn(std::function<vec3(float)> euler) { return Rot(kBody, std::move(euler)); }
-  Clip& Paw(const char* path, vec3 rest, std::function<vec3(float)> offset, std::function<vec3(float)> euler = nullptr) {
+  Clip& Paw(const char* path, vec3 rest, std::function<vec3(float)> offset,
+            std::function<vec3(float)> euler = nullptr) {
     Pos(path, [rest, offset](float t) { return rest + offset(t); });
     if (euler) Rot(path, std::move(euler));
     return *this;
@@ -115,8 +117,8 @@ std::function<float(float)> Blinks(std::vector<float> times, float open = 1.0f) 
 // ---- hops (held at the hop's progress) ----
 
 // Crouched at both ends (leaving and landing), stretched on the way up.
-const Curve kHopSquash{{0.0f, 0.8f}, {0.1f, 1.16f}, {0.4f, 1.04f}, {0.7f, 1.0f}, {0.86f, 1.07f}, {0.95f, 0.94f},
-                       {1.0f, 0.8f}};
+const Curve kHopSquash{{0.0f, 0.8f},   {0.1f, 1.16f},  {0.4f, 1.04f}, {0.7f, 1.0f},
+                       {0.86f, 1.07f}, {0.95f, 0.94f}, {1.0f, 0.8f}};
 
 Clip Hop(const std::string& name) {
   Clip c(name, 0.5f, false);
@@ -124,14 +126,18 @@ Clip Hop(const std::string& name) {
   c.Ears([](float t) { return -32.0f * Bump(t, 0.04f, 0.95f); }, [](float t) { return 8.0f * Bump(t, 0.6f, 1.0f); });
   c.Tail([](float t) { return vec3(Curve{{0, -15}, {0.15f, -25}, {0.5f, 30}, {0.9f, 10}, {1, -10}}(t), 0, 0); });
   auto tuck = [](float t) { return Bump(t, 0.08f, 0.92f); };
-  c.Paw(kPawFL, kPawFLPos, [tuck](float t) { return vec3(0, 0.02f, 0.035f) * tuck(t); },
-        [tuck](float t) { return vec3(-35.0f * tuck(t), 0, 0); });
-  c.Paw(kPawFR, kPawFRPos, [tuck](float t) { return vec3(0, 0.02f, 0.035f) * tuck(t); },
-        [tuck](float t) { return vec3(-35.0f * tuck(t), 0, 0); });
-  c.Paw(kPawBL, kPawBLPos, [tuck](float t) { return vec3(0, 0.01f, -0.035f) * tuck(t); },
-        [tuck](float t) { return vec3(35.0f * tuck(t), 0, 0); });
-  c.Paw(kPawBR, kPawBRPos, [tuck](float t) { return vec3(0, 0.01f, -0.035f) * tuck(t); },
-        [tuck](float t) { return vec3(35.0f * tuck(t), 0, 0); });
+  c.Paw(
+      kPawFL, kPawFLPos, [tuck](float t) { return vec3(0, 0.02f, 0.035f) * tuck(t); },
+      [tuck](float t) { return vec3(-35.0f * tuck(t), 0, 0); });
+  c.Paw(
+      kPawFR, kPawFRPos, [tuck](float t) { return vec3(0, 0.02f, 0.035f) * tuck(t); },
+      [tuck](float t) { return vec3(-35.0f * tuck(t), 0, 0); });
+  c.Paw(
+      kPawBL, kPawBLPos, [tuck](float t) { return vec3(0, 0.01f, -0.035f) * tuck(t); },
+      [tuck](float t) { return vec3(35.0f * tuck(t), 0, 0); });
+  c.Paw(
+      kPawBR, kPawBRPos, [tuck](float t) { return vec3(0, 0.01f, -0.035f) * tuck(t); },
+      [tuck](float t) { return vec3(35.0f * tuck(t), 0, 0); });
   return c;
 }
 
@@ -160,8 +166,9 @@ AnimationClip Spin(const std::string& name, vec3 axis) {
   const float out = axis.y != 0.0f ? 0.03f : 0.015f;
   for (auto [path, rest, side] : {std::tuple{kPawFL, kPawFLPos, 1.0f}, std::tuple{kPawFR, kPawFRPos, -1.0f},
                                   std::tuple{kPawBL, kPawBLPos, 1.0f}, std::tuple{kPawBR, kPawBRPos, -1.0f}}) {
-    c.Paw(path, rest, [out, side](float t) { return vec3(side * out, 0.01f, 0) * Bump(t, 0.1f, 0.85f); },
-          [side](float t) { return vec3(0, 0, -side * 30.0f * Bump(t, 0.1f, 0.85f)); });
+    c.Paw(
+        path, rest, [out, side](float t) { return vec3(side * out, 0.01f, 0) * Bump(t, 0.1f, 0.85f); },
+        [side](float t) { return vec3(0, 0, -side * 30.0f * Bump(t, 0.1f, 0.85f)); });
   }
   return c.Take();
 }
@@ -218,11 +225,12 @@ AnimationClip Cry() {
       return vec3(Bump(f, 0.0f, 1.0f) * 1.2f);
     });
   }
-  c.Paw(kPawFL, kPawFLPos,
-        [](float t) { return vec3(-0.01f, 0.31f + 0.012f * std::sin(kTau * t * 3.0f), 0.14f); },
-        [](float) { return vec3(-70.0f, 0, 0); });
-  c.Paw(kPawFR, kPawFRPos, [](float t) { return vec3(0.01f, 0.31f + 0.012f * std::sin(kTau * t * 3.0f + kPi), 0.14f); },
-        [](float) { return vec3(-70.0f, 0, 0); });
+  c.Paw(
+      kPawFL, kPawFLPos, [](float t) { return vec3(-0.01f, 0.31f + 0.012f * std::sin(kTau * t * 3.0f), 0.14f); },
+      [](float) { return vec3(-70.0f, 0, 0); });
+  c.Paw(
+      kPawFR, kPawFRPos, [](float t) { return vec3(0.01f, 0.31f + 0.012f * std::sin(kTau * t * 3.0f + kPi), 0.14f); },
+      [](float) { return vec3(-70.0f, 0, 0); });
   return c.Take();
 }
 
@@ -261,7 +269,9 @@ AnimationClip Entrance() {
   });
   c.BodyTurn([](float t) { return vec3(0, 360.0f * Ramp(t, 0.0f, 0.45f), 0); });
   c.Ears([](float t) { return 25.0f * Bump(t, 0.4f, 0.7f) - 20.0f * Bump(t, 0.1f, 0.4f); });
-  c.Tail([](float t) { return vec3(20.0f * Bump(t, 0.3f, 1.0f), 25.0f * std::sin(kTau * t * 2.0f) * Ramp(t, 0.4f, 0.6f), 0); });
+  c.Tail([](float t) {
+    return vec3(20.0f * Bump(t, 0.3f, 1.0f), 25.0f * std::sin(kTau * t * 2.0f) * Ramp(t, 0.4f, 0.6f), 0);
+  });
   c.Eyes(Blinks({0.5f}));
   return c.Take();
 }
@@ -272,7 +282,9 @@ void Breathe(Clip& c, float rate = 2.0f, float depth = 0.025f) {
   c.Squash([rate, depth](float t) { return 1.0f + depth * std::sin(kTau * t * rate); });
 }
 void TailSway(Clip& c, float amount = 15.0f, float rate = 1.0f, float lift = 0.0f) {
-  c.Tail([amount, rate, lift](float t) { return vec3(lift + 5.0f * std::sin(kTau * t * rate * 2.0f), amount * std::sin(kTau * t * rate), 0); });
+  c.Tail([amount, rate, lift](float t) {
+    return vec3(lift + 5.0f * std::sin(kTau * t * rate * 2.0f), amount * std::sin(kTau * t * rate), 0);
+  });
 }
 
 AnimationClip IdleBase(const std::string& name) {
@@ -297,7 +309,8 @@ AnimationClip IdleLook() {
   Clip c("Idel2", 3.0f, true);
   Breathe(c);
   TailSway(c, 12.0f);
-  const Curve yaw{{0.0f, 0.0f}, {0.2f, 0.0f}, {0.32f, 28.0f}, {0.5f, 28.0f}, {0.62f, -28.0f}, {0.8f, -28.0f}, {0.92f, 0.0f}};
+  const Curve yaw{{0.0f, 0.0f},    {0.2f, 0.0f},   {0.32f, 28.0f}, {0.5f, 28.0f},
+                  {0.62f, -28.0f}, {0.8f, -28.0f}, {0.92f, 0.0f}};
   c.Head([yaw](float t) { return vec3(-4.0f * Bump(t, 0.2f, 0.92f), yaw(t), 0); });
   c.Eyes(Blinks({0.56f, 0.95f}));
   c.Ears([](float t) { return 12.0f * Bump(t, 0.3f, 0.4f) + 12.0f * Bump(t, 0.6f, 0.7f); });
@@ -309,8 +322,9 @@ AnimationClip IdleWave() {
   Breathe(c);
   TailSway(c, 20.0f);
   auto up = [](float t) { return Ramp(t, 0.05f, 0.2f) * (1.0f - Ramp(t, 0.75f, 0.9f)); };
-  c.Paw(kPawFR, kPawFRPos, [up](float t) { return vec3(-0.12f, 0.33f, 0.0f) * up(t); },
-        [up](float t) { return vec3(-40.0f * up(t), 0, (60.0f + 25.0f * std::sin(kTau * t * 3.0f)) * up(t)); });
+  c.Paw(
+      kPawFR, kPawFRPos, [up](float t) { return vec3(-0.12f, 0.33f, 0.0f) * up(t); },
+      [up](float t) { return vec3(-40.0f * up(t), 0, (60.0f + 25.0f * std::sin(kTau * t * 3.0f)) * up(t)); });
   c.BodyTurn([up](float t) { return vec3(0, 0, 5.0f * up(t)); });
   c.Head([up](float t) { return vec3(0, 0, -10.0f * up(t)); });
   c.Eyes(Blinks({0.95f}));
@@ -376,7 +390,8 @@ AnimationClip IdleProud() {
 
 AnimationClip IdleTwirl() {
   Clip c("Idel28", 3.0f, true);
-  const Curve s{{0.0f, 1.0f}, {0.3f, 1.0f}, {0.35f, 0.85f}, {0.42f, 1.12f}, {0.6f, 1.0f}, {0.66f, 0.88f}, {0.72f, 1.0f}};
+  const Curve s{{0.0f, 1.0f}, {0.3f, 1.0f},   {0.35f, 0.85f}, {0.42f, 1.12f},
+                {0.6f, 1.0f}, {0.66f, 0.88f}, {0.72f, 1.0f}};
   c.Squash([s](float t) { return s(t) + 0.02f * std::sin(kTau * t * 2.0f) * (1.0f - Bump(t, 0.3f, 0.72f)); },
            [](float t) { return 0.1f * Bump(t, 0.36f, 0.64f); });
   c.BodyTurn([](float t) { return vec3(0, 360.0f * Ramp(t, 0.36f, 0.64f), 0); });
@@ -390,18 +405,35 @@ AnimationClip IdleTwirl() {
 
 const std::vector<std::string>& CatStateNames() {
   static const std::vector<std::string> names = {
-      "Jump",   "Cat28_Jump", "lateright", "late",   "rotate", "rotateright", "Turn",   "Cat_sad", "Cat_end",
-      "Cat_ruchang", "Idel", "Idel1",     "Idel2",  "Idel8",  "Idel13",      "Idel14", "Idel16",  "Idel17",
-      "Idel27", "Idel28",     "Cat_cry"};
+      "Jump",    "Cat28_Jump", "lateright",   "late",   "rotate", "rotateright", "Turn",
+      "Cat_sad", "Cat_end",    "Cat_ruchang", "Idel",   "Idel1",  "Idel2",       "Idel8",
+      "Idel13",  "Idel14",     "Idel16",      "Idel17", "Idel27", "Idel28",      "Cat_cry"};
   return names;
 }
 
 engine::AnimatorControllerPtr MakeCatController() {
   auto controller = std::make_shared<engine::AnimatorController>();
-  for (AnimationClip clip : {Jump(), Cat28Jump(), Spin("lateright", {0, 0, -1}), Spin("late", {0, 0, 1}),
-                             Spin("rotate", {0, 1, 0}), Spin("rotateright", {0, -1, 0}), Turn(), Sad(), Cry(),
-                             End(), Entrance(), IdleBase("Idel"), IdleTilt(), IdleLook(), IdleWave(),
-                             IdleGroove(), IdleSway(), IdleSleepy(), IdleBounce(), IdleProud(), IdleTwirl()}) {
+  for (AnimationClip clip : {Jump(),
+                             Cat28Jump(),
+                             Spin("lateright", {0, 0, -1}),
+                             Spin("late", {0, 0, 1}),
+                             Spin("rotate", {0, 1, 0}),
+                             Spin("rotateright", {0, -1, 0}),
+                             Turn(),
+                             Sad(),
+                             Cry(),
+                             End(),
+                             Entrance(),
+                             IdleBase("Idel"),
+                             IdleTilt(),
+                             IdleLook(),
+                             IdleWave(),
+                             IdleGroove(),
+                             IdleSway(),
+                             IdleSleepy(),
+                             IdleBounce(),
+                             IdleProud(),
+                             IdleTwirl()}) {
     controller->AddClip(std::move(clip));
   }
   for (int value : {1, 2, 8, 13, 14, 16, 17, 27, 28}) {

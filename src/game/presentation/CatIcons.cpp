@@ -86,8 +86,8 @@ std::shared_ptr<engine::SpriteAtlas> CatIcons::Build(const std::string& atlasNam
     camera->SetCullingMask(1u << kLayer);
     camera->SetBackgroundColor({0.0f, 0.0f, 0.0f, 0.0f});
     // Rectangles count from the bottom-left; the index rows from the top.
-    camera->SetRect({static_cast<float>(column) / columns, 1.0f - static_cast<float>(row + 1) / rows,
-                     1.0f / columns, 1.0f / rows});
+    camera->SetRect(
+        {static_cast<float>(column) / columns, 1.0f - static_cast<float>(row + 1) / rows, 1.0f / columns, 1.0f / rows});
   }
   stage.root->SetLayerRecursively(kLayer);
 

@@ -14,7 +14,7 @@
 namespace pawbeat {
 
 struct CatIconEntry {
-  std::string sprite;    // the sprite's name in the atlas ("cat_7")
+  std::string sprite;        // the sprite's name in the atlas ("cat_7")
   std::string templatePath;  // the ball template ("Prefab/Player/Cat7")
 };
 

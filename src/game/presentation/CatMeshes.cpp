@@ -83,8 +83,8 @@ MeshData Torus(float major, float minor, float arc = 2.0f * kPi, int majorSegmen
     const uint32_t last = static_cast<uint32_t>((rows - 1) * minorSegments);
     for (int j = 0; j < minorSegments; ++j) {
       const uint32_t j1 = static_cast<uint32_t>((j + 1) % minorSegments);
-      data.indices.insert(data.indices.end(), {last + j, static_cast<uint32_t>(j), last + j1, last + j1,
-                                               static_cast<uint32_t>(j), j1});
+      data.indices.insert(data.indices.end(),
+                          {last + j, static_cast<uint32_t>(j), last + j1, last + j1, static_cast<uint32_t>(j), j1});
     }
   }
   FixWinding(data);
@@ -267,17 +267,13 @@ class Painter {
       case CatPattern::Points:
         c = Mix(c, s_.patternColor, 0.35f * Smooth(-0.3f, -0.9f, n.z));
         break;
-      case CatPattern::Cap: {
-        int tone = 0;
+      case CatPattern::Cap:
+        // An odd seed adds the van's spot on the back.
         if (s_.patternSeed % 2 == 1) {
-          const float spot = 1.0f - Smooth(0.35f, 0.42f, std::acos(std::clamp(glm::dot(n, glm::normalize(
-                                                                                               vec3(0.25f, 0.8f, -0.4f))),
-                                                                              -1.0f, 1.0f)));
-          c = Mix(c, s_.patternColor, spot);
+          const float angle = std::acos(std::clamp(glm::dot(n, glm::normalize(vec3(0.25f, 0.8f, -0.4f))), -1.0f, 1.0f));
+          c = Mix(c, s_.patternColor, 1.0f - Smooth(0.35f, 0.42f, angle));
         }
-        (void)tone;
         break;
-      }
     }
     return Mix(c, s_.belly, belly);
   }
@@ -296,8 +292,8 @@ class Painter {
         }
         const float cheek = Smooth(0.62f, 0.72f, std::abs(n.x)) * Smooth(0.4f, 0.7f, std::sin(n.y * 16.0f + 1.0f)) *
                             Smooth(-0.5f, -0.1f, n.y) * (1.0f - Smooth(0.0f, 0.3f, n.y));
-        const float back = Smooth(0.3f, 0.55f, std::sin(n.z * 10.0f)) * Smooth(-0.2f, -0.5f, n.z) *
-                           Smooth(0.1f, 0.3f, n.y);
+        const float back =
+            Smooth(0.3f, 0.55f, std::sin(n.z * 10.0f)) * Smooth(-0.2f, -0.5f, n.z) * Smooth(0.1f, 0.3f, n.y);
         c = Mix(c, s_.patternColor, std::max({mark, cheek, back}));
         break;
       }
@@ -381,8 +377,8 @@ class Painter {
 
 // Round spots lying on an ellipsoid of `radii` (centred at `centre`), at the blobs' directions, except where
 // `skip` says (the belly, the eyes).
-void AddSpots(MeshData& data, const Blobs& blobs, const vec3& centre, const vec3& radii, float scale,
-              const vec4& color, const std::function<bool(const vec3&)>& skip) {
+void AddSpots(MeshData& data, const Blobs& blobs, const vec3& centre, const vec3& radii, float scale, const vec4& color,
+              const std::function<bool(const vec3&)>& skip) {
   for (size_t i = 0; i < blobs.centres.size(); ++i) {
     const vec3 dir = blobs.centres[i];
     if (skip(dir)) continue;
@@ -459,8 +455,7 @@ MeshData EarMesh(const CatSkin& skin, const Painter& painter, float side) {
     case CatEars::Round: {
       const vec3 r = vec3(0.062f, 0.07f, 0.03f) * k;
       Add(data, Sphere(12, 20), tilt * At({0, r.y * 0.6f, 0}, r), outer);
-      Add(data, Sphere(10, 16), tilt * At({0, r.y * 0.6f, r.z * 0.55f}, r * vec3(0.65f, 0.65f, 0.5f)),
-          skin.innerEar);
+      Add(data, Sphere(10, 16), tilt * At({0, r.y * 0.6f, r.z * 0.55f}, r * vec3(0.65f, 0.65f, 0.5f)), skin.innerEar);
       break;
     }
     case CatEars::Folded: {
@@ -565,7 +560,8 @@ MeshData Accessory(const CatSkin& skin, bool& onHead) {
       };
       Add(data, Torus(0.142f, 0.028f, 2.0f * kPi, 40, 12), At({0, 0.075f, 0.02f}, {1.0f, 1.0f, 1.12f}, {22, 0, 0}),
           stripes);
-      Add(data, engine::CapsuleMesh(1.0f, 2.0f, 6, 16), At({0.075f, -0.025f, 0.165f}, {0.032f, 0.055f, 0.014f}, {-15, 25, -10}),
+      Add(data, engine::CapsuleMesh(1.0f, 2.0f, 6, 16),
+          At({0.075f, -0.025f, 0.165f}, {0.032f, 0.055f, 0.014f}, {-15, 25, -10}),
           [&](const vec3& p, const vec3&) { return std::sin(p.y * 90.0f) > 0.0f ? a : b; });
       break;
     }
@@ -586,11 +582,12 @@ MeshData Accessory(const CatSkin& skin, bool& onHead) {
       }
       break;
     case CatAccessory::TopHat:
-      Add(data, engine::CylinderMesh(1.0f, 1.0f, 28), At({0.01f, 0.158f, -0.005f}, {0.1f, 0.012f, 0.1f}, {0, 0, -8}), a);
-      Add(data, engine::CylinderMesh(1.0f, 1.0f, 28), At({0.022f, 0.225f, -0.005f}, {0.066f, 0.13f, 0.066f}, {0, 0, -8}),
+      Add(data, engine::CylinderMesh(1.0f, 1.0f, 28), At({0.01f, 0.158f, -0.005f}, {0.1f, 0.012f, 0.1f}, {0, 0, -8}),
           a);
-      Add(data, engine::CylinderMesh(1.0f, 1.0f, 28), At({0.015f, 0.185f, -0.005f}, {0.068f, 0.028f, 0.068f}, {0, 0, -8}),
-          b);
+      Add(data, engine::CylinderMesh(1.0f, 1.0f, 28),
+          At({0.022f, 0.225f, -0.005f}, {0.066f, 0.13f, 0.066f}, {0, 0, -8}), a);
+      Add(data, engine::CylinderMesh(1.0f, 1.0f, 28),
+          At({0.015f, 0.185f, -0.005f}, {0.068f, 0.028f, 0.068f}, {0, 0, -8}), b);
       break;
     case CatAccessory::PartyHat: {
       auto stripes = [&](const vec3& p, const vec3&) { return std::sin(p.y * 90.0f) > 0.0f ? a : b; };
@@ -610,9 +607,10 @@ MeshData Accessory(const CatSkin& skin, bool& onHead) {
       for (float side : {1.0f, -1.0f}) {
         const vec3 at(side * 0.072f, 0.014f, 0.182f);
         Add(data, Torus(0.046f, 0.007f), At(at, vec3(1.0f), {90, side * 18.0f, 0}), a);
-        if (dark) Add(data, Sphere(10, 16), At(at - vec3(0, 0, 0.004f), {0.044f, 0.04f, 0.008f}, {0, side * 18.0f, 0}), b);
-        Add(data, engine::CylinderMesh(1.0f, 1.0f, 8), At({side * 0.13f, 0.03f, 0.11f}, {0.006f, 0.09f, 0.006f}, {90, side * 60.0f, 0}),
-            a);
+        if (dark)
+          Add(data, Sphere(10, 16), At(at - vec3(0, 0, 0.004f), {0.044f, 0.04f, 0.008f}, {0, side * 18.0f, 0}), b);
+        Add(data, engine::CylinderMesh(1.0f, 1.0f, 8),
+            At({side * 0.13f, 0.03f, 0.11f}, {0.006f, 0.09f, 0.006f}, {90, side * 60.0f, 0}), a);
       }
       Add(data, engine::CylinderMesh(1.0f, 1.0f, 8), At({0, 0.03f, 0.19f}, {0.006f, 0.05f, 0.006f}, {0, 0, 90}), a);
       break;
@@ -630,10 +628,10 @@ MeshData Accessory(const CatSkin& skin, bool& onHead) {
     case CatAccessory::Headphones:
       Add(data, Torus(0.195f, 0.015f, kPi, 24, 8), At({0, 0.02f, -0.01f}, vec3(1.0f), {90, 0, 0}), a);
       for (float side : {1.0f, -1.0f}) {
-        Add(data, engine::CylinderMesh(1.0f, 1.0f, 24), At({side * 0.19f, 0.005f, -0.01f}, {0.06f, 0.04f, 0.06f}, {0, 0, 90}),
-            a);
-        Add(data, engine::CylinderMesh(1.0f, 1.0f, 24), At({side * 0.215f, 0.005f, -0.01f}, {0.045f, 0.012f, 0.045f}, {0, 0, 90}),
-            b);
+        Add(data, engine::CylinderMesh(1.0f, 1.0f, 24),
+            At({side * 0.19f, 0.005f, -0.01f}, {0.06f, 0.04f, 0.06f}, {0, 0, 90}), a);
+        Add(data, engine::CylinderMesh(1.0f, 1.0f, 24),
+            At({side * 0.215f, 0.005f, -0.01f}, {0.045f, 0.012f, 0.045f}, {0, 0, 90}), b);
       }
       break;
     case CatAccessory::Flower: {
@@ -654,8 +652,8 @@ MeshData Accessory(const CatSkin& skin, bool& onHead) {
       break;
     case CatAccessory::Horns:
       for (float side : {1.0f, -1.0f}) {
-        Add(data, engine::ConeMesh(1.0f, 1.0f, 14), At({side * 0.055f, 0.165f, 0.05f}, {0.022f, 0.07f, 0.022f}, {-10, 0, -side * 18.0f}),
-            a);
+        Add(data, engine::ConeMesh(1.0f, 1.0f, 14),
+            At({side * 0.055f, 0.165f, 0.05f}, {0.022f, 0.07f, 0.022f}, {-10, 0, -side * 18.0f}), a);
       }
       break;
   }

@@ -86,23 +86,30 @@ bool OnlyKeys(const json& object, std::initializer_list<const char*> keys, const
   return true;
 }
 
-const std::map<std::string, CatPattern> kPatterns = {
-    {"solid", CatPattern::Solid},   {"tabby", CatPattern::Tabby},   {"patches", CatPattern::Patches},
-    {"tuxedo", CatPattern::Tuxedo}, {"points", CatPattern::Points}, {"spots", CatPattern::Spots},
-    {"cap", CatPattern::Cap}};
+const std::map<std::string, CatPattern> kPatterns = {{"solid", CatPattern::Solid},     {"tabby", CatPattern::Tabby},
+                                                     {"patches", CatPattern::Patches}, {"tuxedo", CatPattern::Tuxedo},
+                                                     {"points", CatPattern::Points},   {"spots", CatPattern::Spots},
+                                                     {"cap", CatPattern::Cap}};
 const std::map<std::string, CatEars> kEars = {
     {"pointy", CatEars::Pointy}, {"round", CatEars::Round}, {"folded", CatEars::Folded}, {"tufted", CatEars::Tufted}};
 const std::map<std::string, CatTail> kTails = {
     {"long", CatTail::Long}, {"fluffy", CatTail::Fluffy}, {"curl", CatTail::Curl}, {"short", CatTail::Short}};
-const std::map<std::string, CatAccessory> kAccessories = {
-    {"none", CatAccessory::None},         {"bow", CatAccessory::Bow},
-    {"collar", CatAccessory::Collar},     {"tophat", CatAccessory::TopHat},
-    {"partyhat", CatAccessory::PartyHat}, {"beanie", CatAccessory::Beanie},
-    {"scarf", CatAccessory::Scarf},       {"glasses", CatAccessory::Glasses},
-    {"sunglasses", CatAccessory::Sunglasses}, {"crown", CatAccessory::Crown},
-    {"headphones", CatAccessory::Headphones}, {"flower", CatAccessory::Flower},
-    {"halo", CatAccessory::Halo},         {"bowtie", CatAccessory::BowTie},
-    {"horns", CatAccessory::Horns},       {"wings", CatAccessory::Wings}};
+const std::map<std::string, CatAccessory> kAccessories = {{"none", CatAccessory::None},
+                                                          {"bow", CatAccessory::Bow},
+                                                          {"collar", CatAccessory::Collar},
+                                                          {"tophat", CatAccessory::TopHat},
+                                                          {"partyhat", CatAccessory::PartyHat},
+                                                          {"beanie", CatAccessory::Beanie},
+                                                          {"scarf", CatAccessory::Scarf},
+                                                          {"glasses", CatAccessory::Glasses},
+                                                          {"sunglasses", CatAccessory::Sunglasses},
+                                                          {"crown", CatAccessory::Crown},
+                                                          {"headphones", CatAccessory::Headphones},
+                                                          {"flower", CatAccessory::Flower},
+                                                          {"halo", CatAccessory::Halo},
+                                                          {"bowtie", CatAccessory::BowTie},
+                                                          {"horns", CatAccessory::Horns},
+                                                          {"wings", CatAccessory::Wings}};
 
 bool ParseInto(const json& doc, CatSkin& skin, std::string& error) {
   if (!OnlyKeys(doc,

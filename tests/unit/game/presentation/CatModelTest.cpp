@@ -41,9 +41,7 @@ class CatModelTest : public ::testing::Test {
     GameReset::ResetAll();
     engine::Resources::SetRoot(previousRoot_);
   }
-  static GameObject* Ball(int id) {
-    return engine::Templates::Instantiate("Prefab/Player/Cat" + std::to_string(id));
-  }
+  static GameObject* Ball(int id) { return engine::Templates::Instantiate("Prefab/Player/Cat" + std::to_string(id)); }
   // World-space box around every mesh the cat shows.
   static engine::Bounds WorldBounds(GameObject* cat, bool withAccessory) {
     engine::Bounds box{glm::vec3(1e9f), glm::vec3(-1e9f)};
@@ -133,7 +131,8 @@ TEST_F(CatModelTest, ASkinChangeRebuildsTheCatInPlace) {
   EXPECT_NE(model->Body()->GetMesh(), plainBody);
   EXPECT_EQ(cat->GetComponentInChildren<engine::MeshRenderer>(), model->Body());
   int bodies = 0;
-  for (auto* renderer : cat->GetComponentsInChildren<engine::MeshRenderer>()) bodies += renderer->GetGameObject()->Name() == "body";
+  for (auto* renderer : cat->GetComponentsInChildren<engine::MeshRenderer>())
+    bodies += renderer->GetGameObject()->Name() == "body";
   EXPECT_EQ(bodies, 1);
   EXPECT_EQ(cat->GetTransform()->ChildCount(), 2);  // body and trail
   EXPECT_TRUE(log_.Errors().empty());
