@@ -23,7 +23,6 @@
 #include "game/presentation/EffectManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
-#include "game/services/TrackDataCtrl.h"
 
 namespace pawbeat {
 namespace {
@@ -130,7 +129,6 @@ void PlayerManager::GameReady(int id, int /*scale*/, AudioLoadFail loadFail, boo
   IsDied = false;
   EndlessTimes = 1;
   anchored = false;
-  reportedTime = -1.0f;
 
   if (playerParentTrans) playerParentTrans->SetPosition(playerOriginPos);
   if (cameraTrans) cameraTrans->SetPosition(cameraOriginPos);
@@ -233,8 +231,6 @@ void PlayerManager::GameResume() {
 }
 
 void PlayerManager::GameDie() {
-  reportedTime = SongPosition();
-  TrackDataCtrl::Instance()->UpdateFinishTime(reportedTime);
   moveSequence.SetTimeScale(0.0f);
   audioManager->Pause();
   BlockBase::HitCount = 0;

@@ -174,8 +174,6 @@ class PlayerManager : public Singleton<PlayerManager> {
   std::string hopClip = "Jump";
   std::vector<engine::BoxCollider*> groundHits;
   bool anchored = false;
-  // Song position last written to the analytics record.
-  float reportedTime = -1.0f;
 };
 
 }  // namespace pawbeat

@@ -32,20 +32,13 @@ glm::vec3 Slerp(const glm::vec3& from, const glm::vec3& to, float t) {
   return direction * (lengthFrom + (lengthTo - lengthFrom) * t);
 }
 
-constexpr float kReportStep = 5.0f;
-
 float Lerp01(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
 
 }  // namespace
 
 void PlayerManager::OnUpdate() {
   const float position = SongPosition();
-  // The record is written through to disk (with a flush) on every change: every frame would stall every frame.
-  // Every 5 s of song, and at a death, is close enough for a report of how far a killed run got.
-  if (std::fabs(position - reportedTime) >= kReportStep) {
-    reportedTime = position;
-    TrackDataCtrl::Instance()->UpdateFinishTime(position);
-  }
+  TrackDataCtrl::Instance()->UpdateFinishTime(position);
   PlayingTime = position + 0.5f;
 
   const engine::Input& input = GameInput::Main();
