@@ -81,9 +81,9 @@ std::optional<float> AutoplayBot::WantedX() {
   const int index = run->blockCheckIndex;
   if (index < 0 || index >= static_cast<int>(track.blocks.size())) return std::nullopt;
 
-  if (spec_.kind == AutoplaySpec::Kind::Miss && !missDone_ && index >= spec_.missAt) giving_up_ = true;
+  if (spec_.kind == AutoplaySpec::Kind::Miss && !missDone_ && index >= spec_.missAt) givingUp_ = true;
   const float tileX = TileX(track, index);
-  if (giving_up_) return tileX >= 0.0f ? -kOffTrackX : kOffTrackX;
+  if (givingUp_) return tileX >= 0.0f ? -kOffTrackX : kOffTrackX;
 
   const float song = AudioManager::Instance()->PlayingTime();
   const BlockType kind = track.GetBlockType(index);
@@ -118,8 +118,8 @@ void AutoplayBot::Release(engine::Input& input) {
 
 void AutoplayBot::BeforeFrame(engine::Input& input, double deltaSeconds) {
   GameState state = GameCtrl::Instance()->GameState();
-  if (state == GameState::GameDie && giving_up_) {
-    giving_up_ = false;
+  if (state == GameState::GameDie && givingUp_) {
+    givingUp_ = false;
     missDone_ = true;
   }
   std::optional<float> wanted = WantedX();

@@ -60,7 +60,7 @@ class AutoplayBot {
   float pointerX_ = 0.0f;
   float aimX_ = 0.0f;       // the smoothed aim the finger follows
   float expectedX_ = 0.0f;  // where the drag should put the ball this frame
-  bool giving_up_ = false;  // miss:K from tile K until the ball falls
+  bool givingUp_ = false;  // miss:K from tile K until the ball falls
   bool missDone_ = false;   // the miss has happened (fell at least once)
 };
 

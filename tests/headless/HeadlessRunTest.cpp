@@ -48,7 +48,8 @@ class HeadlessRun : public ::testing::Test {
   fs::path Data() const { return dir_ / "data"; }
 
   // Runs the executable headless on the test assets with this test's data folder.
-  Outcome Play(const std::vector<std::string>& args, const std::string& tag = "run") {
+  // Every played run ends cleanly and logs no error on the way, unless `clean` is false.
+  Outcome Play(const std::vector<std::string>& args, const std::string& tag = "run", bool clean = true) {
     fs::path report = dir_ / (tag + ".json");
     fs::path log = dir_ / (tag + ".log");
     std::string command = std::string("HOME=") + Quote(dir_.string()) + " " + Quote(PAWBEAT_EXE) +
@@ -62,9 +63,10 @@ class HeadlessRun : public ::testing::Test {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.log = ReadAll(log);
     run.report = json::parse(ReadAll(report), nullptr, false);
-    // Every played run ends cleanly and logs no error on the way.
-    EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    if (clean) {
+      EXPECT_EQ(run.exitCode, 0) << run.log;
+      EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    }
     return run;
   }
 
@@ -204,6 +206,13 @@ TEST_F(HeadlessRun, DailyPlaysThreePassesFasterEachTime) {
   // The start tile once, then every other tile in each pass.
   EXPECT_EQ(r["landings"]["perfect"], 1 + 3 * 15);
   ExpectCleanTiming(r, 60, 1.14);
+}
+
+TEST_F(HeadlessRun, ASongThatCannotBeLoadedIsReportedAsSuch) {
+  Outcome run = Play({"--autoplay", "--song", "4242"}, "unknown", false);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.report["result"], "load_failed");
+  EXPECT_EQ(run.report["final_state"], "None");
 }
 
 }  // namespace
