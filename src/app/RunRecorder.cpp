@@ -51,7 +51,7 @@ void RunRecorder::OnLanded(int index, float beat) {
   landings_.push_back({index, perfect, error});
 }
 
-void RunRecorder::AfterFrame() {
+void RunRecorder::AfterFrame(double deltaSeconds) {
   PlayerManager* run = PlayerManager::Instance();
   GameState state = GameCtrl::Instance()->GameState();
   int value = static_cast<int>(state);
@@ -62,6 +62,7 @@ void RunRecorder::AfterFrame() {
     if (state == GameState::GameDie) diedAt_.push_back(run->blockCheckIndex);
     lastState_ = value;
   }
+  if (IsMovingState(state)) longestFrame_ = std::max(longestFrame_, deltaSeconds);
   if (IsMovingState(state) && run->EndlessTimes != lastPass_) {
     lastPass_ = run->EndlessTimes;
     passSpeeds_.push_back(run->speedScale);
@@ -91,6 +92,7 @@ nlohmann::ordered_json RunRecorder::Summary(int frameRate) const {
   timing["first_half_mean_ms"] = Rounded(Mean(first));
   timing["second_half_mean_ms"] = Rounded(Mean(second));
   timing["frame_ms"] = Rounded(frameRate > 0 ? 1000.0 / frameRate : 0.0);
+  timing["longest_frame_ms"] = Rounded(longestFrame_ * 1000.0);
   nlohmann::ordered_json every = nlohmann::ordered_json::array();
   for (const Landing& l : landings_) every.push_back({l.index, Rounded(l.errorMs), l.perfect ? "perfect" : "good"});
   timing["landings"] = every;

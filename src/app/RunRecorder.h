@@ -14,8 +14,8 @@ class RunRecorder {
  public:
   // After the ball controller exists (it installs the track's hooks first).
   void Install();
-  // After every frame's game step.
-  void AfterFrame();
+  // After every frame's game step, with the frame's real seconds.
+  void AfterFrame(double deltaSeconds);
 
   // The run's counters as the report shows them.
   nlohmann::ordered_json Summary(int frameRate) const;
@@ -42,6 +42,7 @@ class RunRecorder {
   std::vector<float> passSpeeds_;
   int lastPass_ = 0;
   int lastState_ = 0;
+  double longestFrame_ = 0.0;  // seconds, while the ball moves (a stall shows in the landings on the audio clock)
 };
 
 }  // namespace pawbeat::app

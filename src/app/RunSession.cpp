@@ -138,7 +138,7 @@ void RunSession::ApplyPending() {
 }
 
 void RunSession::AfterFrame(double deltaSeconds) {
-  recorder_.AfterFrame();
+  recorder_.AfterFrame(deltaSeconds);
   bot_.AfterFrame(deltaSeconds);
 }
 
