@@ -45,6 +45,7 @@ void GameObject::DestroyImmediate(GameObject* object) {
 }
 
 void GameObject::SetActive(bool active) {
+  if (activeSelf_ != active) NoteChange();
   activeSelf_ = active;
   HookScope scope(scene_);
   const Transform* parent = transform_.parent_;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/ChangeLog.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -99,10 +100,21 @@ class GameObject {
   // Runs OnDisable (if live) and OnDestroy, then frees the component.
   void RemoveComponent(Component* component);
 
+  // From now on the object notes `tag` in `log` when it may have moved (its own or an ancestor's placement, or
+  // its parent) or its own activity changed.
+  void WatchChanges(std::shared_ptr<ChangeLog> log, std::size_t tag) {
+    changeLog_ = std::move(log);
+    changeTag_ = tag;
+  }
+
  private:
   friend class Scene;
   friend class Transform;
   friend class Component;
+
+  void NoteChange() {
+    if (changeLog_) changeLog_->Note(changeTag_);
+  }
 
   GameObject(std::string name, Scene* scene);
 
@@ -122,6 +134,8 @@ class GameObject {
 
   std::string name_;
   Scene* scene_;
+  std::shared_ptr<ChangeLog> changeLog_;
+  std::size_t changeTag_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;

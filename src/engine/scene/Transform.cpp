@@ -61,15 +61,7 @@ glm::vec3 EulerDegreesFromQuat(const glm::quat& rotation) {
   return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }
 
-namespace {
-// Every placement change gets its own stamp, so no two transforms ever share one.
-std::uint64_t NextWorldStamp() {
-  static std::uint64_t changes = 0;
-  return ++changes;
-}
-}  // namespace
-
-Transform::Transform(GameObject* owner) : owner_(owner), worldStamp_(NextWorldStamp()) {}
+Transform::Transform(GameObject* owner) : owner_(owner) {}
 Transform::~Transform() = default;
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
@@ -144,7 +136,7 @@ void Transform::MarkDirty() {
   // A dirty node's subtree is already dirty: a child is only refreshed after its parent.
   if (dirty_) return;
   dirty_ = true;
-  worldStamp_ = NextWorldStamp();
+  owner_->NoteChange();
   for (auto& child : children_) child->transform_.MarkDirty();
 }
 

@@ -5,7 +5,6 @@
 // marking stops early). Euler angles are degrees applied Z, then X, then Y (yaw over pitch over roll), read back in
 // [0, 360). The world is x right, y up, z forward.
 
-#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -38,9 +37,6 @@ class Transform {
 
   // --- world values ---
   glm::vec3 Position() const;
-  // Changes whenever the world placement may have changed (a local value of this node or of an ancestor, or the
-  // parent): a caller that read the world values at stamp S knows they still hold while the stamp is S.
-  std::uint64_t WorldStamp() const { return worldStamp_; }
   void SetPosition(const glm::vec3& position);
   glm::quat Rotation() const;
   void SetRotation(const glm::quat& rotation);
@@ -99,7 +95,6 @@ class Transform {
   glm::vec3 localScale_{1.0f};
 
   mutable bool dirty_ = true;
-  std::uint64_t worldStamp_ = 0;
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};

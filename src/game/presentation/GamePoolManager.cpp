@@ -40,8 +40,8 @@ void DestroyAll(std::vector<engine::GameObject*>& objects) {
 void GamePoolManager::Init() {
   poolDic.clear();
   effectDic.clear();
-  poolSeen_.clear();
-  effectSeen_.clear();
+  poolWatch_.clear();
+  effectWatch_.clear();
   poolConfig = PoolConfigAsset::Instance();
   RegisterTrackMaterials();
 }
@@ -51,31 +51,43 @@ bool GamePoolManager::IsAtHidePos(const engine::GameObject* object) {
   return glm::dot(offset, offset) <= kHideSqrDistance;
 }
 
-// No transform is ever stamped with this.
-constexpr std::uint64_t kNotSeen = static_cast<std::uint64_t>(-1);
-
-void GamePoolManager::ForgetSeenIfHideMoved() {
-  if (seenHidePos_ == Common::HidePos) return;
-  poolSeen_.clear();
-  effectSeen_.clear();
-  seenHidePos_ = Common::HidePos;
+void GamePoolManager::ForgetWatchesIfHideMoved() {
+  if (watchedHidePos_ == Common::HidePos) return;
+  poolWatch_.clear();
+  effectWatch_.clear();
+  watchedHidePos_ = Common::HidePos;
 }
 
-std::size_t GamePoolManager::FirstFree(const std::vector<engine::GameObject*>& objects,
-                                       std::vector<std::uint64_t>& seen, bool inactiveIsFree) {
-  seen.resize(objects.size(), kNotSeen);
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    const engine::GameObject* object = objects[i];
-    if (inactiveIsFree && !object->ActiveSelf()) return i;
-    const engine::Transform* trans = object->GetTransform();
-    if (seen[i] == trans->WorldStamp()) continue;  // still where it was found in use
-    if (IsAtHidePos(object)) {
-      seen[i] = kNotSeen;
-      return i;
+std::size_t GamePoolManager::FirstFree(const std::vector<engine::GameObject*>& objects, Watch& watch,
+                                       bool inactiveIsFree) {
+  if (!watch.log || watch.log->noted.size() != objects.size()) {
+    // A new watch (or the list changed behind the pool's back): every object may be free.
+    watch.log = std::make_shared<engine::ChangeLog>();
+    watch.log->noted.assign(objects.size(), 0);
+    watch.maybeFree.clear();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      objects[i]->WatchChanges(watch.log, i);
+      watch.maybeFree.insert(watch.maybeFree.end(), i);
     }
-    seen[i] = trans->WorldStamp();
+  }
+  watch.log->Drain([&watch](std::size_t tag) { watch.maybeFree.insert(tag); });
+  for (auto it = watch.maybeFree.begin(); it != watch.maybeFree.end();) {
+    const engine::GameObject* object = objects[*it];
+    if ((inactiveIsFree && !object->ActiveSelf()) || IsAtHidePos(object)) return *it;
+    // In use, and its placement was just read: it comes back here through the log once it moves.
+    it = watch.maybeFree.erase(it);
   }
   return objects.size();
+}
+
+void GamePoolManager::Adopt(std::vector<engine::GameObject*>& objects, engine::GameObject* created, Watch& watch) {
+  std::size_t tag = objects.size();
+  objects.push_back(created);
+  if (!watch.log || watch.log->noted.size() != tag) return;  // the next request rebuilds the watch
+  watch.log->noted.push_back(0);
+  created->WatchChanges(watch.log, tag);
+  // Its caller places it next, possibly without a change the log would see: check it at the next request.
+  watch.maybeFree.insert(watch.maybeFree.end(), tag);
 }
 
 engine::GameObject* GamePoolManager::GetObjByPoolType(PoolType poolType) {
@@ -84,10 +96,10 @@ engine::GameObject* GamePoolManager::GetObjByPoolType(PoolType poolType) {
     engine::Log::Error(kNoTemplate);
     return nullptr;
   }
-  ForgetSeenIfHideMoved();
+  ForgetWatchesIfHideMoved();
   auto found = poolDic.find(poolType);
   if (found != poolDic.end()) {
-    std::size_t i = FirstFree(found->second, poolSeen_[poolType], true);
+    std::size_t i = FirstFree(found->second, poolWatch_[poolType], true);
     if (i < found->second.size()) {
       engine::GameObject* object = found->second[i];
       object->SetActive(true);
@@ -98,7 +110,7 @@ engine::GameObject* GamePoolManager::GetObjByPoolType(PoolType poolType) {
   if (!created) return nullptr;
   auto& list = poolDic[poolType];
   if (list.empty()) list.reserve(kObjectPoolCapacity);
-  list.push_back(created);
+  Adopt(list, created, poolWatch_[poolType]);
   return created;
 }
 
@@ -108,17 +120,17 @@ engine::GameObject* GamePoolManager::GetEffectObjByType(EffectPoolType effectPoo
     engine::Log::Error(kNoTemplate);
     return nullptr;
   }
-  ForgetSeenIfHideMoved();
+  ForgetWatchesIfHideMoved();
   auto found = effectDic.find(effectPoolType);
   if (found != effectDic.end()) {
-    std::size_t i = FirstFree(found->second, effectSeen_[effectPoolType], false);
+    std::size_t i = FirstFree(found->second, effectWatch_[effectPoolType], false);
     if (i < found->second.size()) return found->second[i];
   }
   engine::GameObject* created = CreateParked(config->templatePath, GameCommons::EffectTrans);
   if (!created) return nullptr;
   auto& list = effectDic[effectPoolType];
   if (list.empty()) list.reserve(kEffectPoolCapacity);
-  list.push_back(created);
+  Adopt(list, created, effectWatch_[effectPoolType]);
   return created;
 }
 
@@ -127,7 +139,7 @@ void GamePoolManager::DestroyPool(PoolType poolType) {
   if (found == poolDic.end()) return;
   DestroyAll(found->second);
   poolDic.erase(found);
-  poolSeen_.erase(poolType);
+  poolWatch_.erase(poolType);
 }
 
 void GamePoolManager::DestroyPool(EffectPoolType effectPoolType) {
@@ -135,7 +147,7 @@ void GamePoolManager::DestroyPool(EffectPoolType effectPoolType) {
   if (found == effectDic.end()) return;
   DestroyAll(found->second);
   effectDic.erase(found);
-  effectSeen_.erase(effectPoolType);
+  effectWatch_.erase(effectPoolType);
 }
 
 void GamePoolManager::DestroyBlockPool() {

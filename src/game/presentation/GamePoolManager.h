@@ -3,10 +3,14 @@
 // and hands out a free one before making another. There is no release call: an object is free again once it is
 // parked at Common.HidePos (within 2 units), or, for object pools only, once it is deactivated.
 
-#include <cstdint>
+#include <cstddef>
 #include <glm/vec3.hpp>
 #include <map>
+#include <memory>
+#include <set>
 #include <vector>
+
+#include "engine/scene/ChangeLog.h"
 
 #include "game/config/PoolConfigAsset.h"
 #include "game/config/PoolType.h"
@@ -49,14 +53,20 @@ class GamePoolManager : public Singleton<GamePoolManager> {
   const PoolConfigAsset* poolConfig = nullptr;
 
  private:
-  // Index of the first free object, or objects.size(). `seen` remembers the placement stamp at which each object
-  // was last found away from the hiding point, so a build of thousands of tiles rereads only the ones that moved.
-  std::size_t FirstFree(const std::vector<engine::GameObject*>& objects, std::vector<std::uint64_t>& seen,
-                        bool inactiveIsFree);
-  void ForgetSeenIfHideMoved();
-  std::map<PoolType, std::vector<std::uint64_t>> poolSeen_;
-  std::map<EffectPoolType, std::vector<std::uint64_t>> effectSeen_;
-  glm::vec3 seenHidePos_{0.0f};
+  // What a pool knows between requests: the objects that may be free (every other one was found in use and has
+  // neither moved nor been switched off since, as its change log says). A build of thousands of tiles then
+  // checks only the tiles that moved instead of every tile for every new one.
+  struct Watch {
+    std::shared_ptr<engine::ChangeLog> log;
+    std::set<std::size_t> maybeFree;
+  };
+  // Index of the first free object in list order, or objects.size().
+  static std::size_t FirstFree(const std::vector<engine::GameObject*>& objects, Watch& watch, bool inactiveIsFree);
+  static void Adopt(std::vector<engine::GameObject*>& objects, engine::GameObject* created, Watch& watch);
+  void ForgetWatchesIfHideMoved();
+  std::map<PoolType, Watch> poolWatch_;
+  std::map<EffectPoolType, Watch> effectWatch_;
+  glm::vec3 watchedHidePos_{0.0f};
 };
 
 }  // namespace pawbeat
