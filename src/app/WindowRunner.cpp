@@ -3,6 +3,7 @@
 #include "app/GameStartup.h"
 #include "app/Report.h"
 #include "app/Runners.h"
+#include "app/ScreenStartup.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
@@ -30,6 +31,7 @@ int RunWindow(const AppOptions& options) {
   auto adOverlay = std::make_shared<engine::UiAdOverlay>();
   engine::AdMediation::Instance().SetOverlay(adOverlay);
   if (!StartGame(options, window->DrawableSize().x, window->DrawableSize().y)) return 1;
+  StartScreens();
 
   std::unique_ptr<engine::RenderDevice> device = engine::CreateGlDevice();
   engine::SceneRenderer renderer(*device);
@@ -40,7 +42,7 @@ int RunWindow(const AppOptions& options) {
   Clock::time_point last = Clock::now();
   while (!window->CloseRequested()) {
     window->PollEvents(input);
-    if (input.KeyPressedThisFrame(engine::Key::Escape)) break;
+    if (HandleWindowKeys(input)) break;
     Clock::time_point now = Clock::now();
     double delta = std::chrono::duration<double>(now - last).count();
     last = now;

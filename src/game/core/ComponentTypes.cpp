@@ -5,6 +5,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/MainScript.h"
 #include "game/presentation/CatModel.h"
 #include "game/ui/PanelContainer.h"
 
@@ -17,6 +18,7 @@ void RegisterComponentTypes() {
   engine::RegisterUiComponents();
   engine::ComponentRegistry::Register<PanelContainer>("PanelContainer");
   CatModel::Register();
+  MainScript::Register();
 }
 
 }  // namespace pawbeat

@@ -5,6 +5,9 @@
 #include "game/core/GameReset.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/LoadingPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/TipPanel.h"
 
 namespace pawbeat {
 namespace {
@@ -57,6 +60,9 @@ void PanelClasses::Clear() {
 
 void RegisterPanelClasses() {
   // The screens register here as they are built.
+  PanelClasses::Register<LoadingLogic, LoadingPanel>();
+  PanelClasses::Register<PauseLogic, PausePanel>();
+  PanelClasses::Register<TipLogic, TipPanel>();
 }
 
 }  // namespace pawbeat

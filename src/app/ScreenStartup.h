@@ -1,0 +1,19 @@
+#pragma once
+// The real screens in charge: the run's screen requests go to the panel manager and the entry component starts
+// the game from the loading screen. The window always plays this way; the headless runner only when a script
+// drives the screens (its autoplay stands in for them instead).
+
+namespace engine {
+class Input;
+}
+
+namespace pawbeat::app {
+
+// After StartGame.
+void StartScreens();
+
+// The window's keys and focus, once a frame: Esc pauses a run, backs out of the pause screen, and otherwise asks
+// to quit (returns true); Space presses the loading screen's start button; losing focus pauses a run.
+bool HandleWindowKeys(const engine::Input& input);
+
+}  // namespace pawbeat::app

@@ -1,0 +1,52 @@
+#include "game/core/MainScript.h"
+
+#include <clocale>
+#include <locale>
+
+#include "engine/base/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/TemplateFields.h"
+#include "game/core/GameCommons.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/services/AdManager.h"
+#include "game/services/LogEventManager.h"
+#include "game/services/TrackDataCtrl.h"
+#include "game/services/TrackEventManager.h"
+#include "game/ui/UIPanelManager.h"
+
+namespace pawbeat {
+
+void MainScript::Register() { engine::ComponentRegistry::Register<MainScript>("MainScript"); }
+
+bool MainScript::ReadFields(const nlohmann::json& fields, std::string& error) {
+  return engine::fields::ReadBool(fields, "ShowLog", ShowLog, error);
+}
+
+void MainScript::Awake() {
+  // Beat maps, tables and records use a dot for decimals whatever the machine's language.
+  std::locale::global(std::locale::classic());
+  std::setlocale(LC_ALL, "C");
+  engine::Log::SetEnabled(ShowLog);
+  GameCommons::OnAwaken();
+  // The advert service tells the player through the tip screen, which must exist before its message goes out.
+  AdManager::openTipPanel = [] { UIPanelManager::Instance()->OpenPanel(PanelType::TipPanel); };
+}
+
+void MainScript::Start() {
+  TrackEventManager::Instance()->StartAnalytics();
+  LogEventManager::Instance()->TrackDay();
+  UIPanelManager::Instance()->OpenPanel(PanelType::LoadingPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleOpenLoadingPanle);
+  TrackDataCtrl* track = TrackDataCtrl::Instance();
+  track->PostTrack();
+  track->PostRewardTrack();
+  track->PostInterTrack();
+}
+
+void MainScript::OnDestroy() {
+  // A game reset may already have released the manager; do not make a new one on the way out.
+  if (UIPanelManager::HasInstance()) UIPanelManager::Instance()->Dispose();
+}
+
+}  // namespace pawbeat

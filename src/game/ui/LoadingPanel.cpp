@@ -1,0 +1,171 @@
+#include "game/ui/LoadingPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/core/Timer.h"
+#include "game/gameplay/GameCtrl.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/net/WebRequestManager.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/services/TrackDataCtrl.h"
+#include "game/ui/PanelContainer.h"
+
+namespace pawbeat {
+namespace {
+
+using ProgressCallBack = MessageManager::CallBack<float>;
+using OpenCallBack = MessageManager::CallBack<>;
+
+// "P0" under the fixed culture: whole percent, halves away from zero, no space before the sign.
+std::string WholePercent(float value) { return std::to_string(std::lround(value * 100.0f)) + "%"; }
+
+void SetShown(engine::Component* widget, bool shown) {
+  if (widget) widget->GetGameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+LoadingPanel::~LoadingPanel() {
+  Unlisten();
+  StopTweens();
+  Timer::Cancel(timer);
+}
+
+void LoadingPanel::OnAwaken() {
+  BackBtn = panelContainer->Get<engine::Button>("BackBtn");
+  StartBtn = panelContainer->Get<engine::Button>("StartBtn");
+  ProgressText = panelContainer->Get<engine::Text>("ProgressText");
+  ProgressImage = panelContainer->Get<engine::Image>("ProgressImage");
+  Cat1 = panelContainer->Get<engine::Image>("Cat1");
+  Progress = panelContainer->Get<engine::GameObject>("Progress");
+  if (BackBtn) BackBtn->AddListener([this] { OnBackBtn(); });
+  if (StartBtn) StartBtn->AddListener([this] { OnStartBtn(); });
+  MessageManager::AddListener(MessageNames::OnHandleOpenLoadingPanle,
+                              OpenCallBack::Bind<&LoadingPanel::OnHandleOpenLoadingPanle>(this));
+  MessageManager::AddListener(MessageNames::OnHandleDownLoadProgress,
+                              ProgressCallBack::Bind<&LoadingPanel::OnHandleDownLoadProgress>(this));
+  listening_ = true;
+}
+
+void LoadingPanel::OnOpenPanel() {
+  BasePanel::OnOpenPanel();
+  RefreshPanel();
+}
+
+void LoadingPanel::RefreshPanel() {
+  if (Progress) Progress->SetActive(true);
+  SetShown(StartBtn, false);
+  SetShown(BackBtn, false);
+  ShowProgress(0.0f);
+  Timer::Cancel(timer);
+  timer = Timer::Register(kBackBtnSeconds, Timer::CompleteCallback::Bind<&LoadingPanel::ShowBackBtn>(this));
+}
+
+void LoadingPanel::ShowProgress(float progress) {
+  // Anything outside 0..1 (or not a number) would throw the cat off the bar.
+  if (!(progress >= 0.0f)) progress = 0.0f;
+  if (progress > 1.0f) progress = 1.0f;
+  if (ProgressImage) ProgressImage->SetFillAmount(progress);
+  if (ProgressText) ProgressText->SetText("Loading..." + WholePercent(progress));
+  if (Cat1) {
+    if (auto* rect = Cat1->GetGameObject()->GetComponent<engine::RectTransform>()) {
+      rect->SetAnchoredPosition({2.0f * leftPos * progress - leftPos, upPos});
+    }
+  }
+}
+
+void LoadingPanel::OnHandleOpenLoadingPanle() {
+  Timer::Cancel(timer);
+  if (Cat1) Cat1->SetSprite("Loading", "cat1");
+  startTween_.Kill();
+  frameCount_ = 1;
+  startTween_ = engine::TweenManager::Main()
+                    .FromTo<float>(0.0f, 1.0f, kStartSeconds,
+                                   [this](const float& value) {
+                                     ShowProgress(value);
+                                     ++frameCount_;
+                                     // The cat's stride follows the frame rate: a new sprite every stepNum frames.
+                                     if (frameCount_ % stepNum == 0 && Cat1) {
+                                       Cat1->SetSprite("Loading", (frameCount_ / stepNum) % 2 == 1 ? "cat2" : "cat1");
+                                     }
+                                   },
+                                   this)
+                    .SetEase(engine::Ease::Linear)
+                    .OnComplete([this] {
+                      if (!UserDataCtrl::Instance()->IsNewPlayer()) {
+                        StartSong();
+                        return;
+                      }
+                      if (Progress) Progress->SetActive(false);
+                      SetShown(StartBtn, true);
+                      if (StartBtn) {
+                        engine::Transform* button = StartBtn->GetTransform();
+                        pulse_.Kill();
+                        button->SetLocalScale(glm::vec3(1.0f));
+                        pulse_ = engine::TweenScale(*button, 1.1f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+                      }
+                    });
+}
+
+void LoadingPanel::OnHandleDownLoadProgress(float progress) { ShowProgress(progress); }
+
+void LoadingPanel::OnStartBtn() {
+  // The start is taken once: the button gives way to the bar, which now shows the song's own loading.
+  SetShown(StartBtn, false);
+  if (Progress) Progress->SetActive(true);
+  StartSong();
+}
+
+void LoadingPanel::StartSong() {
+  GameCtrl::Instance()->GameReady(-1, 1, AudioLoadFail{}, false);
+  TrackDataCtrl::Instance()->UpdateSongName(PlayerManager::Instance()->PlayingSongName, "normal");
+}
+
+void LoadingPanel::OnBackBtn() { WebRequestManager::Instance()->DisposeDownRequest(); }
+
+void LoadingPanel::ShowBackBtn() { SetShown(BackBtn, true); }
+
+void LoadingPanel::ClosePanel() {
+  Timer::Cancel(timer);
+  timer.reset();
+  BasePanel::ClosePanel();
+}
+
+void LoadingPanel::Dispose() {
+  Unlisten();
+  StopTweens();
+  Timer::Cancel(timer);
+  timer.reset();
+  BasePanel::Dispose();
+}
+
+void LoadingPanel::StopTweens() {
+  startTween_.Kill();
+  pulse_.Kill();
+}
+
+void LoadingPanel::Unlisten() {
+  if (!listening_) return;
+  listening_ = false;
+  // A game reset may have emptied the bus before the screens go.
+  if (MessageManager::IsExist(MessageNames::OnHandleOpenLoadingPanle)) {
+    MessageManager::RemoveListener(MessageNames::OnHandleOpenLoadingPanle,
+                                   OpenCallBack::Bind<&LoadingPanel::OnHandleOpenLoadingPanle>(this));
+  }
+  if (MessageManager::IsExist(MessageNames::OnHandleDownLoadProgress)) {
+    MessageManager::RemoveListener(MessageNames::OnHandleDownLoadProgress,
+                                   ProgressCallBack::Bind<&LoadingPanel::OnHandleDownLoadProgress>(this));
+  }
+}
+
+}  // namespace pawbeat

@@ -1,0 +1,74 @@
+#pragma once
+// The loading screen: covers start-up with a three-second run of the cat across the progress bar, then starts the
+// last played song (or, for a first-time player, offers the start button); while a song loads it shows the real
+// progress, and after ten seconds of waiting a back button that cancels the downloads.
+
+#include <memory>
+
+#include "engine/tween/Tween.h"
+#include "game/ui/BaseLogic.h"
+#include "game/ui/BasePanel.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace pawbeat {
+
+class Timer;
+
+class LoadingPanel : public BasePanel {
+ public:
+  static constexpr int stepNum = 30;       // animation frames per cat sprite
+  static constexpr float leftPos = 300.0f;  // the cat runs from -leftPos to +leftPos
+  static constexpr float upPos = 40.0f;     // at this height above the bar's centre
+  static constexpr float kStartSeconds = 3.0f;
+  static constexpr float kBackBtnSeconds = 10.0f;
+
+  ~LoadingPanel() override;
+
+  void OnAwaken() override;
+  void OnOpenPanel() override;
+  void ClosePanel() override;
+  void Dispose() override;
+
+  // Everything back to 0 %, the back button's timer started.
+  void RefreshPanel();
+  // Fill, "Loading...NN%" and the cat's place for a progress value 0..1.
+  void ShowProgress(float progress);
+
+  void OnHandleOpenLoadingPanle();
+  void OnHandleDownLoadProgress(float progress);
+  void OnStartBtn();
+  void OnBackBtn();
+
+  engine::Button* BackBtn = nullptr;
+  engine::Button* StartBtn = nullptr;
+  engine::Text* ProgressText = nullptr;
+  engine::Image* ProgressImage = nullptr;
+  engine::Image* Cat1 = nullptr;
+  engine::GameObject* Progress = nullptr;
+  std::shared_ptr<Timer> timer;
+
+ private:
+  void ShowBackBtn();
+  void StartSong();
+  void StopTweens();
+  void Unlisten();
+
+  engine::Tween startTween_;
+  engine::Tween pulse_;
+  int frameCount_ = 1;
+  bool listening_ = false;
+};
+
+class LoadingLogic : public BaseLogic {
+ public:
+  void SetLogicBtnType() override { btnType = PanelBtnType::LoadingPanel; }
+};
+
+}  // namespace pawbeat

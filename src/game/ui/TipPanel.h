@@ -1,0 +1,45 @@
+#pragma once
+// The tip screen: a one-line bubble that floats up for a second and closes itself. It listens from its first
+// opening on, so senders open it before they send "OnHandleTip".
+
+#include <string>
+
+#include "engine/tween/Tween.h"
+#include "game/ui/BaseLogic.h"
+#include "game/ui/BasePanel.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace pawbeat {
+
+class TipPanel : public BasePanel {
+ public:
+  static constexpr float kRiseTo = 200.0f;
+  static constexpr float kRiseSeconds = 1.0f;
+
+  ~TipPanel() override;
+
+  void OnAwaken() override;
+  void ClosePanel() override;
+  void Dispose() override;
+
+  void OnHandleTip(std::string text);
+
+  engine::GameObject* TipTrans = nullptr;
+  engine::Text* Text = nullptr;
+  engine::Tween tweener;
+
+ private:
+  void Unlisten();
+  bool listening_ = false;
+};
+
+class TipLogic : public BaseLogic {
+ public:
+  void SetLogicBtnType() override { btnType = PanelBtnType::TipPanel; }
+};
+
+}  // namespace pawbeat

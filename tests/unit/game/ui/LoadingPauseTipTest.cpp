@@ -1,0 +1,255 @@
+// The loading, pause and tip screens on the game's scene and templates: the start-up run of the cat and what
+// follows it for new and returning players, shown progress, the back button's wait; continuing and quitting a
+// paused run; the tip's float-up.
+
+#include <cmath>
+#include <limits>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/AtlasManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/ui/LoadingPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/TipPanel.h"
+#include "game/ui/UIPanelManager.h"
+#include "unit/game/gameplay/RunTestSupport.h"
+
+namespace pawbeat::testing {
+namespace {
+
+class LoadingPauseTipTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    // The screens' own sprites by name, so the cat's frames can be told apart without the built atlases.
+    std::string error;
+    auto atlas = engine::SpriteAtlas::FromIndex(
+        "Loading", engine::Texture::Solid(0xffffffffu),
+        R"({"width":64,"height":64,"sprites":[{"name":"cat1","x":0,"y":0,"w":8,"h":8},)"
+        R"({"name":"cat2","x":8,"y":0,"w":8,"h":8}]})",
+        error);
+    ASSERT_NE(atlas, nullptr) << error;
+    engine::AtlasManager::Main().Add(atlas);
+    screens = UIPanelManager::Instance();
+    // The real screens for these three, the recording stand-in for the rest.
+    auto record = PanelLinks::OpenPanel;
+    PanelLinks::OpenPanel = [this, record](PanelType type) {
+      record(type);
+      if (type == PanelType::LoadingPanel || type == PanelType::PausePanel || type == PanelType::TipPanel) {
+        screens->OpenPanel(type);
+      }
+    };
+    PanelLinks::ClosePanel = [this](PanelType type) {
+      if (screens->GetLogic(type)) screens->ClosePanel(type);
+    };
+  }
+
+  template <typename View>
+  View* Screen(PanelType type) {
+    BaseLogic* logic = screens->GetLogic(type);
+    return logic ? dynamic_cast<View*>(logic->uiPanel.get()) : nullptr;
+  }
+  LoadingPanel* OpenLoading() {
+    screens->OpenPanel(PanelType::LoadingPanel);
+    return Screen<LoadingPanel>(PanelType::LoadingPanel);
+  }
+  static bool Shown(const engine::Component* widget) { return widget->GetGameObject()->ActiveInHierarchy(); }
+  static float CatX(const LoadingPanel* view) {
+    return view->Cat1->GetGameObject()->GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+  }
+  // A tap on the widget's centre, through the event system.
+  static void Tap(const engine::Component* widget) {
+    engine::UiSystem::Layout();
+    const auto corners = widget->GetGameObject()->GetComponent<engine::RectTransform>()->WorldCorners();
+    const glm::vec2 at = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    engine::EventSystem::Main().Process(true, true, false, at);
+    engine::EventSystem::Main().Process(false, false, true, at);
+  }
+  void Frames(float seconds) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) Frame();
+  }
+  void StartUp() {
+    OpenLoading();
+    MessageManager::BroadMessage(MessageNames::OnHandleOpenLoadingPanle);
+  }
+
+  UIPanelManager* screens = nullptr;
+};
+
+TEST_F(LoadingPauseTipTest, AReturningPlayerGoesFromZeroToAHundredInThreeSecondsThenTheLastSongLoadsUntouched) {
+  UserDataCtrl::Instance()->UpdateNewPlayer();
+  SetBeatMap(UserDataCtrl::Instance()->LastSongID(), PlainBeats(12, 0.5f));
+  StartUp();
+  LoadingPanel* view = Screen<LoadingPanel>(PanelType::LoadingPanel);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->ProgressText->GetText(), "Loading...0%");
+  Frames(1.5f);
+  EXPECT_NEAR(view->ProgressImage->FillAmount(), 0.5f, 0.02f);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::None);
+  Frames(1.6f);
+  EXPECT_FALSE(Shown(view->StartBtn));
+  // The song loaded at once: the ball controller closed the screen and the run began.
+  EXPECT_TRUE(Opened(PanelType::GamePanel));
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::LoadingPanel));
+  Frame();
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
+}
+
+TEST_F(LoadingPauseTipTest, AFirstTimePlayerPressesTheStartButtonOnce) {
+  ASSERT_TRUE(UserDataCtrl::Instance()->IsNewPlayer());
+  SetBeatMap(UserDataCtrl::Instance()->LastSongID(), PlainBeats(12, 0.5f));
+  autoStart = false;
+  StartUp();
+  LoadingPanel* view = Screen<LoadingPanel>(PanelType::LoadingPanel);
+  Frames(3.2f);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::None);
+  EXPECT_TRUE(Shown(view->StartBtn));
+  EXPECT_FALSE(view->Progress->ActiveSelf());
+  Frames(0.25f);
+  EXPECT_GT(view->StartBtn->GetTransform()->LocalScale().x, 1.02f);  // it pulses
+
+  Tap(view->StartBtn);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameReady);
+  EXPECT_TRUE(Opened(PanelType::GamePanel));
+  // A second tap finds no button: one start, one load.
+  EXPECT_FALSE(Shown(view->StartBtn));
+  EXPECT_EQ(OpenCount(PanelType::GamePanel), 1);
+}
+
+TEST_F(LoadingPauseTipTest, AProgressValueMovesFillTextAndCat) {
+  LoadingPanel* view = OpenLoading();
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    float value;
+    float fill;
+    const char* text;
+    float catX;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c : {Case{0.5f, 0.5f, "Loading...50%", 0.0f}, Case{1.0f, 1.0f, "Loading...100%", 300.0f},
+                        Case{0.125f, 0.125f, "Loading...13%", -225.0f}, Case{0.0f, 0.0f, "Loading...0%", -300.0f},
+                        Case{1.7f, 1.0f, "Loading...100%", 300.0f}, Case{nan, 0.0f, "Loading...0%", -300.0f}}) {
+    SCOPED_TRACE(c.text);
+    MessageManager::BroadMessage(MessageNames::OnHandleDownLoadProgress, c.value);
+    EXPECT_FLOAT_EQ(view->ProgressImage->FillAmount(), c.fill);
+    EXPECT_EQ(view->ProgressText->GetText(), c.text);
+    EXPECT_FLOAT_EQ(CatX(view), c.catX);
+    EXPECT_FLOAT_EQ(view->Cat1->GetGameObject()->GetComponent<engine::RectTransform>()->AnchoredPosition().y, 40.0f);
+  }
+}
+
+TEST_F(LoadingPauseTipTest, TheCatChangesStrideEveryThirtyFrames) {
+  autoStart = false;
+  StartUp();
+  LoadingPanel* view = Screen<LoadingPanel>(PanelType::LoadingPanel);
+  std::vector<int> changes;
+  std::string last = view->Cat1->GetSprite()->name;
+  EXPECT_EQ(last, "cat1");
+  for (int frame = 1; frame <= 120; ++frame) {
+    Frame();
+    if (view->Cat1->GetSprite()->name != last) {
+      last = view->Cat1->GetSprite()->name;
+      changes.push_back(frame);
+    }
+  }
+  ASSERT_EQ(changes.size(), 4u);
+  for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 30);
+  // Twice the frame rate, twice the strides in the same three seconds.
+  EXPECT_LE(changes.front(), 30);
+}
+
+TEST_F(LoadingPauseTipTest, TheBackButtonShowsAfterTenSecondsOfWaitingButNotDuringStartUp) {
+  LoadingPanel* view = OpenLoading();
+  Frames(9.8f);
+  EXPECT_FALSE(Shown(view->BackBtn));
+  Frames(0.4f);
+  EXPECT_TRUE(Shown(view->BackBtn));
+
+  screens->ClosePanel(PanelType::LoadingPanel);
+  StartUp();  // reopened: hidden again, and the start-up animation cancels the wait
+  EXPECT_FALSE(Shown(view->BackBtn));
+  autoStart = false;
+  Frames(10.5f);
+  EXPECT_FALSE(Shown(view->BackBtn));
+}
+
+class PausedRunTest : public LoadingPauseTipTest {
+ protected:
+  void PauseMidRun() {
+    SetBeatMap(kSong, PlainBeats(40, 0.5f));
+    Ctrl()->GameReady(kSong, 1, {}, false);
+    ASSERT_TRUE(RunUntil([&] { return Ctrl()->GameState() == GameState::GameRunning; }, 2.0f));
+    Frames(3.0f);  // six tiles: score and a star or none
+    Ctrl()->UpdateGameState(GameState::GamePause);
+    pause = Screen<PausePanel>(PanelType::PausePanel);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(screens->IsPanelShown(PanelType::PausePanel));
+    MessageManager::AddListener(MessageNames::OnHandlePauseState,
+                                MessageManager::CallBack<bool>::FromCallable([this](bool b) { pauseStates.push_back(b); }));
+  }
+  void Quit(bool daily);
+
+  PausePanel* pause = nullptr;
+  std::vector<bool> pauseStates;
+};
+
+TEST_F(PausedRunTest, ContinueClosesTheScreenAndResumesTheRun) {
+  PauseMidRun();
+  Tap(pause->ContinueBtn);
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::PausePanel));
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameResume);
+  EXPECT_TRUE(pauseStates.empty());
+}
+
+// Quitting records the song's result in a normal run; a daily-challenge run only counts the run.
+void PausedRunTest::Quit(bool daily) {
+  PanelLinks::DailyState = daily;
+  PauseMidRun();
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  const int runsBefore = user->TotalGameNum();
+  const int score = Ball()->PlayingScore;
+  ASSERT_GT(score, 0);
+  Tap(pause->CloseBtn);
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::PausePanel));
+  EXPECT_EQ(pauseStates, std::vector<bool>{true});
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameEnd);
+  EXPECT_EQ(user->GetSongScore(kSong), daily ? 0 : score);
+  // The run's end counts it once more in both cases.
+  EXPECT_EQ(user->TotalGameNum(), runsBefore + (daily ? 2 : 1));
+}
+
+TEST_F(PausedRunTest, QuitInANormalRunRecordsTheSongsResult) { Quit(false); }
+TEST_F(PausedRunTest, QuitInTheDailyChallengeOnlyCountsTheRun) { Quit(true); }
+
+TEST_F(LoadingPauseTipTest, ATipFloatsUpForASecondAndASecondTipStartsAgainFromTheCentre) {
+  screens->OpenPanel(PanelType::TipPanel);
+  TipPanel* tip = Screen<TipPanel>(PanelType::TipPanel);
+  ASSERT_NE(tip, nullptr);
+  MessageManager::BroadMessage(MessageNames::OnHandleTip, std::string("AD not ready!"));
+  EXPECT_EQ(tip->Text->GetText(), "AD not ready!");
+  Frames(0.6f);
+  const float risen = tip->TipTrans->GetTransform()->LocalPosition().y;
+  EXPECT_GT(risen, 50.0f);
+  EXPECT_LT(risen, 200.0f);
+
+  MessageManager::BroadMessage(MessageNames::OnHandleTip, std::string("Thanks for your feedback\xEF\xBC\x81"));
+  EXPECT_EQ(tip->Text->GetText(), "Thanks for your feedback\xEF\xBC\x81");
+  EXPECT_EQ(tip->TipTrans->GetTransform()->LocalPosition().y, 0.0f);
+  Frames(0.7f);
+  EXPECT_TRUE(screens->IsPanelShown(PanelType::TipPanel));  // the first tip's second has passed, not this one's
+  Frames(0.4f);
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::TipPanel));
+}
+
+}  // namespace
+}  // namespace pawbeat::testing
