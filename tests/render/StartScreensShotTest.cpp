@@ -1,0 +1,192 @@
+// The loading, pause and tip screens as the player sees them: the game's scene on the packaged atlases and fonts,
+// the screens opened through the panel manager and driven by their messages, one screenshot each. The pictures
+// must show the cat running on a part-filled bar, the start button, the pause card's two buttons over the track,
+// and the tip bubble with its text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/config/RandomOrder.h"
+#include "game/core/AppConstant.h"
+#include "game/core/ComponentTypes.h"
+#include "game/core/GameCommons.h"
+#include "game/core/GameLoop.h"
+#include "game/core/GameReset.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/gameplay/BlockManager.h"
+#include "game/ui/LoadingPanel.h"
+#include "game/ui/PausePanel.h"
+#include "game/ui/TipPanel.h"
+#include "game/ui/UIPanelManager.h"
+#include "render/RenderTestEnv.h"
+
+namespace {
+
+using namespace pawbeat;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class StartScreensShotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = rendertest::SharedWindow();
+    device_ = rendertest::SharedDevice();
+    ASSERT_NE(window_, nullptr) << "no window";
+    previousRoot_ = engine::Resources::Root();
+    data_ = std::filesystem::temp_directory_path() / "pawbeat-start-screens-shot";
+    std::filesystem::remove_all(data_);
+    std::filesystem::create_directories(data_);
+    GameReset::ResetAll();
+    RegisterComponentTypes();
+    engine::Resources::SetRoot(PAWBEAT_BUILT_ASSETS);
+    engine::PersistentFolder::Override(data_.string());
+    // The packaged settings, as the game starts with them (the advert stand-in's ids among them).
+    engine::Settings::Load(nlohmann::json::parse(engine::Resources::LoadText("Config/settings").value_or("{}")),
+                           (data_ / "settings.json").string());
+    size_ = window_->DrawableSize();
+    engine::Screen::SetSize(size_);
+    AppConstant::Configure(size_.x, size_.y, PAWBEAT_BUILT_ASSETS, data_.string(), PAWBEAT_BUILT_ASSETS);
+    RandomOrder::Seed(7);
+    engine::GameObject* game = engine::Templates::Instantiate("Scene/Game");
+    ASSERT_NE(game, nullptr);
+    game->SetName("Game");
+    GameCommons::OnAwaken();
+    GameCommons::SetCameraState(0);
+    screens_ = UIPanelManager::Instance();
+  }
+  void TearDown() override {
+    GameReset::ResetAll();
+    engine::Resources::SetRoot(previousRoot_);
+    engine::PersistentFolder::Reset();
+    engine::Settings::Reset();
+    engine::Screen::Reset();
+    std::filesystem::remove_all(data_);
+  }
+
+  void Frames(float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) GameLoop::Step(1.0 / 60.0);
+  }
+  // Draws the frame, saves it and keeps its pixels for the checks.
+  void Shoot(const std::string& name) {
+    engine::SceneRenderer scene(*device_);
+    engine::UiRenderer ui;
+    scene.RenderFrame(size_);
+    ui.Render(*device_, size_);
+    EXPECT_TRUE(device_->SaveScreenshot(rendertest::OutputPath(name)));
+    glm::ivec2 read;
+    pixels_ = device_->ReadBackBuffer(read);
+    ASSERT_EQ(read, size_);
+    window_->SwapBuffers();
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) colours.insert(pixels_[i] << 16 | pixels_[i + 1] << 8 | pixels_[i + 2]);
+    std::printf("%s: %zu colours\n", name.c_str(), colours.size());
+    EXPECT_GT(colours.size(), 300u) << name;
+  }
+  // The colour at a point of a widget: fractions of its rectangle from the bottom-left.
+  Rgb At(const engine::Component* widget, float fx, float fy) const {
+    if (pixels_.empty()) return {0, 0, 0};
+    const auto corners = widget->GetGameObject()->GetComponent<engine::RectTransform>()->WorldCorners();
+    const glm::vec2 min(corners[0]), max(corners[2]);
+    const int x = static_cast<int>(min.x + (max.x - min.x) * fx);
+    const int y = size_.y - 1 - static_cast<int>(min.y + (max.y - min.y) * fy);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * size_.x + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  template <typename View>
+  View* Screen(PanelType type) {
+    BaseLogic* logic = screens_->GetLogic(type);
+    return logic ? dynamic_cast<View*>(logic->uiPanel.get()) : nullptr;
+  }
+
+  engine::Window* window_ = nullptr;
+  engine::RenderDevice* device_ = nullptr;
+  UIPanelManager* screens_ = nullptr;
+  glm::ivec2 size_{0};
+  std::vector<uint8_t> pixels_;
+  std::filesystem::path data_;
+  std::string previousRoot_;
+};
+
+TEST_F(StartScreensShotTest, LoadingCatThenTheStartButton) {
+  engine::LogCapture log;
+  screens_->OpenPanel(PanelType::LoadingPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleOpenLoadingPanle);
+  auto* view = Screen<LoadingPanel>(PanelType::LoadingPanel);
+  ASSERT_NE(view, nullptr);
+  Frames(1.5f);
+  Shoot("loading.png");
+  // The orange cat on the bar, the bar filled on its left half only.
+  const Rgb cat = At(view->Cat1, 0.45f, 0.55f);
+  EXPECT_GT(cat.r, 200);
+  EXPECT_GT(cat.r - cat.b, 100) << cat.r << "," << cat.g << "," << cat.b;
+  const Rgb filled = At(view->ProgressImage, 0.25f, 0.5f), empty = At(view->ProgressImage, 0.75f, 0.5f);
+  EXPECT_GT(filled.r, 200);
+  EXPECT_LT(empty.r, 80);
+
+  Frames(2.0f);  // a first-time player: the start button
+  Shoot("loading_start.png");
+  const Rgb button = At(view->StartBtn, 0.5f, 0.25f);
+  EXPECT_GT(button.r, 200);
+  EXPECT_GT(button.r - button.b, 80) << button.r << "," << button.g << "," << button.b;
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(StartScreensShotTest, PauseCardOverTheTrackAndATip) {
+  engine::LogCapture log;
+  std::vector<SongConfig> rows;
+  for (int i = 0; i < 10; ++i) {
+    SongConfig row;
+    row.id = i + 1;
+    row.time = 0.45f * static_cast<float>(i);
+    row.pos_x = (i % 3 - 1) * 0.6f;
+    row.type = "c1";
+    rows.push_back(row);
+  }
+  ASSERT_TRUE(BlockManager::Instance()->LoadBeatMap(0, rows, 10.0f, 2));
+  for (int frame = 0; frame < 60; ++frame) {
+    GameLoop::Step(1.0 / 60.0);
+    BlockManager::Instance()->UpdateScenePos(0.0f, glm::vec3(0.0f));
+  }
+  screens_->OpenPanel(PanelType::PausePanel);
+  auto* pause = Screen<PausePanel>(PanelType::PausePanel);
+  ASSERT_NE(pause, nullptr);
+  Frames(0.1f);
+  Shoot("pause.png");
+  const Rgb go = At(pause->ContinueBtn, 0.5f, 0.3f), quit = At(pause->CloseBtn, 0.5f, 0.3f);
+  EXPECT_GT(go.g, go.r + 40) << go.r << "," << go.g << "," << go.b;
+  EXPECT_GT(quit.r, quit.g + 60) << quit.r << "," << quit.g << "," << quit.b;
+
+  screens_->ClosePanel(PanelType::PausePanel);
+  screens_->OpenPanel(PanelType::TipPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleTip, std::string("AD not ready!"));
+  Frames(0.2f);
+  Shoot("tip.png");
+  auto* tip = Screen<TipPanel>(PanelType::TipPanel);
+  ASSERT_NE(tip, nullptr);
+  const Rgb bubble = At(tip->TipTrans->GetComponent<engine::RectTransform>(), 0.05f, 0.5f);
+  EXPECT_LT(bubble.r + bubble.g + bubble.b, 200) << bubble.r << "," << bubble.g << "," << bubble.b;
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+}  // namespace
