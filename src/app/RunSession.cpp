@@ -39,10 +39,13 @@ std::string DailyDifficulty(int level) { return level <= 1 ? "" : level == 2 ? "
 
 RunSession::RunSession(const AppOptions& options, AutoplaySpec spec) : options_(options), bot_(spec) {}
 
+// As the daily screen does: today's song once chosen, else one of the level's difficulty, kept for the day.
 int RunSession::ChooseDailySong() const {
   UserDataCtrl* user = UserDataCtrl::Instance();
   if (user->DailySongID() > 0) return user->DailySongID();
-  return SongListManager::Instance()->GetDailySongID(DailyDifficulty(user->DailyIndex()), user->LastSongID());
+  int id = SongListManager::Instance()->GetDailySongID(DailyDifficulty(user->DailyIndex()), user->LastSongID());
+  if (id > 0) user->UpdateDailySongId(id);
+  return id;
 }
 
 void RunSession::Begin() {
