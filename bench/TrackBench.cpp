@@ -1,5 +1,5 @@
-// The track's costs: building the whole track of a 2,000-row beat map (tiles and items from their pools), and one
-// frame of BlockManager::OnUpdate with 300 tiles, 40 of them moving, and 200 items to check.
+// The track's costs: building the whole track of a 2,000-row beat map (tiles and items from their pools) and of the
+// densest shipped song, and one frame of BlockManager::OnUpdate with 300 tiles, 40 of them moving, and 200 items.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -86,6 +86,32 @@ void BM_BuildTrack2000Rows(benchmark::State& state) {
   pawbeat::SongConfigAsset::instance.reset();
 }
 BENCHMARK(BM_BuildTrack2000Rows)->Unit(benchmark::kMillisecond);
+
+// The densest shipped beat map, as a player's run prepares it.
+void BM_BuildDensestShippedSong(benchmark::State& state) {
+  Prepare({});
+  pawbeat::SongConfigAsset::instance.reset();  // the packaged maps, loaded from the assets folder
+  const auto& maps = *pawbeat::SongConfigAsset::Instance()->songConfigDic;
+  int densest = 0;
+  size_t rows = 0;
+  for (const auto& [id, map] : maps) {
+    if (map.size() > rows) {
+      rows = map.size();
+      densest = id;
+    }
+  }
+  auto* track = pawbeat::BlockManager::Instance();
+  for (auto _ : state) {
+    bool built = track->LoadConfigByID(densest);
+    benchmark::DoNotOptimize(built);
+    engine::Scene::Active().RunStarts();
+  }
+  state.counters["song"] = densest;
+  state.counters["tiles"] = static_cast<double>(track->BlockLength);
+  pawbeat::GameReset::ResetAll();
+  pawbeat::SongConfigAsset::instance.reset();
+}
+BENCHMARK(BM_BuildDensestShippedSong)->Unit(benchmark::kMillisecond);
 
 // 300 tiles, every 7th one moving (40 at the start of the track... and beyond), 170 slide points and 30 diamonds.
 void BM_TrackOnUpdateFrame(benchmark::State& state) {
