@@ -1,7 +1,9 @@
 // One save of a realistic progress record (50 songs, 30 owned balls): serialise, atomic replace of the file with
-// its fsyncs, and the preferences mirror (a second atomic replace). Run on the machine's temporary folder (a real
-// disk) and, for comparison, on a memory file system where fsync costs nothing.
+// its flushes, and the preferences mirror (a second atomic replace). Run on the machine's temporary folder (a real
+// disk) and, for comparison, on a memory file system where fsync costs nothing. The raw cost of writing and
+// flushing a new file on the same disk is for comparison: a save flushes two files and two folders.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,6 +50,28 @@ void BM_SaveProgressInMemory(benchmark::State& state) {
   SaveProgress(state, fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
 }
 
+// A new 6 KB file written and flushed (fdatasync), as the atomic replace does with its temporary file.
+void BM_FlushOfANewFileOnDisk(benchmark::State& state) {
+  const std::string file =
+      (fs::temp_directory_path() / ("pawbeat-flush-bench-" + std::to_string(::getpid()))).string();
+  const std::string bytes(6437, 'x');
+  for (auto _ : state) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      if (fd >= 0) ::close(fd);
+      state.SkipWithError("cannot write the temporary file");
+      break;
+    }
+    ::fdatasync(fd);
+    ::close(fd);
+    state.PauseTiming();
+    ::unlink(file.c_str());  // the next round writes a new file, as every save does
+    state.ResumeTiming();
+  }
+  ::unlink(file.c_str());
+}
+
+BENCHMARK(BM_FlushOfANewFileOnDisk)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveProgressOnDisk)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveProgressInMemory)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,13 +1,16 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <map>
 
 #include "engine/base/Log.h"
 
@@ -17,7 +20,7 @@ namespace {
 bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -41,16 +44,80 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::s
   }
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
+bool SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
   ::close(fd);
+  return ok;
+}
+
+// For each target, the file this process last put in its place with the folder synced afterwards. While that
+// file is still the target, the previous version is not what a power cut could bring back and may be written over;
+// after a failed sync, a first write in this process or another process's replace, the folder is synced first.
+struct Settled {
+  std::mutex mutex;
+  std::map<std::string, std::pair<dev_t, ino_t>> files;
+};
+Settled& Placed() {
+  static Settled placed;
+  return placed;
+}
+bool IsSettled(const std::string& path, const struct stat& target) {
+  std::lock_guard<std::mutex> lock(Placed().mutex);
+  auto it = Placed().files.find(path);
+  return it != Placed().files.end() && it->second == std::make_pair(target.st_dev, target.st_ino);
+}
+void SetSettled(const std::string& path, const struct stat* placed) {
+  std::lock_guard<std::mutex> lock(Placed().mutex);
+  if (placed) {
+    Placed().files[path] = {placed->st_dev, placed->st_ino};
+  } else {
+    Placed().files.erase(path);
+  }
+}
+
+enum class Swap { Done, Failed, Unavailable };
+
+// Writes `bytes` over the previous version and swaps it in. Unavailable: nothing was changed, take the plain way.
+Swap ReplaceBySwap(const std::string& path, const std::filesystem::path& folder, const std::string& spare,
+                   std::string_view bytes, int& error) {
+  struct stat target {};
+  if (::lstat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return Swap::Unavailable;
+  if (!IsSettled(path, target)) {
+    if (!SyncFolder(folder)) return Swap::Unavailable;
+    SetSettled(path, &target);
+  }
+  int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return Swap::Unavailable;
+  // Never waits: a reader still on this previous version, or a second writer at work on it, sends us the plain
+  // way. A file another writer swapped in since we opened it is the live file and must not be written over.
+  struct stat opened {}, named {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::stat(spare.c_str(), &named) != 0 ||
+      opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+    ::close(fd);
+    return Swap::Unavailable;
+  }
+  const bool written = WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+                       ::fdatasync(fd) == 0;
+  if (!written) {
+    error = errno;
+    ::close(fd);
+    return Swap::Failed;  // only the scratch file is spoilt
+  }
+  if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
+    error = errno;
+    ::close(fd);
+    return error == EINVAL || error == ENOSYS || error == EXDEV ? Swap::Unavailable : Swap::Failed;
+  }
+  ::close(fd);
+  SetSettled(path, SyncFolder(folder) ? &opened : nullptr);
+  return Swap::Done;
 }
 
 }  // namespace
 
-bool AtomicFile::Replace(const std::string& path, std::string_view bytes, Durability durability) {
+bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
   namespace fs = std::filesystem;
   fs::path target(path);
   fs::path folder = target.parent_path();
@@ -61,6 +128,18 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes, Durabi
     return false;
   }
   const std::string prefix = "." + target.filename().string() + ".";
+  int savedErrno = 0;
+  switch (ReplaceBySwap(path, folder, (folder / (prefix + "prev")).string(), bytes, savedErrno)) {
+    case Swap::Done:
+      RemoveLeftoverTemporaries(folder, prefix);
+      return true;
+    case Swap::Failed:
+      Log::Error("storage: cannot write " + path + ": " + std::strerror(savedErrno));
+      return false;
+    case Swap::Unavailable:
+      break;
+  }
+
   std::string temp = (folder / (prefix + "XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
@@ -68,8 +147,9 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes, Durabi
     return false;
   }
   // fdatasync is enough: it flushes the contents and the size; the file's times do not matter.
-  bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
-  int savedErrno = errno;
+  struct stat placed {};
+  bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0 && ::fstat(fd, &placed) == 0;
+  savedErrno = errno;
   ok = (::close(fd) == 0) && ok;
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
     savedErrno = errno;
@@ -81,17 +161,41 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes, Durabi
     return false;
   }
   RemoveLeftoverTemporaries(folder, prefix);
-  if (durability == Durability::Durable) SyncFolder(folder);
+  SetSettled(path, SyncFolder(folder) ? &placed : nullptr);
   return true;
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  // The shared lock keeps a writer from writing over this file while it is read (once swapped out it is the next
+  // replace's scratch file); a file swapped out while we waited for the lock is opened again.
+  for (int attempt = 0;; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    ::flock(fd, LOCK_SH);  // a file system without locks is read as it is
+    struct stat opened {}, named {};
+    if (attempt < 8 && ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        (opened.st_ino != named.st_ino || opened.st_dev != named.st_dev)) {
+      ::close(fd);
+      continue;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;  // callers name the cause
+        return std::nullopt;
+      }
+    }
+    ::close(fd);
+    return text;
+  }
 }
 
 }  // namespace engine

@@ -13,10 +13,8 @@ struct Store {
   bool open = false;
   std::string file;
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  // Whether the file holds `values` (false after a failed write), and whether its rename is on the disk too
-  // (false after a Whole write): what a set of an unchanged value still owes.
+  // The file holds `values`; false after a failed write, which a set of an unchanged value then retries.
   bool written = true;
-  bool synced = true;
 };
 
 Store& S() {
@@ -29,16 +27,9 @@ Store& Opened() {
   return S();
 }
 
-void Save(Durability durability = Durability::Durable) {
+void Save() {
   Store& s = Opened();
-  s.written = AtomicFile::Replace(s.file, s.values.dump(2), durability);
-  s.synced = s.written && durability == Durability::Durable;
-}
-
-// Whether setting a key to `same` (its value now) can be skipped.
-bool NothingOwed(bool same, Durability durability) {
-  const Store& s = Opened();
-  return same && s.written && (durability == Durability::Whole || s.synced);
+  s.written = AtomicFile::Replace(s.file, s.values.dump(2));
 }
 
 }  // namespace
@@ -46,7 +37,7 @@ bool NothingOwed(bool same, Durability durability) {
 void Preferences::Open(const std::string& file) {
   Store& s = S();
   s.open = true;
-  s.written = s.synced = true;
+  s.written = true;
   s.file = file;
   s.values = nlohmann::ordered_json::object();
   auto text = AtomicFile::Read(file);
@@ -78,18 +69,18 @@ int Preferences::GetInt(const std::string& key, int fallback) {
   return it->get<int>();
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value, Durability durability) {
+void Preferences::SetString(const std::string& key, const std::string& value) {
   auto& v = Opened().values;
   auto it = v.find(key);
-  if (NothingOwed(it != v.end() && it->is_string() && it->get_ref<const std::string&>() == value, durability)) return;
+  if (S().written && it != v.end() && it->is_string() && it->get_ref<const std::string&>() == value) return;
   v[key] = value;
-  Save(durability);
+  Save();
 }
 
 void Preferences::SetInt(const std::string& key, int value) {
   auto& v = Opened().values;
   auto it = v.find(key);
-  if (NothingOwed(it != v.end() && it->is_number_integer() && it->get<int>() == value, Durability::Durable)) return;
+  if (S().written && it != v.end() && it->is_number_integer() && it->get<int>() == value) return;
   v[key] = value;
   Save();
 }

@@ -1,13 +1,11 @@
 #pragma once
 // A key-value preferences store kept in one JSON file in the persistent folder. Every change is written through
 // at once with an atomic replace, so a crash never loses an acknowledged value; setting a key to the value it
-// already has writes nothing.
+// already has writes nothing (unless the last write failed).
 
 #include <map>
 #include <optional>
 #include <string>
-
-#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 
@@ -22,9 +20,7 @@ class Preferences {
   static bool HasKey(const std::string& key);
   static std::string GetString(const std::string& key, const std::string& fallback = "");
   static int GetInt(const std::string& key, int fallback = 0);
-  // Durability::Whole for a copy of data that the caller has just written durably elsewhere (see AtomicFile).
-  static void SetString(const std::string& key, const std::string& value,
-                        Durability durability = Durability::Durable);
+  static void SetString(const std::string& key, const std::string& value);
   static void SetInt(const std::string& key, int value);
   static void DeleteKey(const std::string& key);
 

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -66,13 +64,9 @@ void JsonDataTool::WriteText(const std::string& path, const std::optional<std::s
   std::string bytes;
   bytes.reserve(kByteOrderMark.size() + text->size());
   bytes.append(kByteOrderMark).append(*text);
-  // A save that changes nothing costs no disk flush. Once the record is durable its copy only has to be whole
-  // (it serves when the record is unusable); a failed record write leaves the copy as the only new state, so
-  // that copy is made durable instead.
-  bool recordDurable = engine::AtomicFile::Read(path) == bytes;
-  if (!recordDurable) recordDurable = engine::AtomicFile::Replace(path, bytes);  // logs its own error line
-  engine::Preferences::SetString(path, *text,
-                                 recordDurable ? engine::Durability::Whole : engine::Durability::Durable);
+  // A save that changes nothing costs no disk flush (its copy is then unchanged too, and skipped as well).
+  if (engine::AtomicFile::Read(path) != bytes) engine::AtomicFile::Replace(path, bytes);  // logs its own error line
+  engine::Preferences::SetString(path, *text);
 }
 
 JsonDataTool::FileText JsonDataTool::ReadText(const std::string& path) {
@@ -88,18 +82,12 @@ JsonDataTool::FileText JsonDataTool::ReadText(const std::string& path) {
     result.error = "cannot read " + path + ": " + std::strerror(EISDIR);
     return result;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = engine::AtomicFile::Read(path);  // never half of a save in progress
+  if (!text) {
     result.error = "cannot read " + path + ": " + std::strerror(errno);
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  result.text = WithoutByteOrderMark(text.str());
-  if (in.bad()) {
-    result.error = "cannot read " + path + ": read error";
-    return result;
-  }
+  result.text = WithoutByteOrderMark(*text);
   result.state = FileState::Read;
   return result;
 }

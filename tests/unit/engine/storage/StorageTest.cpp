@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -28,6 +31,13 @@ class StorageTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
   std::string File(const std::string& name) const { return (folder_ / name).string(); }
+  // What a folder holds, sorted.
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   fs::path folder_;
 };
 
@@ -36,7 +46,13 @@ TEST_F(StorageTest, ReplaceCreatesFoldersAndLeavesNoTemporaryFiles) {
   ASSERT_TRUE(engine::AtomicFile::Replace(path, "first"));
   ASSERT_TRUE(engine::AtomicFile::Replace(path, "second"));
   EXPECT_EQ(engine::AtomicFile::Read(path).value(), "second");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "json"), fs::directory_iterator{}), 1);
+  // The previous version is kept beside the file, as the next replace's scratch file; nothing else.
+  EXPECT_EQ(Names(folder_ / "json"), (std::vector<std::string>{".userData.json.prev", "userData.json"}));
+  EXPECT_EQ(engine::AtomicFile::Read(File("json/.userData.json.prev")).value(), "first");
+  ASSERT_TRUE(engine::AtomicFile::Replace(path, "third, longer than the rest"));
+  ASSERT_TRUE(engine::AtomicFile::Replace(path, "4th"));
+  EXPECT_EQ(engine::AtomicFile::Read(path).value(), "4th");
+  EXPECT_EQ(engine::AtomicFile::Read(File("json/.userData.json.prev")).value(), "third, longer than the rest");
 }
 
 TEST_F(StorageTest, FailedReplaceLogsOnceAndLeavesNoTemporaryFile) {
@@ -71,7 +87,38 @@ TEST_F(StorageTest, KilledWriterNeverLeavesATornFile) {
   }
   // The next good save clears whatever temporary files the killed writers left.
   ASSERT_TRUE(engine::AtomicFile::Replace(path, a));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}), 1);
+  EXPECT_EQ(Names(folder_), (std::vector<std::string>{".record.json.prev", "record.json"}));
+}
+
+// Two processes replacing the same file at once take turns over its scratch file: a reader only ever sees one
+// whole version.
+TEST_F(StorageTest, TwoWritersOfOneFileNeverTearIt) {
+  std::string path = File("record.json");
+  const std::string a(100000, 'a');
+  const std::string b(150000, 'b');
+  ASSERT_TRUE(engine::AtomicFile::Replace(path, a));
+  ASSERT_TRUE(engine::AtomicFile::Replace(path, b));
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      for (int i = 0;; ++i) engine::AtomicFile::Replace(path, (i + w) % 2 ? a : b);
+    }
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  int reads = 0;
+  bool whole = true;
+  while (whole && std::chrono::steady_clock::now() < end) {
+    auto text = engine::AtomicFile::Read(path);
+    whole = text && (*text == a || *text == b);
+    ++reads;
+  }
+  for (pid_t writer : writers) {
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+  }
+  EXPECT_TRUE(whole) << "a torn file after " << reads << " reads";
 }
 
 TEST_F(StorageTest, PreferencesPersistAndSurviveABrokenFile) {

@@ -63,9 +63,13 @@ class JsonDataToolTest : public ::testing::Test {
   }
   std::string Bytes() const { return engine::AtomicFile::Read(path_).value_or(""); }
   void WriteBytes(const std::string& bytes) const { ASSERT_TRUE(engine::AtomicFile::Replace(path_, bytes)); }
+  // The folder without the atomic writer's kept previous versions (".NAME.prev").
   std::vector<std::string> JsonFolder() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(JsonDataTool::josnDir())) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(JsonDataTool::josnDir())) {
+      const std::string name = entry.path().filename();
+      if (!(name.starts_with(".") && name.ends_with(".prev"))) names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -40,8 +40,12 @@ TEST_F(ProgressFsyncFaultTest, AFailingFsyncLogsAndLeavesTheOldFileWhole) {
       << engine::AtomicFile::Read(output).value_or("(no output)");
 
   EXPECT_EQ(FileText(), before) << "the old file must load unchanged";
-  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "json"))
-    EXPECT_EQ(entry.path().filename(), "userData.json") << "no temporary or empty file may be left";
+  // No temporary or empty file may be left; the writer's previous version of the record may stay.
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "json")) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "userData.json" || name == ".userData.json.prev") << name;
+    EXPECT_GT(entry.file_size(), 0u) << name;
+  }
   GameReset::ResetAll();
   engine::Preferences::Reset();
   ProgressClock::SetNowLocal(2026, 12, 22, 10, 0);
