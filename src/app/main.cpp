@@ -39,5 +39,11 @@ int main(int argc, char** argv) {
     std::cout << pawbeat::app::PathsJson(options) << "\n";
     return 0;
   }
+  const bool runAsked = !options.autoplay.empty() || options.daily || options.song >= 0;
+  if (runAsked && (!options.headless || options.autoplay.empty())) {
+    std::cerr << "pawbeat: --song and --daily choose the run that --autoplay plays headless; give --headless and "
+                 "--autoplay with them\n";
+    return 1;
+  }
   return options.headless ? pawbeat::app::RunHeadless(options) : pawbeat::app::RunWindow(options);
 }
