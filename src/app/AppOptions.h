@@ -23,6 +23,7 @@ struct AppOptions {
   bool daily = false;
   std::string revive = "yes";  // the bot's answer on the revive screen: "yes" or "no"
   std::string ads;             // "ready" or "none"; empty: the settings' advert fill
+  std::string script;          // UI steps that drive the real screens (UiScript.h)
   bool paths = false;          // print the folders and files in use as JSON, then exit
 };
 

@@ -7,6 +7,8 @@
 #include "app/Report.h"
 #include "app/RunSession.h"
 #include "app/Runners.h"
+#include "app/ScreenStartup.h"
+#include "app/UiScript.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -42,19 +44,31 @@ int RunHeadless(const AppOptions& options) {
   engine::UiRenderer uiRenderer;
   const glm::ivec2 screen(AppConstant::ResolutionWidth, AppConstant::ResolutionHeight);
 
+  // A script plays through the real screens; without one, autoplay stands in for them.
+  std::optional<UiScript> script;
+  if (!options.script.empty()) {
+    script = UiScript::Load(options.script);
+    if (!script) {
+      WriteReport(options.report, "script_failed");
+      StopGame();
+      return 1;
+    }
+    StartScreens();
+  }
   std::optional<RunSession> session;
-  if (!options.autoplay.empty()) {
+  if (!options.autoplay.empty() && !script) {
     session.emplace(options, *ParseAutoplay(options.autoplay));
     session->Begin();
   }
 
   const double frame = 1.0 / (options.fps > 0 ? options.fps : 60);
-  const double seconds = options.seconds > 0 ? options.seconds : session ? kRunLimitSeconds : kIdleSeconds;
+  const double seconds =
+      options.seconds > 0 ? options.seconds : (session || script) ? kRunLimitSeconds : kIdleSeconds;
   // The bot's finger reaches the game through the same input the window fills from its events.
   engine::Input& input = GameInput::Main();
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
-  while (engine::Time::RealTime() < seconds && !(session && session->Done())) {
+  while (engine::Time::RealTime() < seconds && !(session && session->Done()) && !(script && script->Done())) {
     double delta = frame;
     if (!virtualClock) {
       // Real time: pace the frames and measure what each one took.
@@ -66,15 +80,23 @@ int RunHeadless(const AppOptions& options) {
     engine::SdkRuntime::Advance(delta);
     input.BeginFrame();
     if (session) session->BeforeFrame(input, delta);
+    if (script) script->BeforeFrame(input, delta);
     GameLoop::Step(delta, input);
     if (session) session->AfterFrame(delta);
     renderer.RenderFrame(screen);
     uiRenderer.Render(*device, screen);
+    if (script) script->AfterRender({});
   }
   int code = 0;
   if (session) {
     nlohmann::ordered_json report = session->Report();
     code = report["result"] == "load_failed" ? 1 : 0;
+    WriteRunReport(options.report, std::move(report));
+  } else if (script) {
+    code = script->Failed() ? 1 : 0;
+    nlohmann::ordered_json report;
+    report["result"] = script->Failed() ? "script_failed" : "quit";
+    report["script"] = script->Summary();
     WriteRunReport(options.report, std::move(report));
   } else {
     WriteReport(options.report, "quit");

@@ -1,9 +1,11 @@
 #include <chrono>
+#include <optional>
 
 #include "app/GameStartup.h"
 #include "app/Report.h"
 #include "app/Runners.h"
 #include "app/ScreenStartup.h"
+#include "app/UiScript.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
@@ -18,6 +20,12 @@
 #include "game/core/GameLoop.h"
 
 namespace pawbeat::app {
+namespace {
+
+// Set while the program loads: the start-up figure counts from here to the first drawn frame.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+}  // namespace
 
 int RunWindow(const AppOptions& options) {
   std::unique_ptr<engine::Window> window = engine::CreateDesktopWindow();
@@ -31,6 +39,11 @@ int RunWindow(const AppOptions& options) {
   auto adOverlay = std::make_shared<engine::UiAdOverlay>();
   engine::AdMediation::Instance().SetOverlay(adOverlay);
   if (!StartGame(options, window->DrawableSize().x, window->DrawableSize().y)) return 1;
+  std::optional<UiScript> script;
+  if (!options.script.empty() && !(script = UiScript::Load(options.script))) {
+    StopGame();
+    return 1;
+  }
   StartScreens();
 
   std::unique_ptr<engine::RenderDevice> device = engine::CreateGlDevice();
@@ -43,12 +56,14 @@ int RunWindow(const AppOptions& options) {
   while (!window->CloseRequested()) {
     window->PollEvents(input);
     if (HandleWindowKeys(input)) break;
+    if (script && script->Done()) break;
     Clock::time_point now = Clock::now();
     double delta = std::chrono::duration<double>(now - last).count();
     last = now;
     // The UI lays out for this frame's window size, before the frame turns the pointer into widget events.
     engine::Screen::SetSize(window->DrawableSize());
     adOverlay->Update();
+    if (script) script->BeforeFrame(input, delta);
     GameLoop::Step(delta, input);
 
     renderer.RenderFrame(window->DrawableSize());
@@ -57,14 +72,27 @@ int RunWindow(const AppOptions& options) {
       screenshotTaken = device->SaveScreenshot(options.screenshot);
       if (!screenshotTaken) engine::Log::Error("pawbeat: cannot write the screenshot " + options.screenshot);
     }
+    if (script) script->AfterRender([&](const std::string& file) { return device->SaveScreenshot(file); });
     window->SwapBuffers();
+    if (engine::Time::FrameCount() == 1) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProgramStart).count();
+      engine::Log::Info("window: first frame shown " + std::to_string(ms) + " ms after start");
+    }
     if (options.seconds > 0 && engine::Time::RealTime() >= options.seconds) break;
   }
-  WriteReport(options.report, "quit");
+  if (script) {
+    nlohmann::ordered_json report;
+    report["result"] = script->Failed() ? "script_failed" : "quit";
+    report["script"] = script->Summary();
+    WriteRunReport(options.report, std::move(report));
+  } else {
+    WriteReport(options.report, "quit");
+  }
+  const int code = script && script->Failed() ? 1 : 0;
   // The overlay's widgets go while the scene still stands.
   engine::AdMediation::Instance().SetOverlay(nullptr);
   StopGame();
-  return 0;
+  return code;
 }
 
 }  // namespace pawbeat::app

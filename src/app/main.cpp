@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   cli.add_option("--revive", options.revive, "Headless: the bot's answer on the revive screen")
       ->check(CLI::IsMember({"yes", "no"}));
   cli.add_option("--ads", options.ads, "Whether the advert stand-in has fill")->check(CLI::IsMember({"ready", "none"}));
+  cli.add_option("--script", options.script, "UI steps: tap PANEL/WIDGET, wait SECONDS, expect-open PANEL, "
+                 "screenshot FILE, quit (one a line)");
   cli.add_flag("--paths", options.paths, "Print the folders and files in use as JSON, then exit");
   CLI11_PARSE(cli, argc, argv);
 

@@ -1,0 +1,223 @@
+#include "app/UiScript.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/PanelContainer.h"
+#include "game/ui/UIPanelManager.h"
+
+namespace pawbeat::app {
+namespace {
+
+constexpr int64_t kScriptFinger = 7001;
+
+std::optional<PanelType> PanelByName(const std::string& name) {
+  std::optional<PanelType> type = ValueOf(kPanelTypeNames, name);
+  if (type && *type == PanelType::None) return std::nullopt;
+  return type;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, const std::string& name,
+                                                     std::string& error) {
+  std::vector<ScriptStep> steps;
+  std::istringstream lines(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(lines, raw)) {
+    ++number;
+    if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::string verb, argument, extra;
+    if (!(words >> verb)) continue;
+    words >> argument;
+    const bool tooMany = static_cast<bool>(words >> extra);
+    auto problem = [&](const std::string& what) {
+      error = name + ":" + std::to_string(number) + ": " + what;
+      return std::nullopt;
+    };
+    ScriptStep step;
+    step.line = number;
+    if (tooMany) return problem("too many words in \"" + raw + "\"");
+    if (verb == "tap") {
+      const size_t slash = argument.find('/');
+      if (slash == std::string::npos || slash + 1 >= argument.size()) return problem("tap needs PANEL/WIDGET");
+      std::optional<PanelType> panel = PanelByName(argument.substr(0, slash));
+      if (!panel) return problem("unknown screen \"" + argument.substr(0, slash) + "\"");
+      step.kind = ScriptStep::Kind::Tap;
+      step.panel = *panel;
+      step.widget = argument.substr(slash + 1);
+    } else if (verb == "wait") {
+      char* end = nullptr;
+      const double seconds = std::strtod(argument.c_str(), &end);
+      if (argument.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0) {
+        return problem("wait needs a number of seconds >= 0");
+      }
+      step.kind = ScriptStep::Kind::Wait;
+      step.seconds = seconds;
+    } else if (verb == "expect-open") {
+      std::optional<PanelType> panel = PanelByName(argument);
+      if (!panel) return problem("unknown screen \"" + argument + "\"");
+      step.kind = ScriptStep::Kind::ExpectOpen;
+      step.panel = *panel;
+    } else if (verb == "screenshot") {
+      if (argument.empty()) return problem("screenshot needs a file");
+      step.kind = ScriptStep::Kind::Screenshot;
+      step.file = argument;
+    } else if (verb == "quit") {
+      if (!argument.empty()) return problem("quit takes nothing");
+      step.kind = ScriptStep::Kind::Quit;
+    } else {
+      return problem("unknown step \"" + verb + "\" (tap, wait, expect-open, screenshot, quit)");
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+UiScript::UiScript(std::vector<ScriptStep> steps, std::string name) : steps_(std::move(steps)), name_(std::move(name)) {}
+
+std::optional<UiScript> UiScript::Load(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    engine::Log::Error("script " + file + ": cannot read the file");
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::optional<std::vector<ScriptStep>> steps = ParseUiScript(text.str(), file, error);
+  if (!steps) {
+    engine::Log::Error("script " + error);
+    return std::nullopt;
+  }
+  return UiScript(std::move(*steps), file);
+}
+
+void UiScript::Fail(const ScriptStep& step, const std::string& problem) {
+  failure_ = name_ + ":" + std::to_string(step.line) + ": " + problem;
+  engine::Log::Error("script " + failure_);
+  failed_ = true;
+  done_ = true;
+}
+
+bool UiScript::Tap(const ScriptStep& step, engine::Input& input) {
+  const std::string target = std::string(PanelTypeName(step.panel)) + "/" + step.widget;
+  UIPanelManager* screens = UIPanelManager::Instance();
+  BaseLogic* logic = screens->GetLogic(step.panel);
+  BasePanel* view = logic ? logic->uiPanel.get() : nullptr;
+  if (view == nullptr || !screens->IsPanelShown(step.panel)) {
+    Fail(step, "cannot tap " + target + ": the screen is not shown");
+    return false;
+  }
+  engine::GameObject* widget = nullptr;
+  if (view->panelContainer) {
+    auto it = view->panelContainer->objDic.find(step.widget);
+    if (it != view->panelContainer->objDic.end()) widget = it->second;
+  }
+  if (widget == nullptr) {
+    if (engine::Transform* found = view->panelObj->GetTransform()->Find(step.widget)) widget = found->GetGameObject();
+  }
+  auto* rect = widget ? widget->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr) {
+    Fail(step, "cannot tap " + target + ": no such widget");
+    return false;
+  }
+  if (!widget->ActiveInHierarchy()) {
+    Fail(step, "cannot tap " + target + ": the widget is hidden");
+    return false;
+  }
+  // Overlay canvases: world units are screen pixels from the bottom-left, as the pointer's are.
+  const auto corners = rect->WorldCorners();
+  tapAt_ = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+  input.ContactDown(kScriptFinger, tapAt_);
+  lift_ = true;
+  engine::Log::Info("script: tap " + target);
+  return true;
+}
+
+void UiScript::BeforeFrame(engine::Input& input, double deltaSeconds) {
+  if (!started_) {
+    started_ = true;  // the game's components start inside the first frame: the steps begin after it
+    return;
+  }
+  if (lift_) {
+    input.ContactUp(kScriptFinger, tapAt_);
+    lift_ = false;
+    return;  // the click lands in this frame; the next step waits for the next one
+  }
+  if (waiting_) {
+    waited_ += deltaSeconds;
+    if (waited_ + 1e-9 < steps_[next_].seconds) return;
+    waiting_ = false;
+    ++next_;
+  }
+  while (!done_ && !shot_ && next_ < steps_.size()) {
+    const ScriptStep& step = steps_[next_];
+    switch (step.kind) {
+      case ScriptStep::Kind::Tap:
+        if (Tap(step, input)) ++next_;
+        return;
+      case ScriptStep::Kind::Wait:
+        // Frames from this one on count towards the wait.
+        waiting_ = true;
+        waited_ = deltaSeconds;
+        if (waited_ + 1e-9 < step.seconds) return;
+        waiting_ = false;
+        ++next_;
+        break;
+      case ScriptStep::Kind::ExpectOpen:
+        if (!UIPanelManager::Instance()->IsPanelShown(step.panel)) {
+          Fail(step, "expected " + std::string(PanelTypeName(step.panel)) + " to be open");
+          return;
+        }
+        ++next_;
+        break;
+      case ScriptStep::Kind::Screenshot:
+        shot_ = step.file;
+        ++next_;
+        return;
+      case ScriptStep::Kind::Quit:
+        ++next_;
+        done_ = true;
+        return;
+    }
+  }
+  if (!shot_ && next_ >= steps_.size()) done_ = true;
+}
+
+void UiScript::AfterRender(const std::function<bool(const std::string&)>& save) {
+  if (!shot_) return;
+  const std::string file = *shot_;
+  shot_.reset();
+  if (!save) {
+    engine::Log::Info("script: no window to take " + file + " from");
+  } else if (!save(file)) {
+    engine::Log::Error("script " + name_ + ": cannot write the screenshot " + file);
+  }
+  if (next_ >= steps_.size()) done_ = true;
+}
+
+nlohmann::ordered_json UiScript::Summary() const {
+  nlohmann::ordered_json out;
+  out["file"] = name_;
+  out["steps"] = steps_.size();
+  out["steps_done"] = failed_ ? next_ : std::min(next_, steps_.size());
+  out["failure"] = failure_;
+  nlohmann::ordered_json open = nlohmann::ordered_json::array();
+  if (UIPanelManager::HasInstance()) {
+    for (const auto& [type, logic] : UIPanelManager::Instance()->panelDic) {
+      if (UIPanelManager::Instance()->IsPanelShown(type)) open.push_back(std::string(PanelTypeName(type)));
+    }
+  }
+  out["open_panels"] = open;
+  return out;
+}
+
+}  // namespace pawbeat::app

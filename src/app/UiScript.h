@@ -1,0 +1,75 @@
+#pragma once
+// --script FILE: steps that drive the real screens, one a line ('#' starts a comment):
+//   tap PANEL/WIDGET     press on the widget's centre this frame, lift the next (a click)
+//   wait SECONDS         let that much game time pass
+//   expect-open PANEL    the screen must be shown, or the script fails
+//   screenshot FILE      a PNG of the next drawn frame (window mode; headless logs that it has none)
+//   quit                 stop the game
+// A widget is a name of the screen's PanelContainer or a path below its root. A step that cannot be done logs
+// one "script FILE:LINE: ..." error and stops the script as failed.
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/config/PanelType.h"
+
+namespace engine {
+class Input;
+}
+
+namespace pawbeat::app {
+
+struct ScriptStep {
+  enum class Kind { Tap, Wait, ExpectOpen, Screenshot, Quit };
+  Kind kind = Kind::Quit;
+  int line = 0;
+  PanelType panel = PanelType::None;
+  std::string widget;  // tap
+  double seconds = 0.0;  // wait
+  std::string file;    // screenshot
+};
+
+// The steps of a script's text, or nullopt with "NAME:LINE: problem" in `error`.
+std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, const std::string& name,
+                                                     std::string& error);
+
+class UiScript {
+ public:
+  UiScript(std::vector<ScriptStep> steps, std::string name);
+  // Reads and parses the file; nullopt after one error line.
+  static std::optional<UiScript> Load(const std::string& file);
+
+  // Before the frame's update, after the frame's input was begun: runs the steps that are due, from the second
+  // frame on.
+  void BeforeFrame(engine::Input& input, double deltaSeconds);
+  // After the frame was drawn: takes a screenshot a step asked for. `save` is empty without a window.
+  void AfterRender(const std::function<bool(const std::string&)>& save);
+
+  bool Done() const { return done_; }
+  bool Failed() const { return failed_; }
+  // Steps done, the failure if any, and the screens shown now.
+  nlohmann::ordered_json Summary() const;
+
+ private:
+  void Fail(const ScriptStep& step, const std::string& problem);
+  bool Tap(const ScriptStep& step, engine::Input& input);
+
+  std::vector<ScriptStep> steps_;
+  std::string name_;
+  size_t next_ = 0;
+  double waited_ = 0.0;
+  bool waiting_ = false;
+  bool started_ = false;
+  bool lift_ = false;          // a tap pressed last frame lifts this frame
+  glm::vec2 tapAt_{0.0f};
+  std::optional<std::string> shot_;
+  bool done_ = false;
+  bool failed_ = false;
+  std::string failure_;
+};
+
+}  // namespace pawbeat::app
