@@ -11,6 +11,7 @@
 #include "app/UiScript.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/sdk/SdkRuntime.h"
@@ -26,6 +27,9 @@ namespace {
 // Without --seconds: an idle session stops after 10 s; a played run at its end, or after this long at most.
 constexpr double kIdleSeconds = 10.0;
 constexpr double kRunLimitSeconds = 1200.0;
+// On the virtual clock a frame waits this long at most for local file reads, so they arrive at the same frame on
+// every run however long the disk takes.
+constexpr double kLocalReadWaitSeconds = 10.0;
 
 }  // namespace
 
@@ -70,6 +74,7 @@ int RunHeadless(const AppOptions& options) {
   Clock::time_point last = Clock::now();
   while (engine::Time::RealTime() < seconds && !(session && session->Done()) && !(script && script->Done())) {
     double delta = frame;
+    if (virtualClock) engine::HttpClient::WaitForLocalReads(kLocalReadWaitSeconds);
     if (!virtualClock) {
       // Real time: pace the frames and measure what each one took.
       std::this_thread::sleep_until(last + std::chrono::duration<double>(frame));

@@ -208,6 +208,15 @@ TEST_F(HeadlessRun, DailyPlaysThreePassesFasterEachTime) {
   ExpectCleanTiming(r, 60, 1.14);
 }
 
+// The virtual clock replays a run frame for frame, song loading included.
+TEST_F(HeadlessRun, TheVirtualClockReplaysARunExactly) {
+  Outcome first = Play({"--autoplay=good", "--song", "9001"}, "first");
+  fs::remove_all(Data());
+  Outcome second = Play({"--autoplay=good", "--song", "9001"}, "second");
+  ASSERT_TRUE(first.report.is_object());
+  EXPECT_EQ(first.report.dump(), second.report.dump());
+}
+
 TEST_F(HeadlessRun, ASongThatCannotBeLoadedIsReportedAsSuch) {
   Outcome run = Play({"--autoplay", "--song", "4242"}, "unknown", false);
   EXPECT_EQ(run.exitCode, 1);

@@ -51,6 +51,17 @@ TEST_F(LocalFileTest, FileAddressReadsWholeWithStatus200) {
   }
 }
 
+// A simulated clock waits for the worker, so the read arrives at the very next poll.
+TEST_F(LocalFileTest, WaitingForLocalReadsMakesTheNextPollPublishThem) {
+  std::string bytes = PatternBytes(2 * 1024 * 1024);
+  auto request = HttpRequest::Get(Write("3.mp3", bytes));
+  ASSERT_TRUE(engine::HttpClient::WaitForLocalReads(10.0));
+  engine::HttpClient::Poll();
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Body(), bytes);
+  EXPECT_TRUE(engine::HttpClient::WaitForLocalReads(0.0));  // nothing left to wait for
+}
+
 TEST_F(LocalFileTest, MissingFileOrFolderFailsWithoutStatus) {
   for (const std::string& url : {"file://" + (folder_ / "none.mp3").string(), "file://" + folder_.string()}) {
     SCOPED_TRACE(url);

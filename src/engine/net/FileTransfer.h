@@ -19,6 +19,7 @@ class FileTransfer final : public Transfer {
 
   void Poll() override;
   void Stop() override;
+  bool Reading() const override { return !done_.load(std::memory_order_acquire); }
 
  private:
   void Read();  // the worker

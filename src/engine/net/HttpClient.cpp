@@ -1,6 +1,8 @@
 #include "engine/net/HttpClient.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -80,6 +82,19 @@ void HttpClient::Poll() {
   }
   // Poll() of a transfer never destroys one, so the list is stable during the walk.
   for (Transfer* transfer : registry.transfers) transfer->Poll();
+}
+
+bool HttpClient::WaitForLocalReads(double maxSeconds) {
+  auto reading = [] {
+    auto& list = TheRegistry().transfers;
+    return std::any_of(list.begin(), list.end(), [](Transfer* t) { return !t->Finished() && t->Reading(); });
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  while (reading()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 std::size_t HttpClient::ActiveCount() {

@@ -12,6 +12,9 @@ class HttpClient {
   static void Poll();
   // Requests that are still in progress.
   static std::size_t ActiveCount();
+  // Waits (at most `maxSeconds` of wall time) until no local read is still reading, so the next Poll publishes
+  // them: a simulated clock then sees local files arrive at the same frame on every run. True when none is left.
+  static bool WaitForLocalReads(double maxSeconds);
 };
 
 }  // namespace engine

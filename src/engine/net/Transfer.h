@@ -22,6 +22,8 @@ class Transfer {
   virtual void Stop() = 0;
 
   bool Finished() const { return request_.IsDone(); }
+  // A local read whose worker is still reading (its result waits for the worker, not for a Poll).
+  virtual bool Reading() const { return false; }
 
  protected:
   void SetStatus(long status) { request_.status_ = status; }
