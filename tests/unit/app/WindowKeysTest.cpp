@@ -1,0 +1,82 @@
+// The window's keys on the real screens: Esc pauses a hopping run and, on the pause screen, continues it; with
+// neither it asks to quit. Losing focus pauses a run. Space presses the loading screen's start button.
+
+#include <gtest/gtest.h>
+
+#include "app/ScreenStartup.h"
+#include "engine/platform/Input.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/ui/UIPanelManager.h"
+#include "unit/game/gameplay/RunTestSupport.h"
+
+namespace pawbeat::app {
+namespace {
+
+class WindowKeysTest : public testing::RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    auto record = PanelLinks::OpenPanel;
+    PanelLinks::OpenPanel = [record](PanelType type) {
+      record(type);
+      if (type == PanelType::PausePanel || type == PanelType::LoadingPanel) UIPanelManager::Instance()->OpenPanel(type);
+    };
+    PanelLinks::ClosePanel = [](PanelType type) {
+      if (UIPanelManager::Instance()->GetLogic(type)) UIPanelManager::Instance()->ClosePanel(type);
+    };
+  }
+  // One frame of the window: its keys and focus first, then the game.
+  bool Frame(std::optional<engine::Key> key = {}, bool focus = true) {
+    input.BeginFrame();
+    if (key) input.KeyDown(*key);
+    input.SetFocus(focus);
+    const bool quit = HandleWindowKeys(input);
+    RunTest::Frame();
+    return quit;
+  }
+  void Running() {
+    SetBeatMap(kSong, testing::PlainBeats(40, 0.5f));
+    Ctrl()->GameReady(kSong, 1, {}, false);
+    ASSERT_TRUE(RunUntil([&] { return Ctrl()->GameState() == GameState::GameRunning; }, 2.0f));
+    for (int i = 0; i < 30; ++i) Frame();
+  }
+  bool PauseShown() const { return UIPanelManager::Instance()->IsPanelShown(PanelType::PausePanel); }
+
+  engine::Input input;
+};
+
+TEST_F(WindowKeysTest, EscapePausesTheRunThenContinuesItAndOtherwiseQuits) {
+  Running();
+  EXPECT_FALSE(Frame(engine::Key::Escape));
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GamePause);
+  EXPECT_TRUE(PauseShown());
+  EXPECT_FALSE(Frame(engine::Key::Escape));
+  EXPECT_FALSE(PauseShown());
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameResume);
+
+  Frame();
+  EXPECT_FALSE(Frame({}, false));  // the window lost focus
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GamePause);
+  EXPECT_TRUE(PauseShown());
+  EXPECT_FALSE(Frame(engine::Key::Escape));
+
+  Ctrl()->UpdateGameState(GameState::GameEnd);
+  EXPECT_TRUE(Frame(engine::Key::Escape));
+}
+
+TEST_F(WindowKeysTest, SpacePressesTheLoadingScreensStartButtonOnceItShows) {
+  SetBeatMap(UserDataCtrl::Instance()->LastSongID(), testing::PlainBeats(12, 0.5f));
+  autoStart = false;
+  UIPanelManager::Instance()->OpenPanel(PanelType::LoadingPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleOpenLoadingPanle);
+  Frame(engine::Key::Space);  // still running across the bar: nothing to press
+  EXPECT_EQ(Ctrl()->GameState(), GameState::None);
+  for (int i = 0; i < 200; ++i) Frame();
+  Frame(engine::Key::Space);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameReady);
+}
+
+}  // namespace
+}  // namespace pawbeat::app
