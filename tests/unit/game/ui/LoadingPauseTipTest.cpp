@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/MainScript.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/PausePanel.h"
@@ -103,6 +104,21 @@ TEST_F(LoadingPauseTipTest, AReturningPlayerGoesFromZeroToAHundredInThreeSeconds
   EXPECT_FALSE(screens->IsPanelShown(PanelType::LoadingPanel));
   Frame();
   EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
+}
+
+TEST_F(LoadingPauseTipTest, TheEntryComponentOpensTheLoadingScreenAndStartsItsRunAtTheFirstFrame) {
+  autoStart = false;
+  engine::Log::SetEnabled(false);
+  GameCommons::MainObj->AddComponent<MainScript>();
+  EXPECT_TRUE(engine::Log::IsEnabled());  // ShowLog defaults to on
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::LoadingPanel));
+  Frame();
+  ASSERT_TRUE(screens->IsPanelShown(PanelType::LoadingPanel));
+  Frames(1.5f);
+  EXPECT_NEAR(Screen<LoadingPanel>(PanelType::LoadingPanel)->ProgressImage->FillAmount(), 0.5f, 0.02f);
+  // Leaving disposes of the screens.
+  engine::GameObject::DestroyImmediate(GameCommons::MainObj);
+  EXPECT_EQ(screens->GetLogic(PanelType::LoadingPanel), nullptr);
 }
 
 TEST_F(LoadingPauseTipTest, AFirstTimePlayerPressesTheStartButtonOnce) {
