@@ -4,6 +4,7 @@
 // and the tip bubble with its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -149,6 +150,20 @@ TEST_F(StartScreensShotTest, LoadingCatThenTheStartButton) {
   const Rgb button = At(view->StartBtn, 0.5f, 0.25f);
   EXPECT_GT(button.r, 200);
   EXPECT_GT(button.r - button.b, 80) << button.r << "," << button.g << "," << button.b;
+
+  // Reopened for a song that takes long: after ten seconds the way back shows in the top-left corner.
+  screens_->ClosePanel(PanelType::LoadingPanel);
+  screens_->OpenPanel(PanelType::LoadingPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleDownLoadProgress, 0.3f);
+  Frames(10.2f);
+  Shoot("loading_back.png");
+  // White arrow and label across the middle of the button.
+  int brightest = 0;
+  for (float fx = 0.1f; fx < 0.9f; fx += 0.01f) {
+    const Rgb at = At(view->BackBtn, fx, 0.5f);
+    brightest = std::max(brightest, at.r + at.g + at.b);
+  }
+  EXPECT_GT(brightest, 3 * 200);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
