@@ -5,6 +5,7 @@
 #include "game/core/GameReset.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/PausePanel.h"
 #include "game/ui/TipPanel.h"
@@ -63,6 +64,7 @@ void RegisterPanelClasses() {
   PanelClasses::Register<LoadingLogic, LoadingPanel>();
   PanelClasses::Register<PauseLogic, PausePanel>();
   PanelClasses::Register<TipLogic, TipPanel>();
+  PanelClasses::Register<GameLogic, GamePanel>();
 }
 
 }  // namespace pawbeat

@@ -1,0 +1,247 @@
+// The home and in-game screen on a real run: the touch that starts it, the heads-up display following the run's
+// messages, the gold of a pickup, the extra-life icons, the revive that waits for a touch, and buying a ball.
+
+#include <filesystem>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/AtlasManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/ui/GamePanel.h"
+#include "game/ui/UIPanelManager.h"
+#include "unit/game/gameplay/RunTestSupport.h"
+
+namespace pawbeat {
+namespace {
+
+class GamePanelTest : public testing::RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    AddGameAtlas();
+    UIPanelManager::InstallLinks();
+    // A returning player: every button of the screen is in play.
+    UserDataCtrl* user = UserDataCtrl::Instance();
+    user->UpdateNewPlayer();
+    user->UpdateTotalGameNum();
+    user->UpdateTotalGameNum();
+    SetBeatMap(kSong, testing::PlainBeats(40, 0.5f));
+    Ctrl()->GameReady(kSong, 1, {}, false);
+    RunUntil([this] { return View() != nullptr && View()->IsShown(); }, 1.0f);
+    ASSERT_NE(View(), nullptr);
+  }
+
+  // The packaged atlas is built from the sprite sources; an index of every source's name is enough here, and a
+  // sprite the screen asks for without a source shows up as an error line.
+  static void AddGameAtlas() {
+    std::string index = R"({"width": 4, "height": 4, "sprites": [)";
+    bool first = true;
+    for (const auto& entry : std::filesystem::directory_iterator(PAWBEAT_SOURCE_ASSETS "/Sprites/Game")) {
+      index += std::string(first ? "" : ",") + R"({"name": ")" + entry.path().stem().string() +
+               R"(", "x": 0, "y": 0, "w": 4, "h": 4})";
+      first = false;
+    }
+    index += "]}";
+    std::string error;
+    auto atlas = engine::SpriteAtlas::FromIndex("Game", engine::Texture::Solid(0xffffffffu, "Game"), index, error);
+    ASSERT_NE(atlas, nullptr) << error;
+    engine::AtlasManager::Main().Add(atlas);
+  }
+
+  GamePanel* View() const {
+    BaseLogic* logic = UIPanelManager::Instance()->GetLogic(PanelType::GamePanel);
+    return logic ? dynamic_cast<GamePanel*>(logic->uiPanel.get()) : nullptr;
+  }
+  // A finger put down and lifted at a point of the reference screen, through the UI's event system.
+  static void Touch(glm::vec2 at) {
+    engine::UiSystem::Layout();
+    engine::EventSystem::Main().Process(true, true, false, at);
+    engine::EventSystem::Main().Process(false, false, true, at);
+  }
+  void Frames(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kFrame) Frame();
+  }
+  std::vector<std::string> MissingSprites() const {
+    std::vector<std::string> missing;
+    for (const std::string& line : log.Errors()) {
+      if (line.find("Sprite not found") != std::string::npos && line.find("atlas Game") != std::string::npos) {
+        missing.push_back(line);
+      }
+    }
+    return missing;
+  }
+};
+
+TEST_F(GamePanelTest, TheStartAreaTouchFadesThePreRunGroupAndStartsTheRunOnce) {
+  GamePanel* view = View();
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameReady);
+  EXPECT_TRUE(view->startBtn->ActiveSelf());
+  EXPECT_TRUE(view->anchorObj->ActiveSelf());
+  EXPECT_FALSE(view->gameAnchor->ActiveSelf());
+  EXPECT_EQ(view->songName->GetText(), Ball()->PlayingSongName);
+
+  Touch({360.0f, 820.0f});  // the middle of the screen: the start area, clear of every button
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
+  EXPECT_FALSE(view->startBtn->ActiveSelf());
+  EXPECT_TRUE(view->gameAnchor->ActiveSelf());
+  EXPECT_TRUE(view->movingState);
+
+  // A second touch while the camera moves starts nothing again.
+  view->OnHandleStart();
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
+
+  Frames(0.25f);
+  EXPECT_GT(view->anchorGroup->Alpha(), 0.0f);
+  EXPECT_LT(view->anchorGroup->Alpha(), 1.0f);
+  Frames(0.4f);
+  EXPECT_FALSE(view->anchorObj->ActiveSelf());  // faded out, its alpha put back for the next open
+  EXPECT_FLOAT_EQ(view->anchorGroup->Alpha(), 1.0f);
+  EXPECT_FALSE(view->movingState);
+  EXPECT_EQ(MissingSprites(), std::vector<std::string>{});
+}
+
+TEST_F(GamePanelTest, TheRunsMessagesDriveScoreProgressStarsAndHitFeedback) {
+  GamePanel* view = View();
+  view->OnHandleStart();
+  Frames(0.6f);
+  // Held still, so that only these messages reach the screen.
+  Ctrl()->UpdateGameState(GameState::GamePause);
+
+  Ball()->PlayingScore = 42;
+  MessageManager::BroadMessage(MessageNames::OnHandleHit, 3);
+  EXPECT_EQ(view->scoreText->GetText(), "42");
+  EXPECT_EQ(view->tipImage->GetSprite()->name, "perfect");
+  EXPECT_TRUE(view->signObj->ActiveSelf());
+  EXPECT_EQ(view->hitText->GetText(), "3");
+  MessageManager::BroadMessage(MessageNames::OnHandleHit, 0);
+  EXPECT_EQ(view->tipImage->GetSprite()->name, "great");
+  EXPECT_FALSE(view->signObj->ActiveSelf());
+  Frames(0.8f);
+  EXPECT_FLOAT_EQ(view->tipGroup->Alpha(), 0.0f);  // the hit sprite fades after a moment
+
+  // The ball's star count moves on: a star flies to its slot; the third shows the gold counter.
+  for (int stars = 1; stars <= 3; ++stars) {
+    SCOPED_TRACE(stars);
+    Ball()->StarCount = stars;
+    MessageManager::BroadMessage(MessageNames::OnHandleProgress, 0.3f * static_cast<float>(stars));
+    EXPECT_FLOAT_EQ(view->progressImage->FillAmount(), 0.3f * static_cast<float>(stars));
+    EXPECT_EQ(view->starCount, stars);
+    Frames(0.8f);
+    for (int slot = 0; slot < 3; ++slot) {
+      EXPECT_EQ(view->starSlots[slot]->GetSprite()->name, slot < stars ? "star2" : "star1") << slot;
+    }
+    EXPECT_EQ(view->goldBG->ActiveSelf(), stars == 3);
+  }
+  // Endless passes draw crowns, then cups.
+  Ball()->EndlessTimes = 2;
+  view->SetStarCount(1);
+  EXPECT_EQ(view->starSlots[0]->GetSprite()->name, "crown2");
+  EXPECT_EQ(view->starSlots[1]->GetSprite()->name, "crown1");
+  Ball()->EndlessTimes = 3;
+  view->SetStarCount(3);
+  EXPECT_EQ(view->starSlots[2]->GetSprite()->name, "cup2");
+  EXPECT_EQ(MissingSprites(), std::vector<std::string>{});
+}
+
+TEST_F(GamePanelTest, AFlyingDiamondCreditsOneGold) {
+  GamePanel* view = View();
+  view->OnHandleStart();
+  const int before = UserDataCtrl::Instance()->GoldNum();
+  MessageManager::BroadMessage(MessageNames::OnHandlePlayDiamondAnimation);
+  EXPECT_EQ(UserDataCtrl::Instance()->GoldNum(), before + 1);
+  EXPECT_EQ(view->goldNum->GetText(), std::to_string(before + 1));
+}
+
+TEST_F(GamePanelTest, ExtraLifeIconsFollowTheFlyCount) {
+  GamePanel* view = View();
+  ASSERT_EQ(view->flyIcons.size(), 3u);
+  Ball()->FlyCount = 2;
+  view->SetFlyCount();
+  Frames(0.2f);
+  EXPECT_TRUE(view->flyIcons[0]->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(view->flyIcons[1]->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(view->flyIcons[2]->GetGameObject()->ActiveSelf());
+
+  MessageManager::BroadMessage(MessageNames::OnHandleFlyCount, 2);  // the second life is used
+  Frames(0.3f);
+  EXPECT_FLOAT_EQ(view->flyIcons[1]->Alpha(), 0.0f);
+  EXPECT_FLOAT_EQ(view->flyIcons[0]->Alpha(), 1.0f);
+  MessageManager::BroadMessage(MessageNames::OnHandleFlyCount, 0);  // no life left: nothing to fade
+  Frames(0.3f);
+  EXPECT_FLOAT_EQ(view->flyIcons[0]->Alpha(), 1.0f);
+}
+
+TEST_F(GamePanelTest, AReviveReopensTheScreenAndWaitsForTheTouch) {
+  GamePanel* view = View();
+  view->OnHandleStart();
+  Frames(2.0f);
+  const float progress = view->progressImage->FillAmount();
+  const int stars = view->starCount;
+  ASSERT_GT(progress, 0.0f);
+
+  Ctrl()->UpdateGameState(GameState::GameDie);
+  Ctrl()->UpdateGameState(GameState::GameRevive);  // the ball is placed back and this screen reopens
+  Frames(1.0f);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameRevive);  // nothing moves until the touch
+  EXPECT_TRUE(view->startBtn->ActiveSelf());
+  EXPECT_FALSE(view->characterList->ActiveSelf());
+  EXPECT_FALSE(view->closeBtn->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(view->reviveBtn->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(view->starCount, stars);  // stars and progress keep their values
+  EXPECT_FLOAT_EQ(view->progressImage->FillAmount(), progress);
+
+  Touch({360.0f, 820.0f});
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
+  EXPECT_FALSE(view->movingState);  // no camera move on a revive
+}
+
+TEST_F(GamePanelTest, BuyingABallWithGoldNeedsTheWholePrice) {
+  GamePanel* view = View();
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  const int selected = user->PlayerID();
+  constexpr int kBall = 1;  // 300 gold in the ball table
+  ASSERT_FALSE(user->GainedPlayer(kBall));
+  view->OnHandleItemClick(kBall);
+  EXPECT_TRUE(view->useGoldBtn->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(view->costText->GetText(), "X300");
+
+  user->UpdateGold(299 - user->GoldNum());
+  view->OnHandleUseGoldBtn();
+  EXPECT_EQ(user->GoldNum(), 299);  // short of one: the out-of-gold screen, nothing bought
+  EXPECT_FALSE(user->GainedPlayer(kBall));
+  EXPECT_EQ(user->PlayerID(), selected);
+
+  user->UpdateGold(1);
+  view->OnHandleUseGoldBtn();
+  EXPECT_EQ(user->GoldNum(), 0);
+  EXPECT_TRUE(user->GainedPlayer(kBall));
+  EXPECT_EQ(user->PlayerID(), kBall);
+  EXPECT_TRUE(view->usedBtn->ActiveSelf());
+  EXPECT_FALSE(view->useGoldBtn->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(GamePanelTest, LevelBarShowsTheLevelsOfTheCurrentFive) {
+  GamePanel* view = View();
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  while (user->LVID() < 7) user->UpdateLevelID();
+  ASSERT_EQ(user->LVID(), 7);
+  view->RefreshLvProgress();
+  ASSERT_EQ(view->lvTexts.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(view->lvTexts[i]->GetText(), std::to_string(6 + i));
+    EXPECT_EQ(view->lvTexts[i]->Color(), i < 2 ? glm::vec4(1.0f) : view->lvColor) << i;
+  }
+  Frames(0.6f);
+  EXPECT_FLOAT_EQ(view->lvProgressImage->FillAmount(), 0.4f);
+}
+
+}  // namespace
+}  // namespace pawbeat
