@@ -2,8 +2,16 @@
 // messages, the gold of a pickup, the extra-life icons, the revive that waits for a touch, and buying a ball.
 
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Texture.h"
+#include "engine/sdk/SdkRuntime.h"
+#include "engine/sdk/SdkStandIns.h"
+#include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/AtlasManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +23,8 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/services/AdManager.h"
+#include "game/services/LogEventManager.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/UIPanelManager.h"
 #include "unit/game/gameplay/RunTestSupport.h"
@@ -241,6 +251,98 @@ TEST_F(GamePanelTest, LevelBarShowsTheLevelsOfTheCurrentFive) {
   }
   Frames(0.6f);
   EXPECT_FLOAT_EQ(view->lvProgressImage->FillAmount(), 0.4f);
+}
+
+// The same screen with the advert service on the SDK's manual clock: videos play out as the frames go by.
+class GamePanelVideoTest : public GamePanelTest {
+ protected:
+  void SetUp() override {
+    GamePanelTest::SetUp();
+    engine::ResetSdkStandIns();
+    engine::Settings::Set("ads.appId", "0123456789ABCDEF0123456789ABCDEF");
+    engine::Settings::Set("ads.rewardId", "REWARD");
+    engine::Settings::Set("ads.bannerId", "BANNER");
+    engine::Settings::Set("ads.interstitialId", "INTER");
+    engine::Settings::Set("ads.fill", "always");
+    engine::SdkRuntime::UseManualClock();
+    AdManager::Instance()->InitAds();
+    Watch(8.0f);  // the rewarded unit loads
+  }
+  void TearDown() override {
+    GamePanelTest::TearDown();
+    engine::ResetSdkStandIns();
+    engine::Settings::Reset();
+    engine::Preferences::Reset();
+  }
+  void Watch(float seconds) {
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      engine::SdkRuntime::Advance(kFrame);
+      Frame();
+    }
+  }
+  int Tracked(const std::string& event) const {
+    std::ifstream in(engine::PersistentFolder::Path() + "/events.jsonl");
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (nlohmann::json::parse(line)["event"] == event) ++count;
+    }
+    return count;
+  }
+  // Videos for ball 2 (three in the ball table) until it is owned; the counter's text before each one.
+  std::vector<std::string> UnlockBallTwo(int group) {
+    LogEventManager::Instance()->UserStateInfo = group;
+    GamePanel* view = View();
+    std::vector<std::string> counters;
+    for (int video = 0; video < 4 && !UserDataCtrl::Instance()->GainedPlayer(2); ++video) {
+      view->OnHandleItemClick(2);
+      EXPECT_TRUE(view->useADBtn->GetGameObject()->ActiveSelf());
+      counters.push_back(view->adTimesText->GetGameObject()->ActiveSelf() ? view->adTimesText->GetText() : "");
+      view->OnHandleUseADBtn();
+      Watch(8.0f);
+    }
+    return counters;
+  }
+};
+
+TEST_F(GamePanelVideoTest, ABallUnlocksAfterTheVideosItsTestGroupNeeds) {
+  EXPECT_EQ(UnlockBallTwo(2), (std::vector<std::string>{"0/3", "1/3", "2/3"}));
+  EXPECT_EQ(UserDataCtrl::Instance()->PlayerID(), 2);
+  EXPECT_TRUE(View()->usedBtn->ActiveSelf());
+  EXPECT_EQ(Tracked("unlock_skin"), 1);
+}
+
+TEST_F(GamePanelVideoTest, TheOneVideoGroupUnlocksAtOnceWithoutACounter) {
+  EXPECT_EQ(UnlockBallTwo(1), std::vector<std::string>{""});
+  EXPECT_EQ(UserDataCtrl::Instance()->PlayerID(), 2);
+}
+
+TEST_F(GamePanelVideoTest, AnExtraLifeForAVideoShowsItsIconAndTheBallCarriesIt) {
+  GamePanel* view = View();
+  ASSERT_TRUE(view->reviveBtn->GetGameObject()->ActiveSelf());
+  view->OnHandleReviveBtn();
+  Watch(2.0f);
+  EXPECT_EQ(Ball()->FlyCount, 0);  // nothing before the video has been watched
+  Watch(6.0f);
+  EXPECT_EQ(Ball()->FlyCount, 1);
+  EXPECT_FALSE(view->reviveBtn->GetGameObject()->ActiveSelf());
+  EXPECT_TRUE(view->flyIcons[0]->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(view->flyIcons[1]->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(GamePanelVideoTest, AReviveCountsAPlayAndATapButStartsNoNewLevel) {
+  GamePanel* view = View();
+  view->OnHandleStart();
+  Watch(1.0f);
+  EXPECT_EQ(Tracked("level_start"), 1);
+  EXPECT_EQ(Tracked("tap_to_start"), 1);
+  Ctrl()->UpdateGameState(GameState::GameDie);
+  Ctrl()->UpdateGameState(GameState::GameRevive);
+  Watch(0.5f);
+  view->OnHandleStart();
+  Watch(0.5f);
+  EXPECT_EQ(Tracked("level_start"), 1);
+  EXPECT_EQ(Tracked("tap_to_start"), 2);
+  EXPECT_EQ(Tracked("enter_ingame"), 2);
 }
 
 }  // namespace
