@@ -253,6 +253,24 @@ TEST_F(GamePanelTest, LevelBarShowsTheLevelsOfTheCurrentFive) {
   EXPECT_FLOAT_EQ(view->lvProgressImage->FillAmount(), 0.4f);
 }
 
+TEST_F(GamePanelTest, PauseWorksOnlyOnAHoppingBall) {
+  GamePanel* view = View();
+  view->OnHandlePauseBtn();
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameReady);  // nothing to pause before the start
+  view->OnHandleStart();
+  Frames(0.6f);
+  view->pauseBtn->Press();
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GamePause);
+  EXPECT_TRUE(UIPanelManager::Instance()->IsPanelShown(PanelType::PausePanel));
+}
+
+TEST_F(GamePanelTest, CloseLeavesForTheSongListAndEndsTheDailyChallenge) {
+  PanelLinks::DailyState = true;
+  View()->closeBtn->Press();
+  EXPECT_FALSE(UIPanelManager::Instance()->IsPanelShown(PanelType::GamePanel));
+  EXPECT_FALSE(PanelLinks::DailyState);
+}
+
 // The same screen with the advert service on the SDK's manual clock: videos play out as the frames go by.
 class GamePanelVideoTest : public GamePanelTest {
  protected:
