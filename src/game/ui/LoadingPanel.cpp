@@ -19,6 +19,7 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
 namespace {
@@ -106,15 +107,19 @@ void LoadingPanel::OnHandleOpenLoadingPanle() {
                         StartSong();
                         return;
                       }
-                      if (Progress) Progress->SetActive(false);
-                      SetShown(StartBtn, true);
-                      if (StartBtn) {
-                        engine::Transform* button = StartBtn->GetTransform();
-                        pulse_.Kill();
-                        button->SetLocalScale(glm::vec3(1.0f));
-                        pulse_ = engine::TweenScale(*button, 1.1f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
-                      }
+                      ShowStartBtn();
                     });
+}
+
+void LoadingPanel::ShowStartBtn() {
+  Timer::Cancel(timer);
+  if (Progress) Progress->SetActive(false);
+  SetShown(StartBtn, true);
+  if (!StartBtn) return;
+  engine::Transform* button = StartBtn->GetTransform();
+  pulse_.Kill();
+  button->SetLocalScale(glm::vec3(1.0f));
+  pulse_ = engine::TweenScale(*button, 1.1f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void LoadingPanel::OnHandleDownLoadProgress(float progress) { ShowProgress(progress); }
@@ -127,8 +132,33 @@ void LoadingPanel::OnStartBtn() {
 }
 
 void LoadingPanel::StartSong() {
-  GameCtrl::Instance()->GameReady(-1, 1, AudioLoadFail{}, false);
+  // Looked up at the call: the load may end after a game reset took this view away.
+  GameCtrl::Instance()->GameReady(-1, 1, AudioLoadFail::FromCallable([] {
+                                    if (LoadingPanel* view = Current()) view->OnStartFailed();
+                                  }),
+                                  false);
   TrackDataCtrl::Instance()->UpdateSongName(PlayerManager::Instance()->PlayingSongName, "normal");
+}
+
+LoadingPanel* LoadingPanel::Current() {
+  if (!UIPanelManager::HasInstance()) return nullptr;
+  BaseLogic* logic = UIPanelManager::Instance()->GetLogic(PanelType::LoadingPanel);
+  return logic ? dynamic_cast<LoadingPanel*>(logic->uiPanel.get()) : nullptr;
+}
+
+void LoadingPanel::OnStartFailed() {
+  // The failure closes this screen and leaves nothing else to press: once it has, the screen comes back with its
+  // start button for another try, under the failure's tip.
+  retry_.Kill();
+  retry_ = engine::TweenManager::Main().DelayedCall(
+      0.0f,
+      [this] {
+        UIPanelManager* screens = UIPanelManager::Instance();
+        screens->OpenPanel(PanelType::LoadingPanel);
+        ShowStartBtn();
+        if (screens->IsPanelShown(PanelType::TipPanel)) screens->OpenPanel(PanelType::TipPanel);
+      },
+      this);
 }
 
 void LoadingPanel::OnBackBtn() { WebRequestManager::Instance()->DisposeDownRequest(); }
@@ -152,6 +182,7 @@ void LoadingPanel::Dispose() {
 void LoadingPanel::StopTweens() {
   startTween_.Kill();
   pulse_.Kill();
+  retry_.Kill();
 }
 
 void LoadingPanel::Unlisten() {

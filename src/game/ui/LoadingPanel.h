@@ -45,6 +45,10 @@ class LoadingPanel : public BasePanel {
   void OnHandleDownLoadProgress(float progress);
   void OnStartBtn();
   void OnBackBtn();
+  // The song that StartSong asked for did not load (or its download was cancelled).
+  void OnStartFailed();
+  // The loading screen's view, when it was made.
+  static LoadingPanel* Current();
 
   engine::Button* BackBtn = nullptr;
   engine::Button* StartBtn = nullptr;
@@ -56,12 +60,14 @@ class LoadingPanel : public BasePanel {
 
  private:
   void ShowBackBtn();
+  void ShowStartBtn();
   void StartSong();
   void StopTweens();
   void Unlisten();
 
   engine::Tween startTween_;
   engine::Tween pulse_;
+  engine::Tween retry_;
   int frameCount_ = 1;
   bool listening_ = false;
 };

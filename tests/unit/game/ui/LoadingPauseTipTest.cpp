@@ -142,6 +142,34 @@ TEST_F(LoadingPauseTipTest, AFirstTimePlayerPressesTheStartButtonOnce) {
   EXPECT_EQ(OpenCount(PanelType::GamePanel), 1);
 }
 
+// Every song fails to load with a reason.
+class MissingSongs final : public SongAudioSource {
+ public:
+  void DownLoadSongByID(int, ProgressBack, SuccessBack, FailBack loadFail, bool) override { loadFail("no such song"); }
+};
+
+TEST_F(LoadingPauseTipTest, ALastSongThatCannotLoadBringsTheStartButtonBackUnderTheTip) {
+  UserDataCtrl::Instance()->UpdateNewPlayer();
+  SetBeatMap(UserDataCtrl::Instance()->LastSongID(), PlainBeats(12, 0.5f));
+  MissingSongs missing;
+  SongAudioSource::Install(&missing);
+  StartUp();
+  LoadingPanel* view = Screen<LoadingPanel>(PanelType::LoadingPanel);
+  Frames(3.2f);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::None);
+  ASSERT_TRUE(screens->IsPanelShown(PanelType::LoadingPanel));
+  EXPECT_TRUE(Shown(view->StartBtn));
+  ASSERT_TRUE(screens->IsPanelShown(PanelType::TipPanel));
+  EXPECT_EQ(Screen<TipPanel>(PanelType::TipPanel)->Text->GetText(), "no such song");
+  engine::Transform* tip = Screen<TipPanel>(PanelType::TipPanel)->panelObj->GetTransform();
+  EXPECT_EQ(tip->GetSiblingIndex(), tip->Parent()->ChildCount() - 1);  // the tip stays readable
+
+  SongAudioSource::Install(&songs);  // another try that loads
+  Tap(view->StartBtn);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameReady);
+  EXPECT_TRUE(Opened(PanelType::GamePanel));
+}
+
 TEST_F(LoadingPauseTipTest, AProgressValueMovesFillTextAndCat) {
   LoadingPanel* view = OpenLoading();
   ASSERT_NE(view, nullptr);
