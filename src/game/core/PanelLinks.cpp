@@ -34,6 +34,7 @@ void PanelLinks::Reset() {
   OpenPanel = nullptr;
   ClosePanel = nullptr;
   DailyState = false;
+  EnterType = "normal";
 }
 
 }  // namespace pawbeat

@@ -5,6 +5,10 @@
 #include "game/core/GameReset.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/CelebrateLogic.h"
+#include "game/ui/CelebratePanel.h"
+#include "game/ui/DiedLogic.h"
+#include "game/ui/DiedPanel.h"
 #include "game/ui/GamePanel.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/PausePanel.h"
@@ -65,6 +69,8 @@ void RegisterPanelClasses() {
   PanelClasses::Register<PauseLogic, PausePanel>();
   PanelClasses::Register<TipLogic, TipPanel>();
   PanelClasses::Register<GameLogic, GamePanel>();
+  PanelClasses::Register<CelebrateLogic, CelebratePanel>();
+  PanelClasses::Register<DiedLogic, DiedPanel>();
 }
 
 }  // namespace pawbeat

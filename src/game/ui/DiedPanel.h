@@ -1,0 +1,73 @@
+#pragma once
+// The revive screen: a five-second countdown ring over the fallen cat with its plea, a revive for a rewarded
+// video (a free one for a first-time player), and after two seconds a give-up button. When the countdown runs
+// out a player who is not new gives up by themselves. Reviving continues the run; giving up records the result
+// and ends it.
+
+#include <memory>
+#include <string>
+
+#include "engine/tween/Tween.h"
+#include "game/core/Timer.h"
+#include "game/ui/BasePanel.h"
+
+namespace engine {
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace pawbeat {
+
+class DiedPanel : public BasePanel {
+ public:
+  static constexpr int TimeDown = 5;
+  static constexpr int TEN = 10;
+  // True while the screen is open; the advert service clears it when a revive video cannot be shown.
+  static inline bool DieState = false;
+
+  std::string sadStr = "Save Me Please...";
+  std::string cryStr = "Nooooooo...";
+  std::string dailyStr1 = "Don't Leave!";
+  std::string dailyStr2 = "Otherwise I will lose all the food.....";
+
+  void OnAwaken() override;
+  void OnOpenPanel() override;
+  void ClosePanel() override;
+  void Dispose() override;
+
+  void Refresh();
+  void OnTimerUpdate(float t);
+  void OnTimerComplete();
+  void PlayAnimation(int state);
+
+  void OnHandleFreeReviveBtn();
+  void OnHandleReviveBtn();
+  void OnHandleNoBtn();
+  // Holds the countdown while the revive video is on screen (the player cannot see the ring), and lets it run
+  // again when the video went away without a reward. Called every frame by the screen's logic.
+  void OnUpdaten();
+
+  std::shared_ptr<Timer> timer;
+  engine::Tween aniTween;
+  int sadState = 0;
+
+  // Widgets.
+  engine::Text* timeText = nullptr;
+  engine::Text* tipText = nullptr;
+  engine::Transform* tipTrans = nullptr;
+  engine::Transform* cakeTrans = nullptr;
+  engine::Image* fillImage = nullptr;
+  engine::GameObject* circle = nullptr;
+  engine::GameObject* reviveBtn = nullptr;
+  engine::GameObject* noBtn = nullptr;
+  engine::GameObject* freeReviveBtn = nullptr;
+
+ private:
+  void OnReviveReward();
+  void Revive();
+
+  bool videoShowing_ = false;
+};
+
+}  // namespace pawbeat
