@@ -34,7 +34,6 @@ void PanelLinks::Reset() {
   OpenPanel = nullptr;
   ClosePanel = nullptr;
   DailyState = false;
-  EnterType = "normal";
 }
 
 }  // namespace pawbeat

@@ -13,12 +13,8 @@
 //
 // `DailyState` is whether a daily-challenge run is being prepared or played (set by the daily screen, or by the
 // runner for --daily) until the daily screen owns the flag.
-//
-// `EnterType` is how the current run was entered ("normal", "daily_challenge", "ad" or "revive"), only read for
-// analytics; the screens that start or continue a run set it.
 
 #include <functional>
-#include <string>
 
 #include "game/config/PanelType.h"
 
@@ -28,7 +24,6 @@ struct PanelLinks {
   static inline std::function<void(PanelType)> OpenPanel;
   static inline std::function<void(PanelType)> ClosePanel;
   static inline bool DailyState = false;
-  static inline std::string EnterType = "normal";
 
   static void CallOpenPanel(PanelType type);
   static void CallClosePanel(PanelType type);

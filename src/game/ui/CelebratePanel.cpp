@@ -28,6 +28,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -322,7 +323,7 @@ void CelebratePanel::OnVideoReward() {
 }
 
 void CelebratePanel::OnVideoEffectDone() {
-  PanelLinks::EnterType = "normal";
+  GamePanel::EnterType = "normal";
   UserDataCtrl* user = UserDataCtrl::Instance();
   user->UpdateGold(intTime * PlayerManager::Instance()->PlayingGoldNum);
   SetText(goldNumText, std::to_string(user->GoldNum()));
@@ -345,7 +346,7 @@ void CelebratePanel::OnLoadFail() {
 void CelebratePanel::OnHandleNoBtn() {
   SettleRun();
   AudioManager::Instance()->PlayOneShot("btn");
-  PanelLinks::EnterType = "normal";
+  GamePanel::EnterType = "normal";
   GameCommons::SetCameraState(0);
   UIPanelManager::Instance()->ClosePanel(PanelType::CelebratePanel);
   TrackDataCtrl::Instance()->UpdateSongName(SongListManager::Instance()->GetSongName(nextSongId), "normal");
@@ -355,7 +356,7 @@ void CelebratePanel::OnHandleNoBtn() {
 void CelebratePanel::OnHandleRestartBtn() {
   SettleRun();
   AudioManager::Instance()->PlayOneShot("btn");
-  PanelLinks::EnterType = "normal";
+  GamePanel::EnterType = "normal";
   GameCommons::SetCameraState(0);
   UIPanelManager::Instance()->ClosePanel(PanelType::CelebratePanel);
   const int songId = PlayerManager::Instance()->ToPalyMp3ID;
@@ -366,14 +367,14 @@ void CelebratePanel::OnHandleRestartBtn() {
 void CelebratePanel::OnHandleCloseBtn() {
   SettleRun();
   PlayerManager::Instance()->ToPalyMp3ID = nextSongId;
-  PanelLinks::EnterType = "normal";
+  GamePanel::EnterType = "normal";
   GameCommons::SetCameraState(0);
   UIPanelManager::Instance()->ClosePanel(PanelType::CelebratePanel);
   UIPanelManager::Instance()->OpenPanel(PanelType::SongPanel);
 }
 
 void CelebratePanel::OnHandleItemClick(int /*index*/, int songId) {
-  PanelLinks::EnterType = "ad";
+  GamePanel::EnterType = "ad";
   GameCommons::SetCameraState(0);
   AudioManager::Instance()->StopBGMusic();
   GameCtrl::Instance()->GameReady(songId, 1, {}, false);
@@ -384,7 +385,7 @@ void CelebratePanel::OnHandleReplayBtn() {
   const int songId = UserDataCtrl::Instance()->DailySongID();
   GameCommons::SetCameraState(0);
   AudioManager::Instance()->StopBGMusic();
-  PanelLinks::EnterType = "daily_challenge";
+  GamePanel::EnterType = "daily_challenge";
   TrackDataCtrl::Instance()->UpdateSongName(SongListManager::Instance()->GetSongName(songId), "daily_challenge");
   GameCtrl::Instance()->GameReady(songId, 1, AudioLoadFail::Bind<&CelebratePanel::OnReplayLoadFail>(this), true);
 }

@@ -21,6 +21,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -151,7 +152,7 @@ void DiedPanel::OnReviveReward() {
   // A reward that arrives after the run was given up must not bring back a run that has ended.
   if (!IsShown()) return;
   TrackDataCtrl::Instance()->UpdateTrackData(true, true, MusicTime());
-  PanelLinks::EnterType = "revive";
+  GamePanel::EnterType = "revive";
   TrackEventManager::Instance()->Track("revive_success", "songname=" + SongName());
   Revive();
 }

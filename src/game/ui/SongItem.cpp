@@ -13,6 +13,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/PanelContainer.h"
 
 namespace pawbeat {
@@ -54,7 +55,7 @@ void SongItem::OnHandlePlayVideoBtn() {
 
 void SongItem::OnHandleReward() {
   if (beforePlay) beforePlay();
-  PanelLinks::EnterType = "ad";
+  GamePanel::EnterType = "ad";
   TrackDataCtrl::Instance()->UpdateSongName(songName, "ad");
   TrackEventManager::Instance()->Track("unlock_song", "songname=" + songName + "&unlock_way=ad");
   UserDataCtrl::Instance()->AddSongData(SongID);

@@ -8,6 +8,7 @@
 #include "game/core/MessageNames.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/DiedPanel.h"
+#include "game/ui/GamePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {
@@ -92,7 +93,7 @@ TEST_F(DiedPanelTest, ARewardedVideoRevivesAndTheCountdownWaitsWhileItPlays) {
   Steps(1.0f);
   EXPECT_FALSE(Shown());
   EXPECT_EQ(Ball()->ReviveCount, 1);
-  EXPECT_EQ(PanelLinks::EnterType, "revive");
+  EXPECT_EQ(GamePanel::EnterType, "revive");
   EXPECT_EQ(Tracked("revive_success").size(), 1u);
   EXPECT_TRUE(Tracked("give_up").empty());
   EXPECT_EQ(Tracked("ad_reward_given").at(0)["type"], "revive");
