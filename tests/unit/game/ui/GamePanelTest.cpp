@@ -198,7 +198,9 @@ TEST_F(GamePanelTest, AReviveReopensTheScreenAndWaitsForTheTouch) {
   ASSERT_GT(progress, 0.0f);
 
   Ctrl()->UpdateGameState(GameState::GameDie);
-  Ctrl()->UpdateGameState(GameState::GameRevive);  // the ball is placed back and this screen reopens
+  // What the revive screen does on a revive: it closes, then the ball is placed back and this screen reopens.
+  UIPanelManager::Instance()->ClosePanel(PanelType::DiedPanel);
+  Ctrl()->UpdateGameState(GameState::GameRevive);
   Frames(1.0f);
   EXPECT_EQ(Ctrl()->GameState(), GameState::GameRevive);  // nothing moves until the touch
   EXPECT_TRUE(view->startBtn->ActiveSelf());
