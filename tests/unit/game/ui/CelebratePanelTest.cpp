@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/SongListManager.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/services/TrackDataCtrl.h"
 #include "game/ui/CelebratePanel.h"
+#include "game/ui/GamePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {
@@ -189,6 +191,27 @@ TEST_F(CelebratePanelTest, ADailyRunIsNotRecordedOffersTheReplayAndStillUnlocksA
   EXPECT_FALSE(PanelLinks::DailyState);
   EXPECT_EQ(Ball()->ToPalyMp3ID, NextSongAfter(kSong));
   EXPECT_FALSE(Screens()->IsPanelShown(PanelType::CelebratePanel));
+}
+
+TEST_F(CelebratePanelTest, ALockedSongPlayedForAVideoSettlesTheFinishedRunsRecordBeforeStartingTheNewSong) {
+  StartAds();
+  TrackDataCtrl::Instance()->UpdateSongName(SongListManager::Instance()->GetSongName(kSong), "normal");
+  CelebratePanel* view = Open({.song = kSong, .stars = 2});
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(view->songItems.empty());
+  SongItem* item = view->songItems.front().get();
+  const int locked = item->SongID;
+  ASSERT_FALSE(UserDataCtrl::Instance()->HasSong(locked));
+  auto* play = item->itemObj->GetComponent<PanelContainer>()->Get<engine::Button>("PlayVideoBtn");
+  ASSERT_TRUE(play && play->Press());
+  Steps(6.0f);
+  EXPECT_TRUE(UserDataCtrl::Instance()->HasSong(locked));
+  EXPECT_EQ(Ball()->ToPalyMp3ID, locked);
+  EXPECT_EQ(GamePanel::EnterType, "ad");
+  // The finished run is reported under its own song, once.
+  auto end = Tracked("level_end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_EQ(end[0]["songname"], SongListManager::Instance()->GetSongName(kSong));
 }
 
 }  // namespace
