@@ -60,7 +60,7 @@ TEST_F(GameCtrlTest, PauseOnlyPausesAHoppingBall) {
 }
 
 TEST_F(GameCtrlTest, ATrackThatCannotBeBuiltFailsLikeAFailedLoad) {
-  SetBeatMap(kSong, {RunRow(1, 0, "c1"), RunRow(2, 1, "d1")});  // a long tile that never closes
+  SetBeatMap(kSong, {Row(1, 0, "c1"), Row(2, 1, "d1")});  // a long tile that never closes
   int failed = 0;
   Ctrl()->GameReady(kSong, 1, AudioLoadFail::FromCallable([&] { ++failed; }), false);
   EXPECT_EQ(failed, 1);

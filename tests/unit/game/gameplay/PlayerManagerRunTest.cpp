@@ -76,7 +76,7 @@ TEST_F(PlayerManagerRunTest, OneHundredPerfectTilesScore300AndASlidesPointAndEnd
 
   std::vector<SongConfig> rows = PlainBeats(10, 0.5f);
   // A slide with one point and its end line, 3 each.
-  rows.insert(rows.begin() + 5, {RunRow(20, 2.3f, "e1"), RunRow(21, 2.4f, "e3"), RunRow(23, 2.5f, "e2")});
+  rows.insert(rows.begin() + 5, {Row(20, 2.3f, "e1"), Row(21, 2.4f, "e3"), Row(23, 2.5f, "e2")});
   for (size_t i = 9; i < rows.size(); ++i) rows[i].time += 0.5f;
   opened.clear();
   hits.clear();
@@ -147,9 +147,9 @@ TEST_F(PlayerManagerRunTest, TwoExtraLivesCarryTheBallOverTwoMissesWithThreeSeco
 
 TEST_F(PlayerManagerRunTest, SteeringOffALongTileEndsTheRunOnce) {
   std::vector<SongConfig> rows = PlainBeats(4, 0.5f);
-  rows.push_back(RunRow(5, 2.0f, "d1"));
-  rows.push_back(RunRow(6, 3.0f, "d2"));
-  for (int i = 0; i < 5; ++i) rows.push_back(RunRow(7 + i, 3.5f + 0.5f * static_cast<float>(i), "c1"));
+  rows.push_back(Row(5, 2.0f, "d1"));
+  rows.push_back(Row(6, 3.0f, "d2"));
+  for (int i = 0; i < 5; ++i) rows.push_back(Row(7 + i, 3.5f + 0.5f * static_cast<float>(i), "c1"));
   Start(rows);
   ASSERT_TRUE(RunUntil(
       [&] {

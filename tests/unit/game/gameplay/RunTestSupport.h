@@ -31,18 +31,9 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/presentation/SongAudioSource.h"
+#include "unit/game/gameplay/TrackTestSupport.h"
 
 namespace pawbeat::testing {
-
-inline SongConfig RunRow(int id, float time, const std::string& type, float x = 0.0f, const std::string& other = "0") {
-  SongConfig row;
-  row.id = id;
-  row.time = time;
-  row.pos_x = x;
-  row.type = type;
-  row.other = other;
-  return row;
-}
 
 // `count` plain tiles `interval` apart from time 0, at x = 0 unless listed in `offX` (tile index -> x).
 inline std::vector<SongConfig> PlainBeats(int count, float interval, std::vector<std::pair<int, float>> offX = {}) {
@@ -52,7 +43,7 @@ inline std::vector<SongConfig> PlainBeats(int count, float interval, std::vector
     for (auto& [index, value] : offX) {
       if (index == i) x = value;
     }
-    rows.push_back(RunRow(i + 1, interval * static_cast<float>(i), "c1", x));
+    rows.push_back(Row(i + 1, interval * static_cast<float>(i), "c1", x));
   }
   return rows;
 }
