@@ -26,6 +26,8 @@ class TrackDataCtrl : public Singleton<TrackDataCtrl> {
   void UpdateWin(bool state);
   void UpdateQuit(bool state);
   void UpdateFinishTime(float time);
+  // The song position the pending run record holds (where the run ended once it has).
+  float FinishTime() const { return _data.finishTimes; }
   void UpdateEndState(int star, int money, bool claim);
   // One revive offer: appended to the three revive lists under the next 1-based number.
   void UpdateTrackData(bool isad, bool isreward, float dieTime);

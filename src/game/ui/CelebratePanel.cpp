@@ -291,8 +291,11 @@ void CelebratePanel::SetGoldTimes(int times, int index) {
 
 void CelebratePanel::UpdateRunTrack() {
   PlayerManager* run = PlayerManager::Instance();
-  TrackDataCtrl::Instance()->UpdateTrackData(run->StarCount == 3, pauseState, AudioManager::Instance()->PlayingTime(),
-                                             run->StarCount, run->PlayingGoldNum, false);
+  TrackDataCtrl* track = TrackDataCtrl::Instance();
+  // The music has stopped by the time the result shows: then the record's own finish time stands, rather than 0.
+  const float playing = AudioManager::Instance()->PlayingTime();
+  const float time = playing > 0.0f ? playing : track->FinishTime();
+  track->UpdateTrackData(run->StarCount == 3, pauseState, time, run->StarCount, run->PlayingGoldNum, false);
 }
 
 void CelebratePanel::SettleRun() {

@@ -61,6 +61,14 @@ TEST_F(DiedPanelTest, WaitingOutTheCountdownGivesUpOnceRecordsTheResultAndEndsTh
   Steps(6.0f);
   EXPECT_EQ(Tracked("give_up").size(), 1u);
   EXPECT_EQ(Tracked("enter_revive").size(), 1u);
+
+  // On from the result screen: the run is reported with the time it ended, not the stopped music's 0.
+  const double fellAt = std::stod(Tracked("give_up")[0]["finish_time"].get<std::string>());
+  ASSERT_GT(fellAt, 1.0);
+  ASSERT_TRUE(Press(PanelType::CelebratePanel, "NoBtn"));
+  auto end = Tracked("level_end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_NEAR(end[0]["finish_times"].get<double>(), fellAt, 0.05);
 }
 
 TEST_F(DiedPanelTest, ANewPlayerGetsOnlyTheFreeReviveAndNoAutomaticGiveUp) {
