@@ -102,7 +102,7 @@ class ResultScreensShotTest : public ::testing::Test {
   fs::path data_;
 };
 
-TEST_F(ResultScreensShotTest, TheResultScreenAfterThreeStarsAndTheReviveScreenAfterTwoSeconds) {
+TEST_F(ResultScreensShotTest, TheResultScreenAfterThreeStarsAndTheReviveScreensOfANormalAndADailyRun) {
   engine::LogCapture log;
   pawbeat::UserDataCtrl* user = pawbeat::UserDataCtrl::Instance();
   if (user->IsNewPlayer()) user->UpdateNewPlayer();
@@ -132,6 +132,15 @@ TEST_F(ResultScreensShotTest, TheResultScreenAfterThreeStarsAndTheReviveScreenAf
   Frames(2.3f);
   const size_t reviveColours = Shot("revive_screen.png");
   EXPECT_GT(reviveColours, 1000u);
+
+  // A daily run's revive: the cat food above the plea, one gone after the first second.
+  pawbeat::PanelLinks::CallClosePanel(PanelType::DiedPanel);
+  pawbeat::PanelLinks::DailyState = true;
+  pawbeat::PanelLinks::CallOpenPanel(PanelType::DiedPanel);
+  Frames(1.3f);
+  // The revive view only dims what was drawn before it: a few frames let the last picture fade out.
+  for (int frame = 0; frame < 8; ++frame) Shot("");
+  EXPECT_GT(Shot("revive_daily_screen.png"), 1000u);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
   std::printf("result screen: %zu colours, revive screen: %zu colours\n", resultColours, reviveColours);
 }
