@@ -80,13 +80,17 @@ class ResultScreensShotTest : public ::testing::Test {
   static void Frames(float seconds) {
     for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) pawbeat::GameLoop::Step(1.0 / 60.0);
   }
-  // The scene, then the screens over it, saved as `name` unless empty; the picture's distinct colours.
+  // The scene, then the screens over it, saved as `name` unless empty; the picture's distinct colours. The menu
+  // views only dim what was drawn before them, so a few frames let an earlier picture fade out first.
   size_t Shot(const std::string& name) {
     engine::UiSystem::Layout();
     engine::SceneRenderer scene(*device_);
     engine::UiRenderer ui;
-    scene.RenderFrame(window_->DrawableSize());
-    ui.Render(*device_, window_->DrawableSize());
+    for (int frame = 0; frame < 8; ++frame) {
+      if (frame > 0) window_->SwapBuffers();
+      scene.RenderFrame(window_->DrawableSize());
+      ui.Render(*device_, window_->DrawableSize());
+    }
     if (!name.empty()) EXPECT_TRUE(device_->SaveScreenshot(rendertest::OutputPath(name)));
     glm::ivec2 size;
     std::vector<uint8_t> pixels = device_->ReadBackBuffer(size);
@@ -123,11 +127,15 @@ TEST_F(ResultScreensShotTest, TheResultScreenAfterThreeStarsAndTheReviveScreensO
   const size_t resultColours = Shot("result_screen.png");
   EXPECT_GT(resultColours, 2000u);
 
+  // Two stars on a later song: no wheel, the longer song list, the crying cat.
   pawbeat::PanelLinks::CallClosePanel(PanelType::CelebratePanel);
-  // The revive view draws over what the run's camera left (nothing else clears): start from the run's view.
-  pawbeat::GameCommons::SetCameraState(0);
-  Shot("");
-  Shot("");
+  run->StarCount = 2;
+  run->PlayingScore = 655;
+  pawbeat::PanelLinks::CallOpenPanel(PanelType::CelebratePanel);
+  Frames(2.5f);
+  EXPECT_GT(Shot("result_screen_two_stars.png"), 1000u);
+
+  pawbeat::PanelLinks::CallClosePanel(PanelType::CelebratePanel);
   pawbeat::PanelLinks::CallOpenPanel(PanelType::DiedPanel);
   Frames(2.3f);
   const size_t reviveColours = Shot("revive_screen.png");
@@ -138,8 +146,6 @@ TEST_F(ResultScreensShotTest, TheResultScreenAfterThreeStarsAndTheReviveScreensO
   pawbeat::PanelLinks::DailyState = true;
   pawbeat::PanelLinks::CallOpenPanel(PanelType::DiedPanel);
   Frames(1.3f);
-  // The revive view only dims what was drawn before it: a few frames let the last picture fade out.
-  for (int frame = 0; frame < 8; ++frame) Shot("");
   EXPECT_GT(Shot("revive_daily_screen.png"), 1000u);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
   std::printf("result screen: %zu colours, revive screen: %zu colours\n", resultColours, reviveColours);

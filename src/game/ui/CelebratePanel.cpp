@@ -254,6 +254,8 @@ void CelebratePanel::SetSongList(bool state) {
 
 void CelebratePanel::OnUpdaten() {
   if (!isOpenPanel || stopState) return;
+  // Without the wheel (fewer than three stars) there is no bonus to offer: "Gold" keeps the run's own gold.
+  if (circleBG && !circleBG->ActiveSelf()) return;
   curValue += engine::Time::DeltaTime() * rotateRate * sign;
   if (lineTrans) lineTrans->SetLocalEulerAngles({0.0f, 0.0f, curValue});
   if (curValue >= maxValue || curValue <= minValue) sign = curValue >= maxValue ? -1.0f : 1.0f;

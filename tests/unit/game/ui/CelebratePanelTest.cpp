@@ -155,6 +155,8 @@ TEST_F(CelebratePanelTest, OpeningRecordsTheResultAndThreeStarsUnlockTheNextSong
     EXPECT_EQ(Active(PanelType::CelebratePanel, "CircleBG"), c.wheel);
     EXPECT_EQ(view->songList->SizeDelta().y, c.wheel ? 491.0f : 800.0f);
     EXPECT_EQ(TextOf(PanelType::CelebratePanel, "Score"), "77");
+    Steps(0.5f);  // the needle moves the bonus only while its wheel is offered
+    EXPECT_EQ(TextOf(PanelType::CelebratePanel, "Gold"), c.wheel ? std::to_string(12 * view->intTime) : "12");
     if (c.stars == 3) {
       EXPECT_TRUE(user->HasSong(c.next));
     }
