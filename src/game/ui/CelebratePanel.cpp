@@ -125,6 +125,7 @@ void CelebratePanel::OnOpenPanel() {
 }
 
 void CelebratePanel::RefreshSongArr() {
+  for (auto& item : songItems) item->DestroyItem();
   songItems.clear();
   if (!content) return;
   std::vector<SongList> locked = SongListManager::Instance()->GetUnlockSongArr();

@@ -34,7 +34,12 @@ SongItem::~SongItem() {
     AdManager* ads = AdManager::Instance();
     if (ads->rewardCallBack == OnHandleRewardCallBack::Bind<&SongItem::OnHandleReward>(this)) ads->rewardCallBack = {};
   }
+}
+
+void SongItem::DestroyItem() {
   if (itemObj) engine::GameObject::DestroyImmediate(itemObj);
+  itemObj = nullptr;
+  container_ = nullptr;
 }
 
 void SongItem::Init(int songId, CallBack handler) {

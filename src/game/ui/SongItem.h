@@ -24,7 +24,9 @@ class SongItem {
 
   // The row under `parent`, or nullptr (logged by the template loader) when the template cannot be made.
   static std::unique_ptr<SongItem> Create(const std::string& path, engine::Transform* parent);
+  // Leaves the row's object alone: it goes with the list it was made under, or with DestroyItem.
   ~SongItem();
+  void DestroyItem();
 
   void Init(int songId, CallBack callBack);
   // Runs at the start of the reward handler, before the run record is re-targeted at this song.
