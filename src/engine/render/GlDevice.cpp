@@ -31,6 +31,14 @@ class GlDevice final : public RenderDevice {
     stats_ = {};
     backBuffer_ = size;
     resources_.CollectReleased();
+    // A swapped back buffer holds whatever it held before: where no camera clears (a menu camera that clears only
+    // depth, an uncovered strip) the last frames would show through.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
   void DrawView(const ViewSetup& view, const std::vector<DrawItem>& items) override;
