@@ -7,6 +7,7 @@
 #include "app/Report.h"
 #include "app/RunSession.h"
 #include "app/Runners.h"
+#include "app/ScreenBot.h"
 #include "app/ScreenStartup.h"
 #include "app/UiScript.h"
 #include "engine/audio/AudioSystem.h"
@@ -59,6 +60,12 @@ int RunHeadless(const AppOptions& options) {
     }
     StartScreens();
   }
+  // With a script the bot answers the real screens; without one it plays a run through the stand-in.
+  std::optional<ScreenBot> bot;
+  if (!options.autoplay.empty() && script) {
+    bot.emplace(options, *ParseAutoplay(options.autoplay));
+    bot->Begin();
+  }
   std::optional<RunSession> session;
   if (!options.autoplay.empty() && !script) {
     session.emplace(options, *ParseAutoplay(options.autoplay));
@@ -72,7 +79,12 @@ int RunHeadless(const AppOptions& options) {
   engine::Input& input = GameInput::Main();
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
-  while (engine::Time::RealTime() < seconds && !(session && session->Done()) && !(script && script->Done())) {
+  // The bot's run stops on the result screen once the script has nothing left to do there.
+  auto scriptDone = [&] {
+    if (!script->Done()) return false;
+    return !bot || script->Quit() || script->Failed() || bot->AtResult();
+  };
+  while (engine::Time::RealTime() < seconds && !(session && session->Done()) && !(script && scriptDone())) {
     double delta = frame;
     if (virtualClock) engine::HttpClient::WaitForLocalReads(kLocalReadWaitSeconds);
     if (!virtualClock) {
@@ -86,8 +98,10 @@ int RunHeadless(const AppOptions& options) {
     input.BeginFrame();
     if (session) session->BeforeFrame(input, delta);
     if (script) script->BeforeFrame(input, delta);
+    if (bot) bot->BeforeFrame(input, delta, *script);
     GameLoop::Step(delta, input);
     if (session) session->AfterFrame(delta);
+    if (bot) bot->AfterFrame(delta);
     renderer.RenderFrame(screen);
     uiRenderer.Render(*device, screen);
     if (script) script->AfterRender({});
@@ -101,6 +115,11 @@ int RunHeadless(const AppOptions& options) {
     code = script->Failed() ? 1 : 0;
     nlohmann::ordered_json report;
     report["result"] = script->Failed() ? "script_failed" : "quit";
+    if (bot) {
+      nlohmann::ordered_json run = bot->Report();
+      if (script->Failed()) run.erase("result");
+      report.update(run);
+    }
     report["script"] = script->Summary();
     WriteRunReport(options.report, std::move(report));
   } else {

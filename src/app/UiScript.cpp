@@ -107,42 +107,69 @@ void UiScript::Fail(const ScriptStep& step, const std::string& problem) {
   done_ = true;
 }
 
-bool UiScript::Tap(const ScriptStep& step, engine::Input& input) {
-  const std::string target = std::string(PanelTypeName(step.panel)) + "/" + step.widget;
+namespace {
+
+// The widget PANEL/WIDGET names (a container name or a path below the screen's root), or why there is none.
+engine::GameObject* FindWidget(PanelType panel, const std::string& name, std::string& problem) {
+  const std::string target = std::string(PanelTypeName(panel)) + "/" + name;
   UIPanelManager* screens = UIPanelManager::Instance();
-  BaseLogic* logic = screens->GetLogic(step.panel);
+  BaseLogic* logic = screens->GetLogic(panel);
   BasePanel* view = logic ? logic->uiPanel.get() : nullptr;
-  if (view == nullptr || !screens->IsPanelShown(step.panel)) {
-    Fail(step, "cannot tap " + target + ": the screen is not shown");
-    return false;
+  if (view == nullptr || !screens->IsPanelShown(panel)) {
+    problem = "cannot tap " + target + ": the screen is not shown";
+    return nullptr;
   }
   engine::GameObject* widget = nullptr;
   if (view->panelContainer) {
-    auto it = view->panelContainer->objDic.find(step.widget);
+    auto it = view->panelContainer->objDic.find(name);
     if (it != view->panelContainer->objDic.end()) widget = it->second;
   }
   if (widget == nullptr) {
-    if (engine::Transform* found = view->panelObj->GetTransform()->Find(step.widget)) widget = found->GetGameObject();
+    if (engine::Transform* found = view->panelObj->GetTransform()->Find(name)) widget = found->GetGameObject();
   }
-  auto* rect = widget ? widget->GetComponent<engine::RectTransform>() : nullptr;
-  if (rect == nullptr) {
-    Fail(step, "cannot tap " + target + ": no such widget");
-    return false;
+  if (widget == nullptr || widget->GetComponent<engine::RectTransform>() == nullptr) {
+    problem = "cannot tap " + target + ": no such widget";
+    return nullptr;
   }
   if (!widget->ActiveInHierarchy()) {
-    Fail(step, "cannot tap " + target + ": the widget is hidden");
-    return false;
+    problem = "cannot tap " + target + ": the widget is hidden";
+    return nullptr;
   }
+  return widget;
+}
+
+}  // namespace
+
+bool UiScript::Tappable(PanelType panel, const std::string& widget) {
+  std::string problem;
+  return UIPanelManager::HasInstance() && FindWidget(panel, widget, problem) != nullptr;
+}
+
+std::string UiScript::Press(PanelType panel, const std::string& name, engine::Input& input, const char* who) {
+  std::string problem;
+  engine::GameObject* widget = FindWidget(panel, name, problem);
+  if (widget == nullptr) return problem;
   // Overlay canvases: world units are screen pixels from the bottom-left, as the pointer's are.
-  const auto corners = rect->WorldCorners();
+  const auto corners = widget->GetComponent<engine::RectTransform>()->WorldCorners();
   tapAt_ = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
   input.ContactDown(kScriptFinger, tapAt_);
   lift_ = true;
-  engine::Log::Info("script: tap " + target);
+  pressedNow_ = true;
+  engine::Log::Info(std::string(who) + ": tap " + std::string(PanelTypeName(panel)) + "/" + name);
+  return {};
+}
+
+bool UiScript::Tap(const ScriptStep& step, engine::Input& input) {
+  std::string problem = Press(step.panel, step.widget, input);
+  if (!problem.empty()) {
+    Fail(step, problem);
+    return false;
+  }
   return true;
 }
 
 void UiScript::BeforeFrame(engine::Input& input, double deltaSeconds) {
+  pressedNow_ = false;
   if (!started_) {
     started_ = true;  // the game's components start inside the first frame: the steps begin after it
     return;
@@ -186,6 +213,7 @@ void UiScript::BeforeFrame(engine::Input& input, double deltaSeconds) {
       case ScriptStep::Kind::Quit:
         ++next_;
         done_ = true;
+        quit_ = true;
         return;
     }
   }

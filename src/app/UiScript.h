@@ -49,7 +49,16 @@ class UiScript {
   // After the frame was drawn: takes a screenshot a step asked for. `save` is empty without a window.
   void AfterRender(const std::function<bool(const std::string&)>& save);
 
+  // A click on PANEL/WIDGET through the script's finger, as a `tap` step does: pressed now, lifted next frame.
+  // Empty when pressed, else why it could not be (nothing is pressed then).
+  std::string Press(PanelType panel, const std::string& widget, engine::Input& input, const char* who = "script");
+  // A click is under way (pressed last frame, lifting this one): nothing else presses this frame.
+  bool Clicking() const { return lift_ || pressedNow_; }
+  // Whether PANEL/WIDGET is shown and could be pressed.
+  static bool Tappable(PanelType panel, const std::string& widget);
+
   bool Done() const { return done_; }
+  bool Quit() const { return quit_; }
   bool Failed() const { return failed_; }
   // Steps done, the failure if any, and the screens shown now.
   nlohmann::ordered_json Summary() const;
@@ -65,10 +74,12 @@ class UiScript {
   bool waiting_ = false;
   bool started_ = false;
   bool lift_ = false;          // a tap pressed last frame lifts this frame
+  bool pressedNow_ = false;    // a tap was pressed this frame
   glm::vec2 tapAt_{0.0f};
   std::optional<std::string> shot_;
   bool done_ = false;
   bool failed_ = false;
+  bool quit_ = false;
   std::string failure_;
 };
 

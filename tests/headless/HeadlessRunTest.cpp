@@ -217,6 +217,65 @@ TEST_F(HeadlessRun, TheVirtualClockReplaysARunExactly) {
   EXPECT_EQ(first.report.dump(), second.report.dump());
 }
 
+// The bot on the real screens: --autoplay with a script (here one without steps) taps the loading screen's start
+// button, the start area and the revive screen's buttons, and stops on the result screen.
+class ScreenBotRun : public HeadlessRun {
+ protected:
+  Outcome PlayScreens(std::vector<std::string> args, const std::string& tag) {
+    const fs::path script = dir_ / "none.script";
+    std::ofstream(script) << "# the bot answers every screen\n";
+    args.insert(args.end(), {"--script", script.string()});
+    return Play(args, tag);
+  }
+
+  json Record() const {
+    std::string text = ReadAll(Data() / "json" / "userData.json");
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);  // the byte-order mark
+    return json::parse(text, nullptr, false);
+  }
+};
+
+TEST_F(ScreenBotRun, ANewPlayersFirstStartRevivesForFreeAndEndsTheNewPlayerState) {
+  // Two extra lives carry the ball over the first misses; the third miss opens the revive screen.
+  Outcome run = PlayScreens({"--autoplay=miss:4", "--song", "9003"}, "first");
+  const json& r = run.report;
+  ASSERT_EQ(r.value("result", ""), "finished") << run.log;
+  EXPECT_NE(run.log.find("autoplay: tap LoadingPanel/StartBtn"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("autoplay: tap DiedPanel/FreeReviveBtn"), std::string::npos) << run.log;
+  EXPECT_EQ(r["revives"], 1);
+  EXPECT_EQ(r["script"]["open_panels"], json::array({"CelebratePanel"}));
+  EXPECT_FALSE(r["progress"]["new_player"].get<bool>());
+  EXPECT_EQ(Record()["NewPlayer"], 1);
+}
+
+TEST_F(ScreenBotRun, AReturningPlayerRevivesByVideoAndAPerfectRunUnlocksTheNextSong) {
+  ASSERT_EQ(PlayScreens({"--autoplay=perfect", "--song", "9002"}, "first").report.value("result", ""), "finished");
+
+  Outcome video = PlayScreens({"--autoplay=miss:3", "--song", "9001", "--revive", "yes", "--ads", "ready"}, "video");
+  ASSERT_EQ(video.report.value("result", ""), "finished") << video.log;
+  EXPECT_NE(video.log.find("autoplay: tap DiedPanel/ReviveBtn"), std::string::npos) << video.log;
+  EXPECT_EQ(video.report["revives"], 1);
+  EXPECT_LT(video.report["stars"].get<int>(), 3);
+  EXPECT_FALSE(video.report["progress"]["next_unlocked"].get<bool>());
+
+  Outcome perfect = PlayScreens({"--autoplay=perfect", "--song", "9001"}, "perfect");
+  const json& r = perfect.report;
+  ASSERT_EQ(r.value("result", ""), "finished") << perfect.log;
+  EXPECT_EQ(r["stars"], 3);
+  EXPECT_EQ(r["progress"]["stars"], 3);
+  EXPECT_EQ(r["progress"]["next_song"], 9002);
+  EXPECT_TRUE(r["progress"]["next_unlocked"].get<bool>());
+  EXPECT_EQ(Record().dump().find("9002") != std::string::npos, true);
+}
+
+TEST_F(ScreenBotRun, GivingUpOnTheReviveScreenEndsTheRun) {
+  ASSERT_EQ(PlayScreens({"--autoplay=perfect", "--song", "9002"}, "first").report.value("result", ""), "finished");
+  Outcome run = PlayScreens({"--autoplay=miss:3", "--song", "9001", "--revive", "no"}, "no");
+  ASSERT_EQ(run.report.value("result", ""), "died") << run.log;
+  EXPECT_NE(run.log.find("autoplay: tap DiedPanel/NoBtn"), std::string::npos) << run.log;
+  EXPECT_EQ(run.report["revives"], 0);
+}
+
 TEST_F(HeadlessRun, ASongThatCannotBeLoadedIsReportedAsSuch) {
   Outcome run = Play({"--autoplay", "--song", "4242"}, "unknown", false);
   EXPECT_EQ(run.exitCode, 1);

@@ -1,0 +1,109 @@
+#include "app/ScreenBot.h"
+
+#include "app/UiScript.h"
+#include "engine/base/Log.h"
+#include "game/core/Common.h"
+#include "game/config/SongListManager.h"
+#include "game/gameplay/GameCtrl.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/ui/UIPanelManager.h"
+
+namespace pawbeat::app {
+
+ScreenBot::ScreenBot(const AppOptions& options, AutoplaySpec spec) : options_(options), bot_(spec) {}
+
+void ScreenBot::Begin() {
+  recorder_.Install();
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  if (options_.song >= 0) {
+    // No song list to pick it from: the song becomes the last one played, unlocked if it was not.
+    if (!SongListManager::Instance()->GetSongByID(options_.song)) {
+      engine::Log::Info("autoplay: no song " + std::to_string(options_.song) + "; the start-up picks its own");
+    } else {
+      if (user->GetSongLockType(options_.song) != 1) user->AddSongData(options_.song);
+      user->RecordeSongID(options_.song);
+    }
+  }
+  engine::Log::Info("autoplay on the screens: " + options_.autoplay + ", revive " + options_.revive);
+}
+
+bool ScreenBot::Answer(PanelType panel, const std::string& widget, engine::Input& input, UiScript& script) {
+  const auto key = std::make_pair(panel, widget);
+  if (!UiScript::Tappable(panel, widget)) {
+    answered_.erase(key);
+    return false;
+  }
+  if (answered_.count(key) != 0) return false;
+  if (!script.Press(panel, widget, input, "autoplay").empty()) return false;
+  answered_.insert(key);
+  return true;
+}
+
+void ScreenBot::BeforeFrame(engine::Input& input, double deltaSeconds, UiScript& script) {
+  bot_.BeforeFrame(input, deltaSeconds);
+  UIPanelManager* screens = UIPanelManager::Instance();
+  if (screens->IsPanelShown(PanelType::DiedPanel)) dying_ = true;
+  if (screens->IsPanelShown(PanelType::CelebratePanel)) return;
+  if (script.Clicking()) return;
+
+  if (Answer(PanelType::LoadingPanel, "StartBtn", input, script)) return;
+  if (screens->IsPanelShown(PanelType::DiedPanel)) {
+    const bool newPlayer = UserDataCtrl::Instance()->IsNewPlayer();
+    if (options_.revive == "no" && newPlayer && !toldNoGiveUp_) {
+      toldNoGiveUp_ = true;  // a new player's revive screen offers no give-up: the free revive is all there is
+      engine::Log::Info("autoplay: a new player cannot give up; taking the free revive");
+    }
+    if (options_.revive == "no" && !newPlayer) {
+      Answer(PanelType::DiedPanel, "NoBtn", input, script);
+      return;
+    }
+    if (Answer(PanelType::DiedPanel, "FreeReviveBtn", input, script)) return;
+    Answer(PanelType::DiedPanel, "ReviveBtn", input, script);
+    return;
+  }
+  Answer(PanelType::GamePanel, "StartBtn", input, script);
+}
+
+void ScreenBot::AfterFrame(double deltaSeconds) {
+  recorder_.AfterFrame(deltaSeconds);
+  bot_.AfterFrame(deltaSeconds);
+  const GameState state = GameCtrl::Instance()->GameState();
+  if (dying_ && !UIPanelManager::Instance()->IsPanelShown(PanelType::DiedPanel) &&
+      (state == GameState::GameRevive || IsMovingState(state))) {
+    dying_ = false;
+  }
+  const bool result = UIPanelManager::Instance()->IsPanelShown(PanelType::CelebratePanel);
+  if (result && !atResult_) {
+    // The run as the result screen has booked it.
+    UserDataCtrl* user = UserDataCtrl::Instance();
+    const int song = user->LastSongID();
+    const SongList* next = SongListManager::Instance()->GetNextSongByID(song);
+    progress_ = nlohmann::ordered_json::object();
+    progress_["song"] = song;
+    progress_["stars"] = user->GetSongStar(song);
+    progress_["best_score"] = user->GetSongScore(song);
+    progress_["next_song"] = next ? next->id : -1;
+    progress_["next_unlocked"] = next != nullptr && user->GetSongLockType(next->id) == 1;
+    progress_["gold_balance"] = user->GoldNum();
+    progress_["new_player"] = user->IsNewPlayer();
+  }
+  atResult_ = result;
+}
+
+nlohmann::ordered_json ScreenBot::Report() const {
+  PlayerManager* run = PlayerManager::Instance();
+  nlohmann::ordered_json out;
+  out["song_name"] = run->PlayingSongName;
+  out["autoplay"] = options_.autoplay;
+  out["result"] = progress_.is_null() ? "quit" : dying_ ? "died" : "finished";
+  out["score"] = run->PlayingScore;
+  out["stars"] = run->StarCount;
+  out["gold"] = run->PlayingGoldNum;
+  out["revives"] = run->ReviveCount;
+  out.update(recorder_.Summary(options_.fps));
+  out["progress"] = progress_.is_null() ? nlohmann::ordered_json::object() : progress_;
+  return out;
+}
+
+}  // namespace pawbeat::app

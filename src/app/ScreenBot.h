@@ -1,0 +1,54 @@
+#pragma once
+// The autoplay bot on the real screens (--autoplay with --script): besides steering the ball it answers the
+// screens as a player would, by clicking their widgets through the script's finger: the loading screen's start
+// button, the start area of the home/in-game screen, the revive screen's buttons as --revive says. The run ends
+// on the result screen unless the script has steps left.
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/AppOptions.h"
+#include "app/AutoplayBot.h"
+#include "app/RunRecorder.h"
+#include "game/config/PanelType.h"
+
+namespace engine {
+class Input;
+}
+
+namespace pawbeat::app {
+
+class UiScript;
+
+class ScreenBot {
+ public:
+  ScreenBot(const AppOptions& options, AutoplaySpec spec);
+
+  // After the screens were started: --song becomes the song the start-up loads.
+  void Begin();
+  // After the script's own steps of the frame: answers a screen that waits, unless the script clicks.
+  void BeforeFrame(engine::Input& input, double deltaSeconds, UiScript& script);
+  void AfterFrame(double deltaSeconds);
+  // The result screen is shown.
+  bool AtResult() const { return atResult_; }
+
+  // The run's fields of the report.
+  nlohmann::ordered_json Report() const;
+
+ private:
+  // Clicks PANEL/WIDGET once while it stays shown; true when it clicked now.
+  bool Answer(PanelType panel, const std::string& widget, engine::Input& input, UiScript& script);
+
+  AppOptions options_;
+  AutoplayBot bot_;
+  RunRecorder recorder_;
+  std::set<std::pair<PanelType, std::string>> answered_;  // clicked and still shown
+  bool dying_ = false;     // the revive screen opened and no revive has followed yet
+  bool atResult_ = false;
+  bool toldNoGiveUp_ = false;
+  nlohmann::ordered_json progress_;
+};
+
+}  // namespace pawbeat::app
