@@ -7,6 +7,7 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/services/AdManager.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat::app {
@@ -59,7 +60,11 @@ void ScreenBot::BeforeFrame(engine::Input& input, double deltaSeconds, UiScript&
       return;
     }
     if (Answer(PanelType::DiedPanel, "FreeReviveBtn", input, script)) return;
-    Answer(PanelType::DiedPanel, "ReviveBtn", input, script);
+    // The video may still be loading when the screen opens: the bot waits for it, as long as the countdown
+    // allows (until the give-up button shows).
+    if (AdManager::Instance()->GetRewardAdReady() || UiScript::Tappable(PanelType::DiedPanel, "NoBtn")) {
+      Answer(PanelType::DiedPanel, "ReviveBtn", input, script);
+    }
     return;
   }
   Answer(PanelType::GamePanel, "StartBtn", input, script);

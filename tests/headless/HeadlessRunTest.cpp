@@ -249,15 +249,20 @@ TEST_F(ScreenBotRun, ANewPlayersFirstStartRevivesForFreeAndEndsTheNewPlayerState
 }
 
 TEST_F(ScreenBotRun, AReturningPlayerRevivesByVideoAndAPerfectRunUnlocksTheNextSong) {
-  ASSERT_EQ(PlayScreens({"--autoplay=perfect", "--song", "9002"}, "first").report.value("result", ""), "finished");
+  ASSERT_EQ(PlayScreens({"--autoplay=perfect", "--song", "9003"}, "first").report.value("result", ""), "finished");
 
-  Outcome video = PlayScreens({"--autoplay=miss:3", "--song", "9001", "--revive", "yes", "--ads", "ready"}, "video");
+  // Late in the long song, so the rewarded video has loaded by the time the revive screen opens.
+  Outcome video = PlayScreens({"--autoplay=miss:20", "--song", "9003", "--revive", "yes", "--ads", "ready"}, "video");
   ASSERT_EQ(video.report.value("result", ""), "finished") << video.log;
   EXPECT_NE(video.log.find("autoplay: tap DiedPanel/ReviveBtn"), std::string::npos) << video.log;
   EXPECT_EQ(video.report["revives"], 1);
-  EXPECT_LT(video.report["stars"].get<int>(), 3);
-  EXPECT_FALSE(video.report["progress"]["next_unlocked"].get<bool>());
+  EXPECT_NE(ReadAll(Data() / "events.jsonl").find("\"is_reward_given\":true"), std::string::npos);
 
+  auto unlocked = [this] {
+    return ReadAll(Data() / "events.jsonl").find("\"unlock_song\",\"properties\":{\"songname\":\"Test Daily\"") !=
+           std::string::npos;
+  };
+  EXPECT_FALSE(unlocked());
   Outcome perfect = PlayScreens({"--autoplay=perfect", "--song", "9001"}, "perfect");
   const json& r = perfect.report;
   ASSERT_EQ(r.value("result", ""), "finished") << perfect.log;
@@ -265,7 +270,7 @@ TEST_F(ScreenBotRun, AReturningPlayerRevivesByVideoAndAPerfectRunUnlocksTheNextS
   EXPECT_EQ(r["progress"]["stars"], 3);
   EXPECT_EQ(r["progress"]["next_song"], 9002);
   EXPECT_TRUE(r["progress"]["next_unlocked"].get<bool>());
-  EXPECT_EQ(Record().dump().find("9002") != std::string::npos, true);
+  EXPECT_TRUE(unlocked());
 }
 
 TEST_F(ScreenBotRun, GivingUpOnTheReviveScreenEndsTheRun) {

@@ -36,6 +36,9 @@ void MainScript::Awake() {
 void MainScript::Start() {
   TrackEventManager::Instance()->StartAnalytics();
   LogEventManager::Instance()->TrackDay();
+  // The advert service starts with the game: its adverts load a few seconds apart, so one made on first use
+  // (the first revive screen) would have no video ready within the countdown.
+  AdManager::Instance();
   UIPanelManager::Instance()->OpenPanel(PanelType::LoadingPanel);
   MessageManager::BroadMessage(MessageNames::OnHandleOpenLoadingPanle);
   TrackDataCtrl* track = TrackDataCtrl::Instance();
