@@ -81,7 +81,7 @@ std::optional<float> AutoplayBot::WantedX() {
   const int index = run->blockCheckIndex;
   if (index < 0 || index >= static_cast<int>(track.blocks.size())) return std::nullopt;
 
-  if (spec_.kind == AutoplaySpec::Kind::Miss && !missDone_ && index >= spec_.missAt) givingUp_ = true;
+  if (mode_.kind == AutoplayMode::Kind::Miss && !missDone_ && index >= mode_.missAt) givingUp_ = true;
   const float tileX = TileX(track, index);
   if (givingUp_) return tileX >= 0.0f ? -kOffTrackX : kOffTrackX;
 
@@ -97,7 +97,7 @@ std::optional<float> AutoplayBot::WantedX() {
     }
     return tileX;  // stay on the long tile whatever the landing was
   }
-  if (spec_.kind == AutoplaySpec::Kind::Good) return tileX + (tileX > 0.0f ? -kGoodOffset : kGoodOffset);
+  if (mode_.kind == AutoplayMode::Kind::Good) return tileX + (tileX > 0.0f ? -kGoodOffset : kGoodOffset);
   return tileX;
 }
 

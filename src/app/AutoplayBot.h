@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "app/AutoplaySpec.h"
+#include "app/AutoplayMode.h"
 
 namespace engine {
 class Input;
@@ -40,7 +40,7 @@ class FingerModel {
 
 class AutoplayBot {
  public:
-  explicit AutoplayBot(AutoplaySpec spec) : spec_(spec) {}
+  explicit AutoplayBot(AutoplayMode mode) : mode_(mode) {}
 
   // Before the frame's game step: moves the finger for a frame of `deltaSeconds`.
   void BeforeFrame(engine::Input& input, double deltaSeconds);
@@ -54,7 +54,7 @@ class AutoplayBot {
   void Press(engine::Input& input, float ballX);
   void Release(engine::Input& input);
 
-  AutoplaySpec spec_;
+  AutoplayMode mode_;
   FingerModel model_;
   bool held_ = false;
   float pointerX_ = 0.0f;

@@ -37,7 +37,7 @@ std::string DailyDifficulty(int level) { return level <= 1 ? "" : level == 2 ? "
 
 }  // namespace
 
-RunSession::RunSession(const AppOptions& options, AutoplaySpec spec) : options_(options), bot_(spec) {}
+RunSession::RunSession(const AppOptions& options, AutoplayMode mode) : options_(options), bot_(mode) {}
 
 // As the daily screen does: today's song once chosen, else one of the level's difficulty, kept for the day.
 int RunSession::ChooseDailySong() const {

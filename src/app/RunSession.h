@@ -20,7 +20,7 @@ namespace pawbeat::app {
 
 class RunSession {
  public:
-  RunSession(const AppOptions& options, AutoplaySpec spec);
+  RunSession(const AppOptions& options, AutoplayMode mode);
 
   // Prepares the song; the run starts when the in-game screen would open.
   void Begin();

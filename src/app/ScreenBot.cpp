@@ -12,7 +12,7 @@
 
 namespace pawbeat::app {
 
-ScreenBot::ScreenBot(const AppOptions& options, AutoplaySpec spec) : options_(options), bot_(spec) {}
+ScreenBot::ScreenBot(const AppOptions& options, AutoplayMode mode) : options_(options), bot_(mode) {}
 
 void ScreenBot::Begin() {
   recorder_.Install();

@@ -24,7 +24,7 @@ class UiScript;
 
 class ScreenBot {
  public:
-  ScreenBot(const AppOptions& options, AutoplaySpec spec);
+  ScreenBot(const AppOptions& options, AutoplayMode mode);
 
   // After the screens were started: --song becomes the song the start-up loads.
   void Begin();

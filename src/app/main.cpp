@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
-#include "app/AutoplaySpec.h"
+#include "app/AutoplayMode.h"
 #include "app/Paths.h"
 #include "app/Runners.h"
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/AutoplayBot.h"
-#include "app/AutoplaySpec.h"
+#include "app/AutoplayMode.h"
 
 namespace pawbeat::app {
 namespace {
 
 TEST(Autoplay, TheOptionNamesABot) {
-  using Kind = AutoplaySpec::Kind;
+  using Kind = AutoplayMode::Kind;
   struct Case {
     const char* text;
     bool ok;
@@ -20,11 +20,11 @@ TEST(Autoplay, TheOptionNamesABot) {
       {"miss:3x", false, Kind::Miss, 0},    {"Perfect", false, Kind::Miss, 0}, {"", false, Kind::Miss, 0},
   };
   for (const Case& c : cases) {
-    auto spec = ParseAutoplay(c.text);
-    ASSERT_EQ(spec.has_value(), c.ok) << c.text;
+    auto mode = ParseAutoplay(c.text);
+    ASSERT_EQ(mode.has_value(), c.ok) << c.text;
     if (!c.ok) continue;
-    EXPECT_EQ(spec->kind, c.kind) << c.text;
-    EXPECT_EQ(spec->missAt, c.missAt) << c.text;
+    EXPECT_EQ(mode->kind, c.kind) << c.text;
+    EXPECT_EQ(mode->missAt, c.missAt) << c.text;
   }
 }
 

@@ -6,13 +6,13 @@
 
 namespace pawbeat::app {
 
-struct AutoplaySpec {
+struct AutoplayMode {
   enum class Kind { Perfect, Good, Miss };
   Kind kind = Kind::Perfect;
   int missAt = -1;
 };
 
 // "perfect", "good" or "miss:K" (K >= 0); nullopt for anything else.
-std::optional<AutoplaySpec> ParseAutoplay(const std::string& text);
+std::optional<AutoplayMode> ParseAutoplay(const std::string& text);
 
 }  // namespace pawbeat::app

@@ -1,16 +1,16 @@
-#include "app/AutoplaySpec.h"
+#include "app/AutoplayMode.h"
 
 #include <charconv>
 #include <string_view>
 
 namespace pawbeat::app {
 
-std::optional<AutoplaySpec> ParseAutoplay(const std::string& text) {
-  AutoplaySpec spec;
-  if (text == "perfect") return spec;
+std::optional<AutoplayMode> ParseAutoplay(const std::string& text) {
+  AutoplayMode mode;
+  if (text == "perfect") return mode;
   if (text == "good") {
-    spec.kind = AutoplaySpec::Kind::Good;
-    return spec;
+    mode.kind = AutoplayMode::Kind::Good;
+    return mode;
   }
   constexpr std::string_view kMiss = "miss:";
   if (text.rfind(kMiss, 0) != 0) return std::nullopt;
@@ -19,9 +19,9 @@ std::optional<AutoplaySpec> ParseAutoplay(const std::string& text) {
   int k = -1;
   auto [end, error] = std::from_chars(first, last, k);
   if (error != std::errc() || end != last || first == last || k < 0) return std::nullopt;
-  spec.kind = AutoplaySpec::Kind::Miss;
-  spec.missAt = k;
-  return spec;
+  mode.kind = AutoplayMode::Kind::Miss;
+  mode.missAt = k;
+  return mode;
 }
 
 }  // namespace pawbeat::app
