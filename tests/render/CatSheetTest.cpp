@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -200,11 +199,10 @@ TEST_F(CatSheetTest, EveryCatShowsAndTheSkinsLookDifferent) {
       EXPECT_GT(glm::length(meanColours[a] - meanColours[b]), 0.01f) << "Cat" << a + 1 << " and Cat" << b + 1;
     }
   }
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i < sheet.size(); i += 3) colours.insert(sheet[i] << 16 | sheet[i + 1] << 8 | sheet[i + 2]);
-  EXPECT_GT(colours.size(), 5000u);
+  const size_t colours = rendertest::DistinctColours(sheet.data(), sheet.size() / 3, 3);
+  EXPECT_GT(colours, 5000u);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-  std::printf("cat sheet: %zu cells, %zu colours, %s\n", poses.size(), colours.size(), file.c_str());
+  std::printf("cat sheet: %zu cells, %zu colours, %s\n", poses.size(), colours, file.c_str());
 }
 
 // The portraits page drawn by its own cameras, then shown on a quad in front of the main camera

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -72,18 +71,14 @@ class GamePanelShotTest : public ::testing::Test {
     scene_->RenderFrame(window_->DrawableSize());
     ui_->Render(*device_, window_->DrawableSize());
   }
-  std::set<uint32_t> Shot(const std::string& name) {
+  size_t Shot(const std::string& name) {
     scene_->RenderFrame(window_->DrawableSize());
     ui_->Render(*device_, window_->DrawableSize());
     EXPECT_TRUE(device_->SaveScreenshot(rendertest::OutputPath(name)));
     glm::ivec2 size;
     std::vector<uint8_t> pixels = device_->ReadBackBuffer(size);
     window_->SwapBuffers();
-    std::set<uint32_t> colours;
-    for (int i = 0; i < size.x * size.y; ++i) {
-      colours.insert(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]);
-    }
-    return colours;
+    return rendertest::DistinctColours(pixels.data(), static_cast<size_t>(size.x) * size.y);
   }
 
   engine::Window* window_ = nullptr;
@@ -122,7 +117,7 @@ TEST_F(GamePanelShotTest, HomeBeforeTheRunAndTheHeadsUpDisplayDuringIt) {
   for (int i = 0; i < 600 && !manager->IsPanelShown(pawbeat::PanelType::GamePanel); ++i) Frame();
   ASSERT_TRUE(manager->IsPanelShown(pawbeat::PanelType::GamePanel));
   for (int i = 0; i < 30; ++i) Frame();  // the portraits draw with a frame, the hand sweeps
-  const std::size_t homeColours = Shot("home_prerun.png").size();
+  const std::size_t homeColours = Shot("home_prerun.png");
 
   auto* view = dynamic_cast<pawbeat::GamePanel*>(manager->GetLogic(pawbeat::PanelType::GamePanel)->uiPanel.get());
   ASSERT_NE(view, nullptr);
@@ -136,7 +131,7 @@ TEST_F(GamePanelShotTest, HomeBeforeTheRunAndTheHeadsUpDisplayDuringIt) {
   for (int i = 0; i < 45; ++i) Frame();
   pawbeat::MessageManager::BroadMessage(pawbeat::MessageNames::OnHandleHit, 12);
   for (int i = 0; i < 4; ++i) Frame();
-  const std::size_t runColours = Shot("home_run.png").size();
+  const std::size_t runColours = Shot("home_run.png");
 
   std::printf("home: %zu colours before the run, %zu during it\n", homeColours, runColours);
   EXPECT_GT(homeColours, 300u);

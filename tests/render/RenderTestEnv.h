@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -13,4 +15,7 @@ std::string OutputPath(const std::string& file);
 // brought up once, as in the game. nullptr when no display could be opened.
 engine::Window* SharedWindow();
 engine::RenderDevice* SharedDevice();
+// How many distinct RGB colours `pixelCount` pixels of `bytesPerPixel` bytes (3 or 4) hold: a picture with real
+// content has hundreds.
+size_t DistinctColours(const uint8_t* pixels, size_t pixelCount, int bytesPerPixel = 4);
 }  // namespace rendertest

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/platform/Window.h"
@@ -37,6 +38,15 @@ class SharedWindowEnvironment : public ::testing::Environment {
 
 namespace rendertest {
 std::string OutputPath(const std::string& file) { return OutDir() + "/" + file; }
+
+size_t DistinctColours(const uint8_t* pixels, size_t pixelCount, int bytesPerPixel) {
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < pixelCount; ++i) {
+    const uint8_t* p = pixels + i * bytesPerPixel;
+    colours.insert(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
+  }
+  return colours.size();
+}
 
 engine::Window* SharedWindow() {
   Shared& shared = TheShared();

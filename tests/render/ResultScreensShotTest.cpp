@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -95,9 +94,7 @@ class ResultScreensShotTest : public ::testing::Test {
     glm::ivec2 size;
     std::vector<uint8_t> pixels = device_->ReadBackBuffer(size);
     window_->SwapBuffers();
-    std::set<uint32_t> colours;
-    for (int i = 0; i < size.x * size.y; ++i) colours.insert(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]);
-    return colours.size();
+    return rendertest::DistinctColours(pixels.data(), static_cast<size_t>(size.x) * size.y);
   }
 
   engine::Window* window_ = nullptr;

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Window.h"
@@ -83,10 +82,9 @@ TEST_F(SceneRenderTest, DemoSceneScreenshotHasRealContent) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(glm::ivec2(w, h), window_->DrawableSize());
   EXPECT_GT(h, w);  // portrait
-  std::set<uint32_t> colours;
-  for (int i = 0; i < w * h; ++i) colours.insert(data[i * 4] << 16 | data[i * 4 + 1] << 8 | data[i * 4 + 2]);
+  const size_t colours = rendertest::DistinctColours(data, static_cast<size_t>(w) * h);
   stbi_image_free(data);
-  EXPECT_GT(colours.size(), 500u) << "distinct colours";
+  EXPECT_GT(colours, 500u) << "distinct colours";
 
   // Two views (icon texture, main), far fewer draw calls than objects thanks to batching.
   EXPECT_EQ(stats.views, 2);
@@ -97,7 +95,7 @@ TEST_F(SceneRenderTest, DemoSceneScreenshotHasRealContent) {
   renderer.RenderFrame(window_->DrawableSize());
   EXPECT_EQ(log.Errors(), std::vector<std::string>{"Shader not found: NoSuchShader"});
   std::printf("demo scene: %d items, %d draw calls, %d triangles, %zu colours\n", stats.items, stats.drawCalls,
-              stats.triangles, colours.size());
+              stats.triangles, colours);
 }
 
 TEST_F(SceneRenderTest, WorldToScreenPointLandsOnTheObjectsPixels) {

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -111,11 +110,8 @@ TEST_F(SceneryShotTest, EachSceneryWithAStretchOfTrack) {
     window_->SwapBuffers();
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 
-    std::set<uint32_t> colours;
-    for (int i = 0; i < size.x * size.y; ++i) {
-      colours.insert(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]);
-    }
-    EXPECT_GT(colours.size(), 300u) << "distinct colours";
+    const size_t colours = rendertest::DistinctColours(pixels.data(), static_cast<size_t>(size.x) * size.y);
+    EXPECT_GT(colours, 300u) << "distinct colours";
 
     // The top of the sky is the backdrop's first colour of the scenery's palette.
     const pawbeat::ColorList* palette = pawbeat::ColorListManager::Instance()->GetColorListByID(
@@ -133,7 +129,7 @@ TEST_F(SceneryShotTest, EachSceneryWithAStretchOfTrack) {
     const Rgb onTile = At(pixels, size, int(tile.x), size.y - 1 - int(tile.y));
     EXPECT_GT(Distance(onTile, sky), 120) << "tile " << onTile.r << "," << onTile.g << "," << onTile.b;
     middles.push_back(At(pixels, size, size.x / 2, size.y / 3));
-    std::printf("scenery %d: %zu colours, sky %d,%d,%d, tile %d,%d,%d, %d items\n", sceneId, colours.size(), sky.r,
+    std::printf("scenery %d: %zu colours, sky %d,%d,%d, tile %d,%d,%d, %d items\n", sceneId, colours, sky.r,
                 sky.g, sky.b, onTile.r, onTile.g, onTile.b, renderer.Stats().items);
   }
   // Four places, four looks: the sky at a third of the height differs between every two of them.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -99,10 +98,9 @@ class StartScreensShotTest : public ::testing::Test {
     pixels_ = device_->ReadBackBuffer(read);
     ASSERT_EQ(read, size_);
     window_->SwapBuffers();
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) colours.insert(pixels_[i] << 16 | pixels_[i + 1] << 8 | pixels_[i + 2]);
-    std::printf("%s: %zu colours\n", name.c_str(), colours.size());
-    EXPECT_GT(colours.size(), 300u) << name;
+    const size_t colours = rendertest::DistinctColours(pixels_.data(), pixels_.size() / 4);
+    std::printf("%s: %zu colours\n", name.c_str(), colours);
+    EXPECT_GT(colours, 300u) << name;
   }
   // The colour at a point of a widget: fractions of its rectangle from the bottom-left.
   Rgb At(const engine::Component* widget, float fx, float fy) const {

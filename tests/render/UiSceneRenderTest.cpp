@@ -6,7 +6,6 @@
 #include <stb/stb_image.h>
 
 #include <cstdio>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -173,10 +172,9 @@ TEST_F(UiSceneRenderTest, SceneWithUiOverlayShowsEveryPartAndButtonTakesOnlyItsO
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(glm::ivec2(w, h), window_->DrawableSize());
   EXPECT_GT(h, w);
-  std::set<uint32_t> colours;
-  for (int i = 0; i < w * h; ++i) colours.insert(data[i * 4] << 16 | data[i * 4 + 1] << 8 | data[i * 4 + 2]);
+  const size_t colours = rendertest::DistinctColours(data, static_cast<size_t>(w) * h);
   stbi_image_free(data);
-  EXPECT_GT(colours.size(), 500u);
+  EXPECT_GT(colours, 500u);
 
   // Each label left glyphs in its rectangle (not a blank, and not a solid block either).
   for (Text* text : {sad, happy, cheer}) {
@@ -222,7 +220,7 @@ TEST_F(UiSceneRenderTest, SceneWithUiOverlayShowsEveryPartAndButtonTakesOnlyItsO
   EXPECT_EQ(clicks, 1);
 
   std::printf("scene with UI: %dx%d, %zu colours, %d draw calls (%d of them UI batches), %d triangles\n", w, h,
-              colours.size(), stats.drawCalls, uiBatches, stats.triangles);
+              colours, stats.drawCalls, uiBatches, stats.triangles);
 }
 
 }  // namespace
