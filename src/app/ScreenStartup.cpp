@@ -16,9 +16,7 @@ namespace {
 template <typename View>
 View* ShownView(PanelType type) {
   UIPanelManager* screens = UIPanelManager::Instance();
-  if (!screens->IsPanelShown(type)) return nullptr;
-  BaseLogic* logic = screens->GetLogic(type);
-  return logic ? dynamic_cast<View*>(logic->uiPanel.get()) : nullptr;
+  return screens->IsPanelShown(type) ? screens->GetView<View>(type) : nullptr;
 }
 
 }  // namespace

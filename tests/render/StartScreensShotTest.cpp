@@ -114,8 +114,7 @@ class StartScreensShotTest : public ::testing::Test {
   }
   template <typename View>
   View* Screen(PanelType type) {
-    BaseLogic* logic = screens_->GetLogic(type);
-    return logic ? dynamic_cast<View*>(logic->uiPanel.get()) : nullptr;
+    return screens_->GetView<View>(type);
   }
 
   engine::Window* window_ = nullptr;

@@ -142,8 +142,7 @@ void LoadingPanel::StartSong() {
 
 LoadingPanel* LoadingPanel::Current() {
   if (!UIPanelManager::HasInstance()) return nullptr;
-  BaseLogic* logic = UIPanelManager::Instance()->GetLogic(PanelType::LoadingPanel);
-  return logic ? dynamic_cast<LoadingPanel*>(logic->uiPanel.get()) : nullptr;
+  return UIPanelManager::Instance()->GetView<LoadingPanel>(PanelType::LoadingPanel);
 }
 
 void LoadingPanel::OnStartFailed() {

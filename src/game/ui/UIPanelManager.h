@@ -34,6 +34,12 @@ class UIPanelManager : public Singleton<UIPanelManager> {
 
   // The cached logic, or nullptr.
   BaseLogic* GetLogic(PanelType panelType) const;
+  // The cached screen's view as its own class, or nullptr (not made yet, no view, or another class).
+  template <typename View>
+  View* GetView(PanelType panelType) const {
+    BaseLogic* logic = GetLogic(panelType);
+    return logic ? dynamic_cast<View*>(logic->uiPanel.get()) : nullptr;
+  }
   // The screen is cached, has a view object, and that object is active.
   bool IsPanelShown(PanelType panelType) const;
 

@@ -67,8 +67,7 @@ class GamePanelTest : public testing::RunTest {
   }
 
   GamePanel* View() const {
-    BaseLogic* logic = UIPanelManager::Instance()->GetLogic(PanelType::GamePanel);
-    return logic ? dynamic_cast<GamePanel*>(logic->uiPanel.get()) : nullptr;
+    return UIPanelManager::Instance()->GetView<GamePanel>(PanelType::GamePanel);
   }
   // A finger put down and lifted at a point of the reference screen, through the UI's event system.
   static void Touch(glm::vec2 at) {

@@ -57,8 +57,7 @@ class LoadingPauseTipTest : public RunTest {
 
   template <typename View>
   View* Screen(PanelType type) {
-    BaseLogic* logic = screens->GetLogic(type);
-    return logic ? dynamic_cast<View*>(logic->uiPanel.get()) : nullptr;
+    return screens->GetView<View>(type);
   }
   LoadingPanel* OpenLoading() {
     screens->OpenPanel(PanelType::LoadingPanel);

@@ -108,8 +108,7 @@ class PanelTest : public ::testing::Test {
   }
 
   ProbePanel* View(PanelType type) const {
-    BaseLogic* logic = manager->GetLogic(type);
-    return logic ? dynamic_cast<ProbePanel*>(logic->uiPanel.get()) : nullptr;
+    return manager->GetView<ProbePanel>(type);
   }
   static int ObjectsUnderLayers() {
     return GameCommons::FirstLayer->ChildCount() + GameCommons::SecondLayer->ChildCount() +

@@ -61,8 +61,7 @@ class ScreenTest : public RunTest {
   static UIPanelManager* Screens() { return UIPanelManager::Instance(); }
   template <typename View>
   static View* ViewOf(PanelType type) {
-    BaseLogic* logic = Screens()->GetLogic(type);
-    return logic ? dynamic_cast<View*>(logic->uiPanel.get()) : nullptr;
+    return Screens()->GetView<View>(type);
   }
   static PanelContainer* Widgets(PanelType type) {
     BaseLogic* logic = Screens()->GetLogic(type);
