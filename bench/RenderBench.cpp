@@ -3,9 +3,10 @@
 // measures the engine's own work, not the driver's; the GL timing under Mesa is printed by the render tests.
 #include <benchmark/benchmark.h>
 
-#include "engine/render/Camera.h"
+#include <vector>
+
+#include "BenchTrack.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshShapes.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -15,23 +16,12 @@ using namespace engine;
 
 void BM_SubmitFiveHundredMeshes(benchmark::State& state) {
   Scene::ResetActive();
-  GameObject* cameraObject = GameObject::Create("Camera");
-  cameraObject->GetTransform()->SetLocalPosition({0, 3.3f, -6});
-  cameraObject->AddComponent<Camera>();
-  std::vector<MaterialPtr> materials = {MakeMaterial("Gradient"), MakeMaterial("Lit"), MakeMaterial("Lit"),
-                                        MakeMaterial("Gradient")};
-  std::vector<MeshPtr> meshes = {BuiltinMesh("RoundedSlab"), BuiltinMesh("Sphere"), BuiltinMesh("Cone"),
-                                 BuiltinMesh("Box")};
-  GameObject* track = GameObject::Create("Track");
-  for (int i = 0; i < 500; ++i) {
-    GameObject* object = GameObject::Create("m", track->GetTransform());
-    object->GetTransform()->SetLocalPosition({(i % 3 - 1) * 1.2f, 0, i * 0.5f});
-    auto* renderer = object->AddComponent<MeshRenderer>(meshes[i % 4], materials[(i / 4) % 4]);
-    if (i % 100 == 0) {
-      PropertyBlock fade;
-      fade.SetFloat("_Alpha", 0.5f + i * 0.0001f);
-      renderer->SetPropertyBlock(fade);
-    }
+  std::vector<MeshRenderer*> renderers;
+  GameObject* track = benchscene::BuildMeshTrack(500, &renderers);
+  for (size_t i = 0; i < renderers.size(); i += 100) {
+    PropertyBlock fade;
+    fade.SetFloat("_Alpha", 0.5f + static_cast<float>(i) * 0.0001f);
+    renderers[i]->SetPropertyBlock(fade);
   }
   auto device = CreateNullDevice();
   SceneRenderer renderer(*device);

@@ -8,11 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchTrack.h"
 #include "engine/base/Resources.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshShapes.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/AtlasManager.h"
@@ -29,22 +27,6 @@
 namespace {
 
 using namespace engine;
-
-void BuildTrack() {
-  GameObject* cameraObject = GameObject::Create("Camera");
-  cameraObject->GetTransform()->SetLocalPosition({0, 3.3f, -6});
-  cameraObject->AddComponent<Camera>();
-  std::vector<MaterialPtr> materials = {MakeMaterial("Gradient"), MakeMaterial("Lit"), MakeMaterial("Lit"),
-                                        MakeMaterial("Gradient")};
-  std::vector<MeshPtr> meshes = {BuiltinMesh("RoundedSlab"), BuiltinMesh("Sphere"), BuiltinMesh("Cone"),
-                                 BuiltinMesh("Box")};
-  GameObject* track = GameObject::Create("Track");
-  for (int i = 0; i < 500; ++i) {
-    GameObject* object = GameObject::Create("m", track->GetTransform());
-    object->GetTransform()->SetLocalPosition({(i % 3 - 1) * 1.2f, 0, i * 0.5f});
-    object->AddComponent<MeshRenderer>(meshes[i % 4], materials[(i / 4) % 4]);
-  }
-}
 
 RectTransform* Box(Transform* parent, const std::string& name, glm::vec2 centre, glm::vec2 size) {
   GameObject* object = GameObject::Create(name, parent);
@@ -107,7 +89,7 @@ void BM_UiAndSceneSubmission(benchmark::State& state) {
   EventSystem::Main().Reset();
   AtlasManager::Main().Dispose();
   FontLibrary::Reset();
-  BuildTrack();
+  benchscene::BuildMeshTrack(500);
   Screen screen = BuildList();
 
   auto device = CreateNullDevice();
