@@ -6,8 +6,8 @@
 #include "game/core/GameCommons.h"
 #include "game/core/MainScript.h"
 #include "game/gameplay/GameCtrl.h"
-#include "game/ui/LoadingPanel.h"
-#include "game/ui/PausePanel.h"
+#include "game/ui/screens/LoadingPanel.h"
+#include "game/ui/screens/PausePanel.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat::app {

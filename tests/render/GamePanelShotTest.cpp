@@ -31,7 +31,7 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/GamePanel.h"
+#include "game/ui/screens/GamePanel.h"
 #include "game/ui/UIPanelManager.h"
 #include "render/RenderTestEnv.h"
 

@@ -30,7 +30,7 @@
 #include "game/core/PanelLinks.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/CelebratePanel.h"
+#include "game/ui/screens/CelebratePanel.h"
 #include "game/ui/UIPanelManager.h"
 #include "render/RenderTestEnv.h"
 

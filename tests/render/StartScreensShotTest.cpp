@@ -33,9 +33,9 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/gameplay/BlockManager.h"
-#include "game/ui/LoadingPanel.h"
-#include "game/ui/PausePanel.h"
-#include "game/ui/TipPanel.h"
+#include "game/ui/screens/LoadingPanel.h"
+#include "game/ui/screens/PausePanel.h"
+#include "game/ui/screens/TipPanel.h"
 #include "game/ui/UIPanelManager.h"
 #include "render/RenderTestEnv.h"
 

@@ -5,14 +5,14 @@
 #include "game/core/GameReset.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
-#include "game/ui/CelebrateLogic.h"
-#include "game/ui/CelebratePanel.h"
-#include "game/ui/DiedLogic.h"
-#include "game/ui/DiedPanel.h"
-#include "game/ui/GamePanel.h"
-#include "game/ui/LoadingPanel.h"
-#include "game/ui/PausePanel.h"
-#include "game/ui/TipPanel.h"
+#include "game/ui/screens/CelebrateLogic.h"
+#include "game/ui/screens/CelebratePanel.h"
+#include "game/ui/screens/DiedLogic.h"
+#include "game/ui/screens/DiedPanel.h"
+#include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/LoadingPanel.h"
+#include "game/ui/screens/PausePanel.h"
+#include "game/ui/screens/TipPanel.h"
 
 namespace pawbeat {
 namespace {

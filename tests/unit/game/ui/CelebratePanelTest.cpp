@@ -8,8 +8,8 @@
 #include "game/config/SongListManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/TrackDataCtrl.h"
-#include "game/ui/CelebratePanel.h"
-#include "game/ui/GamePanel.h"
+#include "game/ui/screens/CelebratePanel.h"
+#include "game/ui/screens/GamePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

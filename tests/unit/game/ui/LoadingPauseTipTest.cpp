@@ -19,9 +19,9 @@
 #include "game/core/MessageNames.h"
 #include "game/core/MainScript.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/LoadingPanel.h"
-#include "game/ui/PausePanel.h"
-#include "game/ui/TipPanel.h"
+#include "game/ui/screens/LoadingPanel.h"
+#include "game/ui/screens/PausePanel.h"
+#include "game/ui/screens/TipPanel.h"
 #include "game/ui/UIPanelManager.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/SongItem.h"
+#include "game/ui/screens/SongItem.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -13,7 +13,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
-#include "game/ui/GamePanel.h"
+#include "game/ui/screens/GamePanel.h"
 #include "game/ui/PanelContainer.h"
 
 namespace pawbeat {

@@ -1,4 +1,4 @@
-#include "game/ui/TipPanel.h"
+#include "game/ui/screens/TipPanel.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"

@@ -10,7 +10,7 @@
 
 #include "engine/tween/Tween.h"
 #include "game/ui/BasePanel.h"
-#include "game/ui/SongItem.h"
+#include "game/ui/screens/SongItem.h"
 
 namespace engine {
 class Button;

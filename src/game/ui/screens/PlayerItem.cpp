@@ -1,4 +1,4 @@
-#include "game/ui/PlayerItem.h"
+#include "game/ui/screens/PlayerItem.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

@@ -1,7 +1,7 @@
-#include "game/ui/CelebrateLogic.h"
+#include "game/ui/screens/CelebrateLogic.h"
 
 #include "game/core/FrameUpdateManager.h"
-#include "game/ui/CelebratePanel.h"
+#include "game/ui/screens/CelebratePanel.h"
 
 namespace pawbeat {
 

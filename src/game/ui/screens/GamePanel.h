@@ -14,7 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
-#include "game/ui/PlayerItem.h"
+#include "game/ui/screens/PlayerItem.h"
 
 namespace engine {
 class Animator;

@@ -1,4 +1,4 @@
-#include "game/ui/LoadingPanel.h"
+#include "game/ui/screens/LoadingPanel.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/ui/GamePanel.h"
+#include "game/ui/screens/GamePanel.h"
 
 #include <algorithm>
 #include <glm/vec3.hpp>

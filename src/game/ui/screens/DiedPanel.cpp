@@ -1,4 +1,4 @@
-#include "game/ui/DiedPanel.h"
+#include "game/ui/screens/DiedPanel.h"
 
 #include <algorithm>
 #include <sstream>
@@ -21,7 +21,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
-#include "game/ui/GamePanel.h"
+#include "game/ui/screens/GamePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 

@@ -1,9 +1,9 @@
-#include "game/ui/DiedLogic.h"
+#include "game/ui/screens/DiedLogic.h"
 
 #include "game/core/FrameUpdateManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/services/AdManager.h"
-#include "game/ui/DiedPanel.h"
+#include "game/ui/screens/DiedPanel.h"
 
 namespace pawbeat {
 

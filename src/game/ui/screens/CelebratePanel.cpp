@@ -1,4 +1,4 @@
-#include "game/ui/CelebratePanel.h"
+#include "game/ui/screens/CelebratePanel.h"
 
 #include <string>
 
@@ -28,7 +28,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
-#include "game/ui/GamePanel.h"
+#include "game/ui/screens/GamePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/PausePanel.h"
+#include "game/ui/screens/PausePanel.h"
 
 #include "engine/ui/Button.h"
 #include "game/core/MessageManager.h"
