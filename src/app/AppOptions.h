@@ -24,6 +24,7 @@ struct AppOptions {
   std::string revive = "yes";  // the bot's answer on the revive screen: "yes" or "no"
   std::string ads;             // "ready" or "none"; empty: the settings' advert fill
   std::string script;          // UI steps that drive the real screens (UiScript.h)
+  std::string now;             // "YYYY-MM-DDTHH:MM:SS": the progress calendar starts there (ScriptClock.h)
   bool paths = false;          // print the folders and files in use as JSON, then exit
 };
 

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -34,25 +35,50 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
     ++number;
     if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
-    std::string verb, argument, extra;
+    std::string verb, argument, rest;
     if (!(words >> verb)) continue;
     words >> argument;
-    const bool tooMany = static_cast<bool>(words >> extra);
+    std::getline(words, rest);
+    rest.erase(0, rest.find_first_not_of(" \t"));
+    rest.erase(rest.find_last_not_of(" \t\r") + 1);
     auto problem = [&](const std::string& what) {
       error = name + ":" + std::to_string(number) + ": " + what;
       return std::nullopt;
     };
     ScriptStep step;
     step.line = number;
-    if (tooMany) return problem("too many words in \"" + raw + "\"");
-    if (verb == "tap") {
+    // Only expect-text reads the rest of its line.
+    if (!rest.empty() && verb != "expect-text") return problem("too many words in \"" + raw + "\"");
+    auto widgetStep = [&](ScriptStep::Kind kind) -> bool {
       const size_t slash = argument.find('/');
-      if (slash == std::string::npos || slash + 1 >= argument.size()) return problem("tap needs PANEL/WIDGET");
+      if (slash == std::string::npos || slash + 1 >= argument.size()) {
+        problem(verb + " needs PANEL/WIDGET");
+        return false;
+      }
       std::optional<PanelType> panel = PanelByName(argument.substr(0, slash));
-      if (!panel) return problem("unknown screen \"" + argument.substr(0, slash) + "\"");
-      step.kind = ScriptStep::Kind::Tap;
+      if (!panel) {
+        problem("unknown screen \"" + argument.substr(0, slash) + "\"");
+        return false;
+      }
+      step.kind = kind;
       step.panel = *panel;
       step.widget = argument.substr(slash + 1);
+      return true;
+    };
+    if (verb == "tap") {
+      if (!widgetStep(ScriptStep::Kind::Tap)) return std::nullopt;
+    } else if (verb == "expect-shown" || verb == "expect-hidden") {
+      if (!widgetStep(verb == "expect-shown" ? ScriptStep::Kind::ExpectShown : ScriptStep::Kind::ExpectHidden)) {
+        return std::nullopt;
+      }
+    } else if (verb == "expect-text") {
+      if (!widgetStep(ScriptStep::Kind::ExpectText)) return std::nullopt;
+      step.text = rest;
+    } else if (verb == "clock") {
+      std::optional<CivilTime> at = ParseCivilTime(argument);
+      if (!at) return problem("clock needs a local time YYYY-MM-DDTHH:MM:SS");
+      step.kind = ScriptStep::Kind::Clock;
+      step.clock = *at;
     } else if (verb == "wait") {
       char* end = nullptr;
       const double seconds = std::strtod(argument.c_str(), &end);
@@ -74,7 +100,8 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
       if (!argument.empty()) return problem("quit takes nothing");
       step.kind = ScriptStep::Kind::Quit;
     } else {
-      return problem("unknown step \"" + verb + "\" (tap, wait, expect-open, screenshot, quit)");
+      return problem("unknown step \"" + verb +
+                     "\" (tap, wait, expect-open, expect-shown, expect-hidden, expect-text, clock, screenshot, quit)");
     }
     steps.push_back(std::move(step));
   }
@@ -109,14 +136,16 @@ void UiScript::Fail(const ScriptStep& step, const std::string& problem) {
 
 namespace {
 
-// The widget PANEL/WIDGET names (a container name or a path below the screen's root), or why there is none.
-engine::GameObject* FindWidget(PanelType panel, const std::string& name, std::string& problem) {
+// The object PANEL/WIDGET names (a container name or a path below the screen's root) on a shown screen, or why
+// there is none. `what` says what the step wanted ("cannot tap ...").
+engine::GameObject* FindObject(PanelType panel, const std::string& name, const std::string& what,
+                               std::string& problem) {
   const std::string target = std::string(PanelTypeName(panel)) + "/" + name;
   UIPanelManager* screens = UIPanelManager::Instance();
   BaseLogic* logic = screens->GetLogic(panel);
   BasePanel* view = logic ? logic->uiPanel.get() : nullptr;
   if (view == nullptr || !screens->IsPanelShown(panel)) {
-    problem = "cannot tap " + target + ": the screen is not shown";
+    problem = what + " " + target + ": the screen is not shown";
     return nullptr;
   }
   engine::GameObject* widget = nullptr;
@@ -128,11 +157,18 @@ engine::GameObject* FindWidget(PanelType panel, const std::string& name, std::st
     if (engine::Transform* found = view->panelObj->GetTransform()->Find(name)) widget = found->GetGameObject();
   }
   if (widget == nullptr || widget->GetComponent<engine::RectTransform>() == nullptr) {
-    problem = "cannot tap " + target + ": no such widget";
+    problem = what + " " + target + ": no such widget";
     return nullptr;
   }
-  if (!widget->ActiveInHierarchy()) {
-    problem = "cannot tap " + target + ": the widget is hidden";
+  return widget;
+}
+
+// As FindObject, and the widget must be shown.
+engine::GameObject* FindWidget(PanelType panel, const std::string& name, const std::string& what,
+                               std::string& problem) {
+  engine::GameObject* widget = FindObject(panel, name, what, problem);
+  if (widget != nullptr && !widget->ActiveInHierarchy()) {
+    problem = what + " " + std::string(PanelTypeName(panel)) + "/" + name + ": the widget is hidden";
     return nullptr;
   }
   return widget;
@@ -142,12 +178,12 @@ engine::GameObject* FindWidget(PanelType panel, const std::string& name, std::st
 
 bool UiScript::Tappable(PanelType panel, const std::string& widget) {
   std::string problem;
-  return UIPanelManager::HasInstance() && FindWidget(panel, widget, problem) != nullptr;
+  return UIPanelManager::HasInstance() && FindWidget(panel, widget, "cannot tap", problem) != nullptr;
 }
 
 std::string UiScript::Press(PanelType panel, const std::string& name, engine::Input& input, const char* who) {
   std::string problem;
-  engine::GameObject* widget = FindWidget(panel, name, problem);
+  engine::GameObject* widget = FindWidget(panel, name, "cannot tap", problem);
   if (widget == nullptr) return problem;
   // Overlay canvases: world units are screen pixels from the bottom-left, as the pointer's are.
   const auto corners = widget->GetComponent<engine::RectTransform>()->WorldCorners();
@@ -164,6 +200,36 @@ bool UiScript::Tap(const ScriptStep& step, engine::Input& input) {
   if (!problem.empty()) {
     Fail(step, problem);
     return false;
+  }
+  return true;
+}
+
+bool UiScript::Check(const ScriptStep& step) {
+  const std::string target = std::string(PanelTypeName(step.panel)) + "/" + step.widget;
+  std::string problem;
+  if (step.kind == ScriptStep::Kind::ExpectHidden) {
+    // A screen that is not shown shows none of its widgets; a name that is not there is still a mistake.
+    if (!UIPanelManager::Instance()->IsPanelShown(step.panel)) return true;
+    engine::GameObject* widget = FindObject(step.panel, step.widget, "expected hidden:", problem);
+    if (widget == nullptr || widget->ActiveInHierarchy()) {
+      Fail(step, widget ? "expected " + target + " to be hidden" : problem);
+      return false;
+    }
+    return true;
+  }
+  engine::GameObject* widget = FindWidget(step.panel, step.widget, "expected shown:", problem);
+  if (widget == nullptr) {
+    Fail(step, problem);
+    return false;
+  }
+  if (step.kind == ScriptStep::Kind::ExpectText) {
+    engine::Text* text = widget->GetComponentInChildren<engine::Text>();
+    const std::string shown = text ? text->GetText() : std::string();
+    if (text == nullptr || shown != step.text) {
+      Fail(step, text ? "expected " + target + " to read \"" + step.text + "\", it reads \"" + shown + "\""
+                      : target + " has no text");
+      return false;
+    }
   }
   return true;
 }
@@ -204,6 +270,20 @@ void UiScript::BeforeFrame(engine::Input& input, double deltaSeconds) {
           Fail(step, "expected " + std::string(PanelTypeName(step.panel)) + " to be open");
           return;
         }
+        ++next_;
+        break;
+      case ScriptStep::Kind::ExpectShown:
+      case ScriptStep::Kind::ExpectHidden:
+      case ScriptStep::Kind::ExpectText:
+        if (!Check(step)) return;
+        ++next_;
+        break;
+      case ScriptStep::Kind::Clock:
+        StartProgressClockAt(step.clock);
+        engine::Log::Info("script: the calendar is now " + std::to_string(step.clock.year) + "-" +
+                          std::to_string(step.clock.month) + "-" + std::to_string(step.clock.day) + " " +
+                          std::to_string(step.clock.hour) + ":" + std::to_string(step.clock.minute) + ":" +
+                          std::to_string(step.clock.second));
         ++next_;
         break;
       case ScriptStep::Kind::Screenshot:

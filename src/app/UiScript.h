@@ -3,6 +3,12 @@
 //   tap PANEL/WIDGET     press on the widget's centre this frame, lift the next (a click)
 //   wait SECONDS         let that much game time pass
 //   expect-open PANEL    the screen must be shown, or the script fails
+//   expect-shown PANEL/WIDGET, expect-hidden PANEL/WIDGET
+//                        the widget must be shown (active on a shown screen) / must not be
+//   expect-text PANEL/WIDGET TEXT
+//                        the widget's text (its own or its first text below) must read TEXT (the rest of the line)
+//   clock YYYY-MM-DDTHH:MM:SS
+//                        the progress calendar jumps to that local time and runs on with the game's time
 //   screenshot FILE      a PNG of the next drawn frame (window mode; headless logs that it has none)
 //   quit                 stop the game
 // A widget is a name of the screen's PanelContainer or a path below its root. A step that cannot be done logs
@@ -15,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptClock.h"
 #include "game/config/PanelType.h"
 
 namespace engine {
@@ -24,11 +31,13 @@ class Input;
 namespace pawbeat::app {
 
 struct ScriptStep {
-  enum class Kind { Tap, Wait, ExpectOpen, Screenshot, Quit };
+  enum class Kind { Tap, Wait, ExpectOpen, ExpectShown, ExpectHidden, ExpectText, Clock, Screenshot, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   PanelType panel = PanelType::None;
-  std::string widget;  // tap
+  std::string widget;  // tap, expect-shown, expect-hidden, expect-text
+  std::string text;    // expect-text
+  CivilTime clock;     // clock
   double seconds = 0.0;  // wait
   std::string file;    // screenshot
 };
@@ -66,6 +75,8 @@ class UiScript {
  private:
   void Fail(const ScriptStep& step, const std::string& problem);
   bool Tap(const ScriptStep& step, engine::Input& input);
+  // An expect-shown / expect-hidden / expect-text step; false after failing the script.
+  bool Check(const ScriptStep& step);
 
   std::vector<ScriptStep> steps_;
   std::string name_;

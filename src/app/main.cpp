@@ -6,6 +6,7 @@
 #include "app/AutoplayMode.h"
 #include "app/Paths.h"
 #include "app/Runners.h"
+#include "app/ScriptClock.h"
 
 int main(int argc, char** argv) {
   pawbeat::app::AppOptions options;
@@ -29,13 +30,23 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"yes", "no"}));
   cli.add_option("--ads", options.ads, "Whether the advert stand-in has fill")->check(CLI::IsMember({"ready", "none"}));
   cli.add_option("--script", options.script, "UI steps: tap PANEL/WIDGET, wait SECONDS, expect-open PANEL, "
-                 "screenshot FILE, quit (one a line)");
+                 "expect-shown/-hidden/-text, clock, screenshot FILE, quit (one a line)");
+  cli.add_option("--now", options.now, "Local time YYYY-MM-DDTHH:MM:SS the progress calendar starts at, then runs on "
+                 "with the game's time");
   cli.add_flag("--paths", options.paths, "Print the folders and files in use as JSON, then exit");
   CLI11_PARSE(cli, argc, argv);
 
   if (!options.autoplay.empty() && !pawbeat::app::ParseAutoplay(options.autoplay)) {
     std::cerr << "--autoplay: \"" << options.autoplay << "\" is not perfect, good or miss:K (K a tile index >= 0)\n";
     return 1;
+  }
+  if (!options.now.empty()) {
+    std::optional<pawbeat::app::CivilTime> at = pawbeat::app::ParseCivilTime(options.now);
+    if (!at) {
+      std::cerr << "--now: \"" << options.now << "\" is not a local time YYYY-MM-DDTHH:MM:SS\n";
+      return 1;
+    }
+    pawbeat::app::StartProgressClockAt(*at);
   }
   if (options.paths) {
     std::cout << pawbeat::app::PathsJson(options) << "\n";

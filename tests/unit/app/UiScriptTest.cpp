@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/progress/ProgressClock.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
 #include "unit/game/gameplay/RunTestSupport.h"
@@ -37,8 +38,22 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
       {"screenshot", "s:1: screenshot needs a file"},
       {"quit now", "s:1: quit takes nothing"},
       {"wait 1 2", "s:1: too many words in \"wait 1 2\""},
-      {"press StartBtn", "s:1: unknown step \"press\" (tap, wait, expect-open, screenshot, quit)"},
+      {"press StartBtn", "s:1: unknown step \"press\" (tap, wait, expect-open, expect-shown, expect-hidden, "
+                         "expect-text, clock, screenshot, quit)"},
+      {"expect-shown GamePanel", "s:1: expect-shown needs PANEL/WIDGET"},
+      {"expect-hidden GamePanel/A B", "s:1: too many words in \"expect-hidden GamePanel/A B\""},
+      {"clock 2026-02-30T10:00:00", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
+      {"clock 2026-12-24T24:00:00", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
+      {"clock 2026-12-24", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
   };
+  auto checks = ParseUiScript("expect-text SongPanel/GoldNum  Score 1 200 \nclock 2026-12-24T23:59:58\n", "s", error);
+  ASSERT_TRUE(checks) << error;
+  EXPECT_EQ((*checks)[0].kind, ScriptStep::Kind::ExpectText);
+  EXPECT_EQ((*checks)[0].widget, "GoldNum");
+  EXPECT_EQ((*checks)[0].text, "Score 1 200");
+  EXPECT_EQ((*checks)[1].clock.day, 24);
+  EXPECT_EQ((*checks)[1].clock.second, 58);
+
   for (const auto& [text, expected] : refused) {
     EXPECT_FALSE(ParseUiScript(text, "s", error)) << text;
     EXPECT_EQ(error, expected);
@@ -82,6 +97,11 @@ TEST_F(UiScriptRunTest, AStepThatCannotBeDoneFailsTheScriptWithItsLine) {
       {"tap LoadingPanel/StartBtn", "s:1: cannot tap LoadingPanel/StartBtn: the widget is hidden"},
       {"tap LoadingPanel/Nothing", "s:1: cannot tap LoadingPanel/Nothing: no such widget"},
       {"expect-open TipPanel", "s:1: expected TipPanel to be open"},
+      {"expect-shown LoadingPanel/StartBtn", "s:1: expected shown: LoadingPanel/StartBtn: the widget is hidden"},
+      {"expect-hidden LoadingPanel/Progress", "s:1: expected LoadingPanel/Progress to be hidden"},
+      {"expect-hidden LoadingPanel/Nothing", "s:1: expected hidden: LoadingPanel/Nothing: no such widget"},
+      {"expect-text LoadingPanel/ProgressText 50%", "s:1: expected LoadingPanel/ProgressText to read \"50%\", it "
+                                                     "reads \"Loading...0%\""},
   };
   for (const auto& [text, failure] : cases) {
     UiScript script(*ParseUiScript(text, "s", error), "s");
@@ -90,6 +110,24 @@ TEST_F(UiScriptRunTest, AStepThatCannotBeDoneFailsTheScriptWithItsLine) {
     EXPECT_EQ(script.Summary()["failure"], failure);
     EXPECT_EQ(script.Summary()["open_panels"], nlohmann::ordered_json::array({"LoadingPanel"}));
   }
+}
+
+// The checks pass on what is on screen, and the script's calendar runs on with the game's time past midnight.
+TEST_F(UiScriptRunTest, ChecksReadTheScreenAndTheCalendarMovesWithTheGame) {
+  UIPanelManager::Instance()->OpenPanel(PanelType::LoadingPanel);
+  std::string error;
+  UiScript script(*ParseUiScript("expect-shown LoadingPanel/Progress\nexpect-hidden LoadingPanel/StartBtn\n"
+                                 "expect-hidden PausePanel/ContinueBtn\nexpect-text LoadingPanel/ProgressText "
+                                 "Loading...0%\nclock 2026-12-24T23:59:58\nwait 3\nquit\n",
+                                 "s", error),
+                  "s");
+  Play(script, 5.0f);
+  EXPECT_FALSE(script.Failed()) << script.Summary().dump();
+  const LocalDateTime now = ProgressClock::NowLocal();
+  EXPECT_EQ(now.Day(), 25);
+  EXPECT_EQ(now.Hour() * 60 + now.Minute(), 0);
+  EXPECT_LE(now.Second(), 2);
+  ProgressClock::Reset();
 }
 
 }  // namespace
