@@ -38,6 +38,7 @@
 #include "game/services/LogEventManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
+#include "game/ui/ClaimGoldRoute.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -731,6 +732,7 @@ void GamePanel::OnHandlePlayDiamondAnimation() {
 }
 
 void GamePanel::OnHandleClaimGold(int amount) {
+  if (!ClaimGoldRoute::Credits(PanelType::GamePanel)) return;  // the song list over us credits it
   Sound("coin");
   // The credit waits for the coins to land; it must not reach a view that was destroyed meanwhile.
   std::weak_ptr<bool> alive = alive_;
