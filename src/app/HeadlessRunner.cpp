@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/sdk/SdkRuntime.h"
@@ -32,6 +33,15 @@ constexpr double kRunLimitSeconds = 1200.0;
 // every run however long the disk takes.
 constexpr double kLocalReadWaitSeconds = 10.0;
 
+// There is nobody to read a page without a display: an address that passed the checks is only named.
+class HeadlessUrlOpener final : public engine::UrlOpener {
+ public:
+  bool Open(const std::string& address) override {
+    engine::Log::Info("browser: headless, not opening " + address);
+    return true;
+  }
+};
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
@@ -40,6 +50,7 @@ int RunHeadless(const AppOptions& options) {
   // Advert loads, rewards and self-closing overlays follow the frames, so a run sees them at the same frames
   // every time. Set before the scene starts the SDKs.
   engine::SdkRuntime::UseManualClock();
+  engine::Browser::SetOpener(std::make_unique<HeadlessUrlOpener>());
   if (!StartGame(options, AppConstant::ResolutionWidth, AppConstant::ResolutionHeight)) {
     WriteReport(options.report, "load_failed");
     return 1;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
@@ -30,6 +31,7 @@ void GameLoop::Step(double realDeltaSeconds, const engine::Input& input) {
   engine::Time::Advance(realDeltaSeconds);
   if (engine::AudioSystem::IsOpen()) engine::AudioSystem::Backend().Update(engine::Time::UnscaledDeltaTime());
   engine::HttpClient::Poll();
+  engine::Browser::Poll();
   engine::Scene& scene = engine::Scene::Active();
   scene.RunStarts();
   engine::UiSystem::Update(input, engine::Time::UnscaledDeltaTime(), engine::Time::RealTime());

@@ -10,8 +10,11 @@
 #include "game/ui/screens/DiedLogic.h"
 #include "game/ui/screens/DiedPanel.h"
 #include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/GradePanel.h"
+#include "game/ui/screens/LackGoldPanel.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
+#include "game/ui/screens/SettingPanel.h"
 #include "game/ui/screens/TipPanel.h"
 
 namespace pawbeat {
@@ -71,6 +74,9 @@ void RegisterPanelClasses() {
   PanelClasses::Register<GameLogic, GamePanel>();
   PanelClasses::Register<CelebrateLogic, CelebratePanel>();
   PanelClasses::Register<DiedLogic, DiedPanel>();
+  PanelClasses::Register<SettingLogic, SettingPanel>();
+  PanelClasses::Register<GradeLogic, GradePanel>();
+  PanelClasses::Register<LackGoldLogic, LackGoldPanel>();
 }
 
 }  // namespace pawbeat
