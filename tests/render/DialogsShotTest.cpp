@@ -34,6 +34,7 @@
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/GradePanel.h"
+#include "game/ui/screens/LackGoldPanel.h"
 #include "render/RenderTestEnv.h"
 
 namespace {
@@ -153,6 +154,15 @@ TEST_F(DialogsShotTest, SettingsRatingFeedbackAndOutOfGoldOverTheHomeScreen) {
   manager->OpenPanel(PanelType::LackGoldPanel);
   Frames(4);
   const size_t lackGold = Shot("dialog_lack_gold.png");
+  // The video's reward: six coins on their way from the middle of the screen to the counter.
+  auto* offer = manager->GetView<pawbeat::LackGoldPanel>(PanelType::LackGoldPanel);
+  ASSERT_NE(offer, nullptr);
+  offer->OnHandleReward();
+  Frames(36);
+  EXPECT_GT(Shot("dialog_lack_gold_reward.png"), 300u);
+  Frames(30);
+  EXPECT_FALSE(manager->IsPanelShown(PanelType::LackGoldPanel));
+  EXPECT_EQ(user->GoldNum(), 230 + pawbeat::LackGoldPanel::kRewardGold);
 
   std::printf("dialogs: settings %zu, rating %zu, feedback %zu, out of gold %zu colours\n", settings, rating,
               feedback, lackGold);
