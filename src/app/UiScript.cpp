@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/PanelContainer.h"
@@ -47,8 +48,8 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
     };
     ScriptStep step;
     step.line = number;
-    // Only expect-text reads the rest of its line.
-    if (!rest.empty() && verb != "expect-text") return problem("too many words in \"" + raw + "\"");
+    // Only expect-text and expect-children read the rest of their line.
+    if (!rest.empty() && verb != "expect-text" && verb != "expect-children") return problem("too many words in \"" + raw + "\"");
     auto widgetStep = [&](ScriptStep::Kind kind) -> bool {
       const size_t slash = argument.find('/');
       if (slash == std::string::npos || slash + 1 >= argument.size()) {
@@ -74,6 +75,14 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
     } else if (verb == "expect-text") {
       if (!widgetStep(ScriptStep::Kind::ExpectText)) return std::nullopt;
       step.text = rest;
+    } else if (verb == "expect-children") {
+      if (!widgetStep(ScriptStep::Kind::ExpectChildren)) return std::nullopt;
+      char* end = nullptr;
+      const long count = std::strtol(rest.c_str(), &end, 10);
+      if (rest.empty() || *end != '\0' || count < 0 || count > 100000) {
+        return problem("expect-children needs PANEL/WIDGET and a count >= 0");
+      }
+      step.count = static_cast<int>(count);
     } else if (verb == "clock") {
       std::optional<CivilTime> at = ParseCivilTime(argument);
       if (!at) return problem("clock needs a local time YYYY-MM-DDTHH:MM:SS");
@@ -101,7 +110,8 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
       step.kind = ScriptStep::Kind::Quit;
     } else {
       return problem("unknown step \"" + verb +
-                     "\" (tap, wait, expect-open, expect-shown, expect-hidden, expect-text, clock, screenshot, quit)");
+                     "\" (tap, wait, expect-open, expect-shown, expect-hidden, expect-text, expect-children, clock, "
+                     "screenshot, quit)");
     }
     steps.push_back(std::move(step));
   }
@@ -222,6 +232,18 @@ bool UiScript::Check(const ScriptStep& step) {
     Fail(step, problem);
     return false;
   }
+  if (step.kind == ScriptStep::Kind::ExpectChildren) {
+    engine::Transform* parent = widget->GetTransform();
+    int shown = 0;
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+      if (parent->GetChild(i)->GetGameObject()->ActiveSelf()) ++shown;
+    }
+    if (shown != step.count) {
+      Fail(step, "expected " + target + " to have " + std::to_string(step.count) + " shown children, it has " +
+                     std::to_string(shown));
+      return false;
+    }
+  }
   if (step.kind == ScriptStep::Kind::ExpectText) {
     engine::Text* text = widget->GetComponentInChildren<engine::Text>();
     const std::string shown = text ? text->GetText() : std::string();
@@ -275,6 +297,7 @@ void UiScript::BeforeFrame(engine::Input& input, double deltaSeconds) {
       case ScriptStep::Kind::ExpectShown:
       case ScriptStep::Kind::ExpectHidden:
       case ScriptStep::Kind::ExpectText:
+      case ScriptStep::Kind::ExpectChildren:
         if (!Check(step)) return;
         ++next_;
         break;

@@ -7,6 +7,8 @@
 //                        the widget must be shown (active on a shown screen) / must not be
 //   expect-text PANEL/WIDGET TEXT
 //                        the widget's text (its own or its first text below) must read TEXT (the rest of the line)
+//   expect-children PANEL/WIDGET N
+//                        the widget must have exactly N shown children (rows of a list, say)
 //   clock YYYY-MM-DDTHH:MM:SS
 //                        the progress calendar jumps to that local time and runs on with the game's time
 //   screenshot FILE      a PNG of the next drawn frame (window mode; headless logs that it has none)
@@ -31,12 +33,13 @@ class Input;
 namespace pawbeat::app {
 
 struct ScriptStep {
-  enum class Kind { Tap, Wait, ExpectOpen, ExpectShown, ExpectHidden, ExpectText, Clock, Screenshot, Quit };
+  enum class Kind { Tap, Wait, ExpectOpen, ExpectShown, ExpectHidden, ExpectText, ExpectChildren, Clock, Screenshot, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   PanelType panel = PanelType::None;
   std::string widget;  // tap, expect-shown, expect-hidden, expect-text
   std::string text;    // expect-text
+  int count = 0;       // expect-children
   CivilTime clock;     // clock
   double seconds = 0.0;  // wait
   std::string file;    // screenshot
@@ -75,7 +78,7 @@ class UiScript {
  private:
   void Fail(const ScriptStep& step, const std::string& problem);
   bool Tap(const ScriptStep& step, engine::Input& input);
-  // An expect-shown / expect-hidden / expect-text step; false after failing the script.
+  // An expect-shown / expect-hidden / expect-text / expect-children step; false after failing the script.
   bool Check(const ScriptStep& step);
 
   std::vector<ScriptStep> steps_;

@@ -39,7 +39,9 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
       {"quit now", "s:1: quit takes nothing"},
       {"wait 1 2", "s:1: too many words in \"wait 1 2\""},
       {"press StartBtn", "s:1: unknown step \"press\" (tap, wait, expect-open, expect-shown, expect-hidden, "
-                         "expect-text, clock, screenshot, quit)"},
+                         "expect-text, expect-children, clock, screenshot, quit)"},
+      {"expect-children SongPanel/AllContent", "s:1: expect-children needs PANEL/WIDGET and a count >= 0"},
+      {"expect-children SongPanel/AllContent many", "s:1: expect-children needs PANEL/WIDGET and a count >= 0"},
       {"expect-shown GamePanel", "s:1: expect-shown needs PANEL/WIDGET"},
       {"expect-hidden GamePanel/A B", "s:1: too many words in \"expect-hidden GamePanel/A B\""},
       {"clock 2026-02-30T10:00:00", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
@@ -102,6 +104,8 @@ TEST_F(UiScriptRunTest, AStepThatCannotBeDoneFailsTheScriptWithItsLine) {
       {"expect-hidden LoadingPanel/Nothing", "s:1: expected hidden: LoadingPanel/Nothing: no such widget"},
       {"expect-text LoadingPanel/ProgressText 50%", "s:1: expected LoadingPanel/ProgressText to read \"50%\", it "
                                                      "reads \"Loading...0%\""},
+      {"expect-children LoadingPanel/ProgressText 5",
+       "s:1: expected LoadingPanel/ProgressText to have 5 shown children, it has 0"},
   };
   for (const auto& [text, failure] : cases) {
     UiScript script(*ParseUiScript(text, "s", error), "s");
