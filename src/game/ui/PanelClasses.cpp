@@ -15,6 +15,8 @@
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
 #include "game/ui/screens/SettingPanel.h"
+#include "game/ui/screens/SongLogic.h"
+#include "game/ui/screens/SongPanel.h"
 #include "game/ui/screens/TipPanel.h"
 
 namespace pawbeat {
@@ -77,6 +79,7 @@ void RegisterPanelClasses() {
   PanelClasses::Register<SettingLogic, SettingPanel>();
   PanelClasses::Register<GradeLogic, GradePanel>();
   PanelClasses::Register<LackGoldLogic, LackGoldPanel>();
+  PanelClasses::Register<SongLogic, SongPanel>();
 }
 
 }  // namespace pawbeat

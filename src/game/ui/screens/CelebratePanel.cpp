@@ -147,7 +147,7 @@ void CelebratePanel::RefreshSongArr() {
     rect->SetSizeDelta({rect->SizeDelta().x, -y});
     rect->SetAnchoredPosition({rect->AnchoredPosition().x, 0.0f});
   }
-  for (auto& item : songItems) item->ResetAudition();
+  for (auto& item : songItems) item->SetBtnState();
 }
 
 void CelebratePanel::RefreshPanel() {
@@ -404,7 +404,7 @@ void CelebratePanel::OnReplayLoadFail() {
 void CelebratePanel::OnHandleGoldMessage() { SetText(goldNumText, std::to_string(UserDataCtrl::Instance()->GoldNum())); }
 void CelebratePanel::OnHandlePauseState(bool state) { pauseState = state; }
 void CelebratePanel::OnHandleAuditionID(int /*id*/) {
-  for (auto& item : songItems) item->ResetAudition();
+  for (auto& item : songItems) item->SetBtnState();
 }
 
 void CelebratePanel::ClosePanel() {

@@ -1,0 +1,105 @@
+// The song list's two costs: its first opening, which builds one row per song for each tab it belongs to (the
+// templates parsed, the atlases loaded and every row filled), and each later opening, which only refreshes the
+// rows. Every song of the packaged table is listed.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/PersistentFolder.h"
+#include "game/config/SongListManager.h"
+#include "game/core/AppConstant.h"
+#include "game/core/ComponentTypes.h"
+#include "game/core/GameCommons.h"
+#include "game/core/GameReset.h"
+#include "game/core/PanelLinks.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/SongPanel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pawbeat;
+
+const fs::path& DataFolder() {
+  static const fs::path data = fs::temp_directory_path() / "pawbeat-bench-song-panel";
+  return data;
+}
+
+// A fresh game scene on the packaged assets, with a returning player's record, no screen made yet.
+bool FreshScene() {
+  GameReset::ResetAll();
+  RegisterComponentTypes();
+  engine::Log::SetEcho(false);
+  std::error_code ec;
+  const fs::path assets = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
+  fs::create_directories(DataFolder());
+  engine::Resources::SetRoot(assets.string());
+  engine::PersistentFolder::Override(DataFolder().string());
+  AppConstant::Configure(720, 1560, assets.string(), DataFolder().string(), assets.string());
+  engine::GameObject* game = engine::Templates::Instantiate("Scene/Game");
+  if (!game) return false;
+  game->SetName("Game");
+  GameCommons::OnAwaken();
+  UIPanelManager::InstallLinks();
+  UserDataCtrl::Instance()->UpdateNewPlayer();
+  return true;
+}
+
+void Finish() {
+  GameReset::ResetAll();
+  engine::AudioSystem::Close();
+  engine::PersistentFolder::Reset();
+  fs::remove_all(DataFolder());
+}
+
+size_t Rows(SongPanel* view) {
+  return view ? view->allItemList.size() + view->hotItemList.size() + view->popItemList.size() : 0;
+}
+
+void BM_SongListFirstOpen(benchmark::State& state) {
+  engine::AudioSystem::Open(engine::AudioOutput::Virtual);
+  size_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!FreshScene()) {
+      state.SkipWithError("no scene template");
+      break;
+    }
+    state.ResumeTiming();
+    UIPanelManager::Instance()->OpenPanel(PanelType::SongPanel);
+    state.PauseTiming();
+    rows = Rows(UIPanelManager::Instance()->GetView<SongPanel>(PanelType::SongPanel));
+    state.ResumeTiming();
+  }
+  state.counters["songs"] = static_cast<double>(SongListManager::Instance()->ReadData.size());
+  state.counters["rows"] = static_cast<double>(rows);
+  Finish();
+}
+BENCHMARK(BM_SongListFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SongListReopen(benchmark::State& state) {
+  engine::AudioSystem::Open(engine::AudioOutput::Virtual);
+  if (!FreshScene()) {
+    state.SkipWithError("no scene template");
+    return;
+  }
+  UIPanelManager* screens = UIPanelManager::Instance();
+  screens->OpenPanel(PanelType::SongPanel);
+  for (auto _ : state) {
+    state.PauseTiming();
+    screens->ClosePanel(PanelType::SongPanel);
+    state.ResumeTiming();
+    screens->OpenPanel(PanelType::SongPanel);
+  }
+  state.counters["rows"] = static_cast<double>(Rows(screens->GetView<SongPanel>(PanelType::SongPanel)));
+  Finish();
+}
+BENCHMARK(BM_SongListReopen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "game/ui/screens/SongLogic.h"
+
+#include "game/progress/UserDataCtrl.h"
+#include "game/ui/UIPanelManager.h"
+
+namespace pawbeat {
+
+void SongLogic::OnAwaken() { celebrateCount = UserDataCtrl::Instance()->CelebrateCount(); }
+
+void SongLogic::OpenPanel() {
+  BaseLogic::OpenPanel();
+  const PanelType automatic = TakeAutomaticPanel();
+  if (automatic != PanelType::None) UIPanelManager::Instance()->OpenPanel(automatic);
+}
+
+PanelType SongLogic::TakeAutomaticPanel() {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  if (user->IsNewPlayer() || user->TotalGameNum() <= 1) return PanelType::None;
+  if (user->CelebrateCount() == 3) {
+    user->UpdateCelebrateCount();  // 4 from now on: offered once
+    return PanelType::GradePanel;
+  }
+  if (user->GetSignState() && user->OpenSignState()) {
+    user->UpdateOpenSignTime();
+    return PanelType::SignPanel;
+  }
+  if (user->OpenDailyState()) {
+    user->UpdateOpenDailyTime();
+    return PanelType::DailyPanel;
+  }
+  return PanelType::None;
+}
+
+}  // namespace pawbeat

@@ -1,0 +1,409 @@
+#include "game/ui/screens/SongPanel.h"
+
+#include <cstdio>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/config/PoolType.h"
+#include "game/config/SongListManager.h"
+#include "game/core/FrameUpdateManager.h"
+#include "game/core/GameCommons.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/gameplay/GameCtrl.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/EffectManager.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/services/AdManager.h"
+#include "game/services/TrackDataCtrl.h"
+#include "game/services/TrackEventManager.h"
+#include "game/ui/ClaimGoldRoute.h"
+#include "game/ui/PanelContainer.h"
+#include "game/ui/UIPanelManager.h"
+
+namespace pawbeat {
+namespace {
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+template <typename C>
+void SetActive(C* component, bool active) {
+  if (component) component->GetGameObject()->SetActive(active);
+}
+void SetText(engine::Text* text, const std::string& value) {
+  if (text && text->GetText() != value) text->SetText(value);
+}
+void Sound(const char* name) { AudioManager::Instance()->PlayOneShot(name); }
+
+constexpr float kRowGap = 14.0f;
+constexpr float kListTopPadding = 8.0f;
+constexpr glm::vec4 kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
+
+// A song whose audio cannot be had brings the player back to the list.
+void ReopenSongList() { UIPanelManager::Instance()->OpenPanel(PanelType::SongPanel); }
+
+// A time span as hh:mm:ss (the hours of the span's day part, as a clock shows them).
+std::string FormatSpan(int64_t seconds) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>((seconds / 3600) % 24),
+                static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+}  // namespace
+
+SongPanel::~SongPanel() {
+  RemoveMessages();
+  StopUpdates();
+}
+
+template <typename T>
+T* SongPanel::Widget(const char* name) const {
+  return panelContainer ? panelContainer->Get<T>(name) : nullptr;
+}
+
+void SongPanel::WireButton(engine::Button* button, void (SongPanel::*handler)(), bool sound) {
+  if (!button) return;
+  button->AddListener([this, handler, sound] {
+    if (sound) Sound("btn");
+    (this->*handler)();
+  });
+}
+
+void SongPanel::OnAwaken() {
+  if (!panelObj || !panelContainer) return;
+  backBtn = Widget<engine::Button>("BackBtn");
+  allBtn = Widget<engine::Button>("AllBtn");
+  hotBtn = Widget<engine::Button>("HotBtn");
+  popularBtn = Widget<engine::Button>("PopularBtn");
+  pianoBtn = Widget<engine::Button>("PianoBtn");
+  allText = Widget<engine::Text>("AllText");
+  hotText = Widget<engine::Text>("HotText");
+  popText = Widget<engine::Text>("PopText");
+  allViewport = Widget<engine::RectTransform>("AllViewport");
+  hotViewport = Widget<engine::RectTransform>("HotViewport");
+  popularViewport = Widget<engine::RectTransform>("PopularViewport");
+  pianoViewport = Widget<engine::RectTransform>("PianoViewport");
+  allContent = Widget<engine::RectTransform>("AllContent");
+  hotContent = Widget<engine::RectTransform>("HotContent");
+  popContent = Widget<engine::RectTransform>("PopContent");
+  pianoContent = Widget<engine::RectTransform>("PianoContent");
+  songList = Widget<engine::ScrollRect>("SongList");
+  coinBG = Widget<engine::Button>("CoinBG");
+  goldNum = Widget<engine::Text>("GoldNum");
+  musicBtn = Widget<engine::Button>("MusicBtn");
+  musicIcon = Widget<engine::Image>("MusicIcon");
+  shopBtn = Widget<engine::Button>("ShopBtn");
+  shopIcon = Widget<engine::Image>("ShopIcon");
+  signBtn = Widget<engine::Button>("SignBtn");
+  signPoint = Widget<engine::Image>("SignPoint");
+  dailyBtn = Widget<engine::Button>("DailyBtn");
+  dailyPoint = Widget<engine::Image>("DailyPoint");
+  hungry = Widget<engine::GameObject>("Hungry");
+  endTime = Widget<engine::Text>("EndTime");
+  shopPoint = Widget<engine::Image>("ShopPoint");
+  settingBtn = Widget<engine::Button>("SettingBtn");
+
+  WireButton(backBtn, &SongPanel::OnHandleBackBtn, false);  // it plays its own click
+  WireButton(allBtn, &SongPanel::OnHandleAllBtn, false);    // tabs play theirs
+  WireButton(hotBtn, &SongPanel::OnHandleHotBtn, false);
+  WireButton(popularBtn, &SongPanel::OnHandlePopBtn, false);
+  WireButton(pianoBtn, &SongPanel::OnHandlePianoBtn, false);
+  WireButton(coinBG, &SongPanel::OnHandleCoinBtn, false);
+  WireButton(musicBtn, &SongPanel::OnHandleMusicBtn, false);  // the bar plays its click
+  WireButton(shopBtn, &SongPanel::OnHandleShopBtn, false);
+  WireButton(signBtn, &SongPanel::OnHandleSignBtn);
+  WireButton(dailyBtn, &SongPanel::OnHandleDailyBtn);
+  WireButton(settingBtn, &SongPanel::OnHandleSettingBtn);
+
+  InitItemList();
+  RefreshPanelBtn();
+  RegisterMessages();
+}
+
+void SongPanel::RegisterMessages() {
+  if (listening_) return;
+  listening_ = true;
+  using MM = MessageManager;
+  MM::AddListener(MessageNames::OnHandleAuditionID, MM::CallBack<int>::Bind<&SongPanel::OnHandleAuditionID>(this));
+  MM::AddListener(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleGoldMessage>(this));
+  MM::AddListener(MessageNames::OnHandleRefreshRedPoint,
+                  MM::CallBack<>::Bind<&SongPanel::OnHandleRefreshRedPoint>(this));
+  MM::AddListener(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleSignMessage>(this));
+  MM::AddListener(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&SongPanel::OnHandleClaimGold>(this));
+  MM::AddListener(MessageNames::OnHandleUpdatePlayerID,
+                  MM::CallBack<int>::Bind<&SongPanel::OnHandleUpdatePlayerID>(this));
+  MM::AddListener(MessageNames::RefreshDailyBtn, MM::CallBack<>::Bind<&SongPanel::RefreshDailyBtn>(this));
+}
+
+// The screen lives as long as the app, but a destroyed view must not be called by the bus afterwards.
+void SongPanel::RemoveMessages() {
+  if (!listening_) return;
+  listening_ = false;
+  using MM = MessageManager;
+  auto remove = [](std::string_view name, const auto& callback) {
+    if (MM::IsExist(name)) MM::RemoveListener(name, callback);
+  };
+  remove(MessageNames::OnHandleAuditionID, MM::CallBack<int>::Bind<&SongPanel::OnHandleAuditionID>(this));
+  remove(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleGoldMessage>(this));
+  remove(MessageNames::OnHandleRefreshRedPoint, MM::CallBack<>::Bind<&SongPanel::OnHandleRefreshRedPoint>(this));
+  remove(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleSignMessage>(this));
+  remove(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&SongPanel::OnHandleClaimGold>(this));
+  remove(MessageNames::OnHandleUpdatePlayerID, MM::CallBack<int>::Bind<&SongPanel::OnHandleUpdatePlayerID>(this));
+  remove(MessageNames::RefreshDailyBtn, MM::CallBack<>::Bind<&SongPanel::RefreshDailyBtn>(this));
+}
+
+void SongPanel::StopUpdates() {
+  if (!updating_) return;
+  updating_ = false;
+  FrameUpdateManager::RemoveUpdate(FrameUpdateManager::Callback::Bind<&SongPanel::OnUpdaten>(this));
+}
+
+void SongPanel::Dispose() {
+  RemoveMessages();
+  StopUpdates();
+  allItemList.clear();
+  popItemList.clear();
+  hotItemList.clear();
+  pianoItemList.clear();
+  BasePanel::Dispose();
+}
+
+void SongPanel::InitItemList() {
+  nextDateTime = UserDataCtrl::Instance()->GetNextDailyTime();
+  for (const SongList& song : SongListManager::Instance()->ReadData) {
+    BuildRow(song, allContent, allItemList);
+    if (song.label == "hot") {
+      BuildRow(song, hotContent, hotItemList);
+    } else if (song.label == "new") {
+      BuildRow(song, popContent, popItemList);
+    }
+  }
+  // The Piano tab has no songs. Each content is as tall as its rows, from the top of its viewport.
+  for (engine::RectTransform* content : {allContent, hotContent, popContent, pianoContent}) {
+    if (!content) continue;
+    float height = kListTopPadding;
+    for (int i = 0; i < content->GetTransform()->ChildCount(); ++i) {
+      auto* rect = content->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<engine::RectTransform>();
+      if (rect) height += rect->SizeDelta().y + kRowGap;
+    }
+    content->SetSizeDelta({content->SizeDelta().x, height});
+    content->SetAnchoredPosition({content->AnchoredPosition().x, 0.0f});
+  }
+}
+
+void SongPanel::BuildRow(const SongList& song, engine::RectTransform* content,
+                         std::vector<std::unique_ptr<SongItem>>& list) {
+  if (!content) return;
+  std::unique_ptr<SongItem> item = SongItem::Create(itemPath, content->GetTransform());
+  if (!item) return;  // the loader said why
+  // Named by song, so a row can be told apart from its neighbours.
+  item->itemObj->SetName("Song" + std::to_string(song.id));
+  if (auto* rect = item->itemObj->GetComponent<engine::RectTransform>()) {
+    float y = -kListTopPadding;
+    for (auto& previous : list) {
+      if (auto* above = previous->itemObj->GetComponent<engine::RectTransform>()) y -= above->SizeDelta().y + kRowGap;
+    }
+    rect->SetAnchoredPosition({0.0f, y - rect->SizeDelta().y * 0.5f});
+  }
+  item->Init(song.id, [this](int kind, int id) { OnHandleSongItemBtn(kind, id); });
+  list.push_back(std::move(item));
+}
+
+void SongPanel::OnOpenPanel() {
+  BasePanel::OnOpenPanel();
+  if (!panelObj) return;
+  SetBtnState(1);
+  PlayerManager::Instance()->ShowPlayer("");
+  GameCommons::SetCameraState(5);
+  RefreshPanel();
+  AdManager::Instance()->HideBannerAd(true);
+}
+
+void SongPanel::RefreshPanel() {
+  // Opening an open list again only refreshes it: the countdown must not run twice a frame.
+  if (!updating_) {
+    updating_ = true;
+    FrameUpdateManager::RegisterUpdate(FrameUpdateManager::Callback::Bind<&SongPanel::OnUpdaten>(this));
+  }
+  TrackEventManager::Instance()->Track("enter_songpage");
+  OnHandleGoldMessage();
+  for (auto* list : {&allItemList, &hotItemList, &popItemList, &pianoItemList}) {
+    for (auto& item : *list) item->RefreshItem();
+  }
+  OnHandleSignMessage();
+  OnHandleRefreshRedPoint();
+  RefreshDailyBtn();
+  OnHandleAuditionID(0);
+}
+
+void SongPanel::ClosePanel() {
+  StopUpdates();
+  BasePanel::ClosePanel();
+}
+
+void SongPanel::OnHandleTab(PanelBtnType type) {
+  Sound("btn");
+  if (type == btnType) return;
+  btnType = type;
+  RefreshPanelBtn();
+}
+
+void SongPanel::RefreshPanelBtn() {
+  struct Tab {
+    PanelBtnType type;
+    engine::Button* button;
+    engine::Text* text;
+    engine::RectTransform* viewport;
+    engine::RectTransform* content;
+  };
+  const Tab tabs[] = {{PanelBtnType::SongPanel_AllBtn, allBtn, allText, allViewport, allContent},
+                      {PanelBtnType::SongPanel_HotBtn, hotBtn, hotText, hotViewport, hotContent},
+                      {PanelBtnType::SongPanel_PopBtn, popularBtn, popText, popularViewport, popContent},
+                      {PanelBtnType::SongPanel_PianoBtn, pianoBtn, nullptr, pianoViewport, pianoContent}};
+  for (const Tab& tab : tabs) {
+    const bool selected = tab.type == btnType;
+    if (tab.button) {
+      if (auto* image = tab.button->GetGameObject()->GetComponent<engine::Image>()) {
+        image->SetColor(selected ? kOpaqueWhite : kClear);
+      }
+    }
+    if (tab.text) tab.text->SetColor(selected ? kOpaqueWhite : textColor);
+    SetActive(tab.viewport, selected);
+    if (selected && songList) {
+      songList->SetViewport(tab.viewport);
+      songList->SetContent(tab.content);
+    }
+  }
+}
+
+void SongPanel::SetBtnState(int state) {
+  Sound("btn");
+  auto tint = [](engine::Button* button, bool on) {
+    if (!button) return;
+    if (auto* image = button->GetGameObject()->GetComponent<engine::Image>()) image->SetColor(on ? kOpaqueWhite : kClear);
+  };
+  tint(musicBtn, state == 1);
+  tint(shopBtn, state == 2);
+  if (musicIcon) musicIcon->SetSprite("Song", state == 1 ? "music_l" : "music");
+  if (shopIcon) shopIcon->SetSprite("Song", state == 2 ? "shop_l" : "shop");
+}
+
+void SongPanel::OnUpdaten() { RefreshDailyTime(); }
+
+void SongPanel::RefreshDailyTime() {
+  const int64_t remaining = nextDateTime - ProgressClock::NowLocal();
+  if (remaining >= 0) {
+    SetText(endTime, FormatSpan(remaining));
+    return;
+  }
+  SetText(endTime, "00:00:00");
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  // The daily screen keeps its own copy of the reset time and may have rolled the day over already: then the
+  // stored time lies ahead, and a second rollover would wipe the new day's food and song.
+  const LocalDateTime stored = user->GetNextDailyTime();
+  if (stored - ProgressClock::NowLocal() >= 0) {
+    nextDateTime = stored;
+    RefreshDailyBtn();
+    return;
+  }
+  user->UpdateDailyTime();
+  nextDateTime = user->GetNextDailyTime();
+  user->RefreshDailyData();
+  RefreshDailyBtn();
+}
+
+void SongPanel::RefreshDailyBtn() {
+  const bool complete = UserDataCtrl::Instance()->DailyPointState() == 2;
+  if (dailyBtn) {
+    if (auto* image = dailyBtn->GetGameObject()->GetComponent<engine::Image>()) {
+      image->SetSprite("Song", complete ? "cat_liwu2" : "cat_liwu");
+    }
+  }
+  SetActive(hungry, !complete);
+  SetActive(endTime, !complete);
+}
+
+void SongPanel::OnHandleSongItemBtn(int kind, int id) {
+  if (kind != 0) return;
+  GameCommons::SetCameraState(0);
+  AudioManager::Instance()->StopBGMusic();
+  GameCtrl::Instance()->GameReady(id, 1, AudioLoadFail::Bind<&ReopenSongList>(), false);
+}
+
+void SongPanel::OnHandleBackBtn() {
+  Sound("btn");
+  GameCommons::SetCameraState(0);
+  AudioManager::Instance()->StopBGMusic();
+  PlayerManager* ball = PlayerManager::Instance();
+  GameCtrl::Instance()->GameReady(ball->ToPalyMp3ID, 1, {}, false);
+  TrackDataCtrl::Instance()->UpdateSongName(ball->PlayingSongName, "normal");
+  UIPanelManager::Instance()->ClosePanel(PanelType::SongPanel);
+}
+
+void SongPanel::OnHandleCoinBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::LackGoldPanel); }
+
+void SongPanel::OnHandleMusicBtn() {
+  UIPanelManager::Instance()->OpenPanel(PanelType::SongPanel);
+  SetBtnState(1);
+}
+
+void SongPanel::OnHandleShopBtn() {
+  UIPanelManager::Instance()->OpenPanel(PanelType::StorePanel);
+  SetBtnState(2);
+}
+
+void SongPanel::OnHandleSignBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::SignPanel); }
+void SongPanel::OnHandleDailyBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::DailyPanel); }
+void SongPanel::OnHandleSettingBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::SettingPanel); }
+
+void SongPanel::OnHandleGoldMessage() { SetText(goldNum, std::to_string(UserDataCtrl::Instance()->GoldNum())); }
+
+void SongPanel::OnHandleRefreshRedPoint() {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  SetActive(shopPoint, user->GetShopState());
+  SetActive(dailyPoint, user->DailyPointState() != 2);
+}
+
+void SongPanel::OnHandleSignMessage() {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  const bool open = user->SignDay() < 7;
+  SetActive(signBtn, open);
+  SetActive(signPoint, open && user->GetSignState());
+}
+
+void SongPanel::OnHandleClaimGold(int amount) {
+  if (!ClaimGoldRoute::Credits(PanelType::SongPanel)) return;  // the home screen, or the sender, credits it
+  Sound("coin");
+  const glm::vec3 target = goldNum ? goldNum->GetTransform()->Position() : glm::vec3(0.0f);
+  // The credit waits for the coins to land; it must not reach a view that was destroyed meanwhile.
+  std::weak_ptr<bool> alive = alive_;
+  EffectManager::Instance()->PlayDiamondEffect(
+      panelObj ? panelObj->GetTransform() : nullptr, target, 6,
+      [this, alive, amount] {
+        UserDataCtrl::Instance()->UpdateGold(amount);
+        if (!alive.expired()) OnHandleGoldMessage();
+      },
+      PoolType::UIDiamond);
+}
+
+void SongPanel::OnHandleUpdatePlayerID(int /*playerID*/) {
+  // The home screen shows the new ball itself; the song list's camera only while the list is up.
+  if (!IsShown()) return;
+  PlayerManager::Instance()->ShowPlayer("");
+  GameCommons::SetCameraState(5);
+}
+
+void SongPanel::OnHandleAuditionID(int /*id*/) {
+  for (auto& item : allItemList) item->SetBtnState();
+}
+
+}  // namespace pawbeat

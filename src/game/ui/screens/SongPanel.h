@@ -1,0 +1,128 @@
+#pragma once
+// The song list: every song of the song table as a row (SongItem) in four tabs — All, Hot ("hot" songs), Popular
+// ("new" songs) and Piano (always empty) — sharing one scroll view; the gold balance, the countdown to the next
+// daily reset with the daily button, the sign-in, settings and out-of-gold buttons, the red dots, and the bottom
+// bar to the store. The rows are built once, when the screen is made; every opening only refreshes them.
+
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/config/SongList.h"
+#include "game/progress/ProgressClock.h"
+#include "game/ui/BasePanel.h"
+#include "game/ui/PanelBtnType.h"
+#include "game/ui/screens/SongItem.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class ScrollRect;
+class Text;
+}  // namespace engine
+
+namespace pawbeat {
+
+class SongPanel : public BasePanel {
+ public:
+  ~SongPanel() override;
+
+  void OnAwaken() override;
+  void OnOpenPanel() override;
+  void ClosePanel() override;
+  void Dispose() override;
+
+  void InitItemList();
+  void RefreshPanel();
+  // Applies the selected tab (btnType) to the tab buttons, their labels, the viewports and the scroll view.
+  void RefreshPanelBtn();
+  // The bottom bar: 1 = song list, 2 = store.
+  void SetBtnState(int state);
+  void RefreshDailyTime();
+  void RefreshDailyBtn();
+  // The per-frame step while the screen is open.
+  void OnUpdaten();
+
+  // --- buttons ---
+  void OnHandleBackBtn();
+  void OnHandleAllBtn() { OnHandleTab(PanelBtnType::SongPanel_AllBtn); }
+  void OnHandleHotBtn() { OnHandleTab(PanelBtnType::SongPanel_HotBtn); }
+  void OnHandlePopBtn() { OnHandleTab(PanelBtnType::SongPanel_PopBtn); }
+  void OnHandlePianoBtn() { OnHandleTab(PanelBtnType::SongPanel_PianoBtn); }
+  void OnHandleCoinBtn();
+  void OnHandleMusicBtn();
+  void OnHandleShopBtn();
+  void OnHandleSignBtn();
+  void OnHandleDailyBtn();
+  void OnHandleSettingBtn();
+  void OnHandleSongItemBtn(int kind, int id);
+
+  // --- messages ---
+  void OnHandleGoldMessage();
+  void OnHandleRefreshRedPoint();
+  void OnHandleSignMessage();
+  void OnHandleClaimGold(int amount);
+  void OnHandleUpdatePlayerID(int playerID);
+  void OnHandleAuditionID(int id);
+
+  std::string itemPath = SongItem::kItemPath;
+  PanelBtnType btnType = PanelBtnType::SongPanel_AllBtn;
+  std::vector<std::unique_ptr<SongItem>> allItemList;
+  std::vector<std::unique_ptr<SongItem>> popItemList;
+  std::vector<std::unique_ptr<SongItem>> hotItemList;
+  std::vector<std::unique_ptr<SongItem>> pianoItemList;
+  LocalDateTime nextDateTime;
+  glm::vec4 textColor{0.8901961f, 0.8f, 1.0f, 1.0f};
+
+  // Widgets.
+  engine::Button* backBtn = nullptr;
+  engine::Button* allBtn = nullptr;
+  engine::Button* hotBtn = nullptr;
+  engine::Button* popularBtn = nullptr;
+  engine::Button* pianoBtn = nullptr;
+  engine::Text* allText = nullptr;
+  engine::Text* hotText = nullptr;
+  engine::Text* popText = nullptr;
+  engine::RectTransform* allViewport = nullptr;
+  engine::RectTransform* hotViewport = nullptr;
+  engine::RectTransform* popularViewport = nullptr;
+  engine::RectTransform* pianoViewport = nullptr;
+  engine::RectTransform* allContent = nullptr;
+  engine::RectTransform* hotContent = nullptr;
+  engine::RectTransform* popContent = nullptr;
+  engine::RectTransform* pianoContent = nullptr;
+  engine::ScrollRect* songList = nullptr;
+  engine::Button* coinBG = nullptr;
+  engine::Text* goldNum = nullptr;
+  engine::Button* musicBtn = nullptr;
+  engine::Image* musicIcon = nullptr;
+  engine::Button* shopBtn = nullptr;
+  engine::Image* shopIcon = nullptr;
+  engine::Button* signBtn = nullptr;
+  engine::Image* signPoint = nullptr;
+  engine::Button* dailyBtn = nullptr;
+  engine::Image* dailyPoint = nullptr;
+  engine::GameObject* hungry = nullptr;
+  engine::Text* endTime = nullptr;
+  engine::Image* shopPoint = nullptr;
+  engine::Button* settingBtn = nullptr;
+
+ private:
+  template <typename T>
+  T* Widget(const char* name) const;
+  void WireButton(engine::Button* button, void (SongPanel::*handler)(), bool sound = true);
+  void OnHandleTab(PanelBtnType type);
+  void BuildRow(const SongList& song, engine::RectTransform* content, std::vector<std::unique_ptr<SongItem>>& list);
+  void RegisterMessages();
+  void RemoveMessages();
+  void StopUpdates();
+
+  bool listening_ = false;
+  bool updating_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace pawbeat

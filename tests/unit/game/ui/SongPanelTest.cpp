@@ -1,0 +1,333 @@
+// The song list on the game's scene: which rows each tab lists and how a row shows a song's state, the tabs,
+// previews (an interrupted one goes back to idle), unlocking by video, the screens that open by themselves, the
+// daily countdown and its rollover, and the sign-in gold.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/config/SongListManager.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/net/WebRequestManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/ui/ClaimGoldRoute.h"
+#include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/SongLogic.h"
+#include "game/ui/screens/SongPanel.h"
+#include "unit/game/ui/ScreenTestSupport.h"
+
+namespace pawbeat::testing {
+namespace {
+
+// Previews wait until the test answers them, the way the download queue answers: a cancel is an empty text too.
+class HeldSongs final : public SongAudioSource {
+ public:
+  struct Request {
+    int id;
+    ProgressBack progress;
+    SuccessBack success;
+    FailBack fail;
+  };
+  void DownLoadSongByID(int songID, ProgressBack progress, SuccessBack success, FailBack fail, bool) override {
+    requests.push_back({songID, progress, success, fail});
+  }
+  void Succeed(size_t index) {
+    Request& r = requests.at(index);
+    r.success(r.id, engine::AudioClip::FromSamples(std::vector<int16_t>(2000), 1000, 2, "preview"));
+  }
+  void Cancel(size_t index) { requests.at(index).fail(std::string()); }
+  std::vector<Request> requests;
+};
+
+class SongPanelTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    UIPanelManager::InstallLinks();
+    ProgressClock::SetNowLocal(2026, 3, 10, 12, 0, 0);
+    for (const SongList& song : SongListManager::Instance()->ReadData) SetBeatMap(song.id, PlainBeats(10, 0.5f));
+  }
+  void TearDown() override {
+    SongAudioSource::Install(nullptr);
+    ProgressClock::Reset();
+    ScreenTest::TearDown();
+  }
+
+  SongPanel* OpenList() {
+    Screens()->OpenPanel(PanelType::SongPanel);
+    return ViewOf<SongPanel>(PanelType::SongPanel);
+  }
+  static bool Shown(engine::Component* widget) { return widget && widget->GetGameObject()->ActiveSelf(); }
+  static std::vector<int> Ids(const std::vector<std::unique_ptr<SongItem>>& list) {
+    std::vector<int> ids;
+    for (auto& item : list) ids.push_back(item->SongID);
+    return ids;
+  }
+  static std::vector<int> IdsLabelled(const char* label) {
+    std::vector<int> ids;
+    for (const SongList& song : SongListManager::Instance()->ReadData) {
+      if (label == nullptr || song.label == label) ids.push_back(song.id);
+    }
+    return ids;
+  }
+  static SongItem* Row(SongPanel* view, int id) {
+    for (auto& item : view->allItemList) {
+      if (item->SongID == id) return item.get();
+    }
+    return nullptr;
+  }
+  // "idle", "loading" or "playing", as the row shows its preview.
+  static std::string Preview(SongItem* row) {
+    if (Shown(row->pauseAuditionBtn) && !Shown(row->playAuditionBtn) && !Shown(row->mask)) return "playing";
+    if (Shown(row->playAuditionBtn) && !Shown(row->pauseAuditionBtn)) return Shown(row->mask) ? "loading" : "idle";
+    return "mixed";
+  }
+};
+
+TEST_F(SongPanelTest, EveryTabListsItsSongsOnceBuiltAndThePianoTabStaysEmpty) {
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Ids(view->allItemList), IdsLabelled(nullptr));
+  EXPECT_EQ(Ids(view->hotItemList), IdsLabelled("hot"));
+  EXPECT_EQ(Ids(view->popItemList), IdsLabelled("new"));
+  EXPECT_TRUE(view->pianoItemList.empty());
+  EXPECT_EQ(view->pianoContent->GetTransform()->ChildCount(), 0);
+  EXPECT_EQ(view->hotContent->GetTransform()->ChildCount(), static_cast<int>(IdsLabelled("hot").size()));
+  // Later openings reuse the rows.
+  SongItem* first = view->allItemList.front().get();
+  Screens()->ClosePanel(PanelType::SongPanel);
+  OpenList();
+  EXPECT_EQ(view->allItemList.front().get(), first);
+  EXPECT_EQ(view->allContent->GetTransform()->ChildCount(), static_cast<int>(IdsLabelled(nullptr).size()));
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});  // every widget and sprite the rows ask for exists
+}
+
+TEST_F(SongPanelTest, ARowShowsTheWayToPlayAndTheBestResultOfItsSong) {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  const std::vector<int> ids = IdsLabelled(nullptr);
+  user->AddSongData(ids[1]);
+  user->UpdateSongData(ids[1], 2, 480);  // unlocked, two stars
+  user->RecordeSongID(ids[1]);
+  user->AddSongData(ids[2]);             // unlocked, never played
+  user->UpdateSongData(ids[3], 1, 90);   // recorded without unlocking
+  user->AddSongData(ids[0]);
+  user->RecordeSongID(ids[0]);           // the last song played
+  struct Case {
+    int id;
+    bool cont, play, video, lock, score;
+    std::string scoreText;
+  } cases[] = {{ids[0], true, false, false, false, true, "Score 0"},
+               {ids[1], false, true, false, false, true, "Score 480"},
+               {ids[2], false, true, false, false, true, "Score 0"},
+               {ids[3], false, false, true, false, true, "Score 90"},
+               {ids[4], false, false, true, true, false, ""}};
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    SongItem* row = Row(view, c.id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Shown(row->continueBtn), c.cont);
+    EXPECT_EQ(Shown(row->playBtn), c.play);
+    EXPECT_EQ(Shown(row->playVideoBtn), c.video);
+    EXPECT_EQ(row->lockObj->ActiveSelf(), c.lock);
+    EXPECT_EQ(row->scoreBG->ActiveSelf(), c.score);
+    if (c.score) {
+      EXPECT_EQ(row->score->GetText(), c.scoreText);
+    }
+  }
+  SongItem* two = Row(view, ids[1]);
+  std::vector<std::string> stars;
+  for (engine::Image* star : two->starArr) stars.push_back(star->GetSprite()->name);
+  EXPECT_EQ(stars, (std::vector<std::string>{"star2", "star2", "star1"}));
+  // Badges follow the table: the label's sprite, and the level's sprite and word.
+  for (auto& item : view->allItemList) {
+    const SongList* song = SongListManager::Instance()->GetSongByID(item->SongID);
+    SCOPED_TRACE(song->name);
+    EXPECT_EQ(Shown(item->label), !song->label.empty());
+    if (!song->label.empty()) {
+      EXPECT_EQ(item->label->GetSprite()->name, song->label);
+    }
+    EXPECT_EQ(Shown(item->lvText), !song->difficult.empty());
+    const std::string word = song->difficult == "hard" ? "Hard" : song->difficult == "expert" ? "Expert" : "";
+    if (!word.empty()) {
+      EXPECT_EQ(item->lvText->GetText(), word);
+    }
+    EXPECT_EQ(item->icon->GetSprite()->name, song->icon);
+  }
+}
+
+TEST_F(SongPanelTest, ATabSwitchesTheScrollViewAndPressingTheSelectedTabChangesNothing) {
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->songList->Content(), view->allContent);
+  ASSERT_TRUE(Press(PanelType::SongPanel, "HotBtn"));
+  EXPECT_EQ(view->btnType, PanelBtnType::SongPanel_HotBtn);
+  EXPECT_EQ(view->songList->Content(), view->hotContent);
+  EXPECT_EQ(view->songList->Viewport(), view->hotViewport);
+  EXPECT_TRUE(view->hotViewport->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(view->allViewport->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(view->hotText->Color(), glm::vec4(1.0f));
+  EXPECT_EQ(view->allText->Color(), view->textColor);
+  ASSERT_TRUE(Press(PanelType::SongPanel, "HotBtn"));
+  EXPECT_EQ(view->songList->Content(), view->hotContent);
+  ASSERT_TRUE(Press(PanelType::SongPanel, "PianoBtn"));
+  EXPECT_EQ(view->songList->Content(), view->pianoContent);
+  EXPECT_EQ(view->pianoContent->GetTransform()->ChildCount(), 0);
+}
+
+TEST_F(SongPanelTest, APreviewCutShortByAnotherRowsPreviewGoesBackToIdle) {
+  HeldSongs held;
+  WebRequestManager::Instance();  // made first: it installs itself as the source of songs
+  SongAudioSource::Install(&held);
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  SongItem* a = view->allItemList[0].get();
+  SongItem* b = view->allItemList[1].get();
+
+  // A plays, then B starts: A is idle at once.
+  ASSERT_TRUE(a->playAuditionBtn->Press());
+  EXPECT_EQ(Preview(a), "idle");  // no progress reported yet: the spinner shows with the first report
+  held.requests[0].progress(0.5f);
+  EXPECT_EQ(Preview(a), "loading");
+  held.Succeed(0);
+  EXPECT_EQ(Preview(a), "playing");
+  ASSERT_TRUE(b->playAuditionBtn->Press());
+  EXPECT_EQ(Preview(a), "idle");
+
+  // B is still loading when C starts: B's download is cancelled (an empty text, as a success reads) and B must
+  // not claim the music, which is C's.
+  SongItem* c = view->allItemList[2].get();
+  held.requests[1].progress(0.2f);
+  EXPECT_EQ(Preview(b), "loading");
+  ASSERT_TRUE(c->playAuditionBtn->Press());
+  held.Cancel(1);
+  EXPECT_EQ(Preview(b), "idle");
+  EXPECT_FALSE(b->auditionState);
+  held.Succeed(2);
+  EXPECT_EQ(Preview(c), "playing");
+  EXPECT_EQ(Preview(b), "idle");
+  EXPECT_EQ(Preview(a), "idle");
+  a = c;
+
+  // Pause: idle, music stopped.
+  ASSERT_TRUE(a->pauseAuditionBtn->Press());
+  EXPECT_EQ(Preview(a), "idle");
+  EXPECT_EQ(AudioManager::Instance()->lastAudiotionID, -1);
+
+  // A failed preview leaves the play button.
+  ASSERT_TRUE(b->playAuditionBtn->Press());
+  held.requests.back().fail("no network");
+  EXPECT_EQ(Preview(b), "idle");
+}
+
+TEST_F(SongPanelTest, AVideoUnlocksALockedSongAndStartsItAtOnceAsAnAdvertEntry) {
+  StartAds();
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  const int locked = IdsLabelled("hot").front();
+  ASSERT_FALSE(UserDataCtrl::Instance()->HasSong(locked));
+  SongItem* row = Row(view, locked);
+  ASSERT_TRUE(Shown(row->playVideoBtn));
+  ASSERT_TRUE(row->playVideoBtn->Press());
+  Steps(6.0f);
+  EXPECT_EQ(UserDataCtrl::Instance()->GetSongLockType(locked), 1);
+  EXPECT_EQ(GamePanel::EnterType, "ad");
+  EXPECT_EQ(Ball()->ToPalyMp3ID, locked);
+  auto unlocks = Tracked("unlock_song");
+  ASSERT_EQ(unlocks.size(), 1u);
+  EXPECT_EQ(unlocks[0]["songname"], SongListManager::Instance()->GetSongName(locked));
+  EXPECT_EQ(unlocks[0]["unlock_way"], "ad");
+  EXPECT_TRUE(Shown(row->playBtn));
+}
+
+TEST_F(SongPanelTest, AtMostOneScreenOpensByItselfAndTheRatingScreenOnlyOnce) {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::None);  // a new player
+  user->UpdateNewPlayer();
+  user->UpdateTotalGameNum();
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::None);  // before the second run
+  user->UpdateTotalGameNum();
+  for (int i = 0; i < 3; ++i) user->UpdateCelebrateCount();
+  // Each opening takes the next rule; each rule is then spent for the day (the rating screen for good).
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::GradePanel);
+  EXPECT_EQ(user->CelebrateCount(), 4);
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::SignPanel);
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::DailyPanel);
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::None);
+  ProgressClock::SetNowLocal(2026, 3, 11, 9, 0, 0);
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::SignPanel);
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::DailyPanel);
+}
+
+TEST_F(SongPanelTest, TheCountdownRollsTheDayOverOnceEvenWhenTheDailyScreenDidItFirst) {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  user->UpdateDailyTime();  // today's reset: the next one is at midnight
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  Step();
+  EXPECT_EQ(view->endTime->GetText(), "12:00:00");
+
+  // Midnight passes while the list is open: one rollover, and the count starts toward the next midnight.
+  user->UpdateCakeNum(7);
+  ProgressClock::SetNowLocal(2026, 3, 11, 0, 0, 1);
+  Step();
+  EXPECT_EQ(view->endTime->GetText(), "00:00:00");
+  EXPECT_EQ(user->CakeNum(), 0);
+  EXPECT_EQ(view->nextDateTime, LocalDateTime::FromCivil(2026, 3, 12));
+  Step();
+  EXPECT_EQ(view->endTime->GetText(), "23:59:59");
+
+  // The next midnight is rolled over by the daily screen first; the day's food must survive the list's turn.
+  ProgressClock::SetNowLocal(2026, 3, 12, 0, 0, 5);
+  user->UpdateDailyTime();
+  user->UpdateCakeNum(5);
+  Step();
+  EXPECT_EQ(user->CakeNum(), 5);
+  EXPECT_EQ(view->nextDateTime, LocalDateTime::FromCivil(2026, 3, 13));
+  Step();
+  EXPECT_EQ(view->endTime->GetText(), "23:59:55");
+}
+
+TEST_F(SongPanelTest, SignInGoldIsCreditedOnceByTheListWhenItIsShown) {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  const int before = user->GoldNum();
+  ClaimGoldRoute::Claim(100);
+  EXPECT_EQ(user->GoldNum(), before);  // credited when the coins land
+  Steps(2.0f);
+  EXPECT_EQ(user->GoldNum(), before + 100);
+  EXPECT_EQ(view->goldNum->GetText(), std::to_string(before + 100));
+}
+
+TEST_F(SongPanelTest, TheSignInButtonGoesAfterTheSeventhDayAndTheDotsFollowTheRecord) {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(Shown(view->signBtn));
+  EXPECT_TRUE(Shown(view->signPoint));
+  EXPECT_FALSE(Shown(view->shopPoint));
+  EXPECT_TRUE(Shown(view->dailyPoint));
+  user->UpdateGainPlayer(3, false);
+  for (int i = 0; i < 7; ++i) user->UpdateSignTime();
+  MessageManager::BroadMessage(MessageNames::OnHandleSignMessage);
+  MessageManager::BroadMessage(MessageNames::OnHandleRefreshRedPoint);
+  EXPECT_FALSE(Shown(view->signBtn));
+  EXPECT_TRUE(Shown(view->shopPoint));
+  // The day's challenge complete: the finished bowl, no countdown.
+  for (int i = 0; i < 3; ++i) user->UpdateDailyData(i, 2);
+  MessageManager::BroadMessage(MessageNames::RefreshDailyBtn);
+  EXPECT_EQ(view->dailyBtn->GetGameObject()->GetComponent<engine::Image>()->GetSprite()->name, "cat_liwu2");
+  EXPECT_FALSE(Shown(view->endTime));
+  EXPECT_FALSE(view->hungry->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace pawbeat::testing
