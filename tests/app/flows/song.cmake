@@ -39,4 +39,6 @@ song_flow(unlock_video unlock-video.script "." "--ads ready"
 # Three result screens seen and a second run played: the first opening of the list offers the rating screen and
 # counts it (4), so the second opening offers nothing.
 song_flow(rating rating.script ".totalGameNum = 2 | .celebrateCount = 3" ""
-  "jq -e '.celebrateCount == 4' data/json/userData.json > /dev/null")
+  "jq -e '.celebrateCount == 4' data/json/userData.json > /dev/null && \
+   jq -e '.script.open_panels == [\"SongPanel\"]' report.json > /dev/null"
+  FAIL_REGULAR_EXPRESSION "\\[error\\]")
