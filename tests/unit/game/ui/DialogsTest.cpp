@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/presentation/AudioManagerLinks.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/screens/GradePanel.h"
 #include "game/ui/screens/LackGoldPanel.h"
@@ -60,7 +61,7 @@ class DialogsTest : public ScreenTest {
 
 // --- settings ---
 
-TEST_F(DialogsTest, TheSoundSwitchWritesTheRecordOnEveryTouchAndTheBannerShowsWhileTheScreenIsOpen) {
+TEST_F(DialogsTest, TheSoundSwitchClicksBeforeItChangesWritesTheRecordOnEveryTouchAndShowsTheBanner) {
   StartAds();
   Screens()->OpenPanel(PanelType::SettingPanel);
   auto* view = ViewOf<SettingPanel>(PanelType::SettingPanel);
@@ -69,16 +70,26 @@ TEST_F(DialogsTest, TheSoundSwitchWritesTheRecordOnEveryTouchAndTheBannerShowsWh
   EXPECT_EQ(SpriteOf(view->soundImage), "cat_sz_ok");
   EXPECT_EQ(SpriteOf(view->vibrateImage), "cat_sz_ok");
 
+  // The sound switch each click is played under: the click comes before the change.
+  std::vector<int> clickedUnder;
+  AudioManagerLinks::SoundState = [&] {
+    clickedUnder.push_back(UserDataCtrl::Instance()->SoundState());
+    return clickedUnder.back();
+  };
   struct Step {
     int soundState;
     const char* sprite;
+    int clickedUnder;  // switching off still clicks; switching on does not
   };
-  for (const Step& step : {Step{0, "cat_sz_no"}, Step{1, "cat_sz_ok"}}) {
+  for (const Step& step : {Step{0, "cat_sz_no", 1}, Step{1, "cat_sz_ok", 0}}) {
+    clickedUnder.clear();
     ASSERT_TRUE(Press(PanelType::SettingPanel, "SoundBtn"));
     EXPECT_EQ(Record()["soundState"], step.soundState);  // written at once, each time
     EXPECT_EQ(UserDataCtrl::Instance()->SoundState(), step.soundState);
     EXPECT_EQ(SpriteOf(view->soundImage), step.sprite);
+    EXPECT_EQ(clickedUnder, std::vector<int>{step.clickedUnder});
   }
+  AudioManagerLinks::SoundState = nullptr;
   ASSERT_TRUE(Press(PanelType::SettingPanel, "VibrateBtn"));
   EXPECT_EQ(Record()["vibrationState"], 0);
   EXPECT_EQ(SpriteOf(view->vibrateImage), "cat_sz_no");
