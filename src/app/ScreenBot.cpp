@@ -2,8 +2,13 @@
 
 #include "app/UiScript.h"
 #include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/sdk/UiAdOverlay.h"
+#include "engine/ui/Button.h"
 #include "game/core/Common.h"
 #include "game/config/SongListManager.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
@@ -16,6 +21,9 @@ ScreenBot::ScreenBot(const AppOptions& options, AutoplayMode mode) : options_(op
 
 void ScreenBot::Begin() {
   recorder_.Install();
+  // Heard from the start: the quit may come before the result screen exists to hear it.
+  MessageManager::AddListener(MessageNames::OnHandlePauseState,
+                              MessageManager::CallBack<bool>::FromCallable([this](bool quit) { quitFromPause_ = quit; }));
   UserDataCtrl* user = UserDataCtrl::Instance();
   if (options_.song >= 0) {
     // No song list to pick it from: the song becomes the last one played, unlocked if it was not.
@@ -41,12 +49,33 @@ bool ScreenBot::Answer(PanelType panel, const std::string& widget, engine::Input
   return true;
 }
 
+bool ScreenBot::CloseAdvert(engine::Input& input, UiScript& script) {
+  if (adverts_ == nullptr) return false;
+  for (engine::AdFormat format : {engine::AdFormat::Rewarded, engine::AdFormat::Interstitial}) {
+    engine::Button* close = adverts_->CloseButton(format);
+    if (close == nullptr || !close->GetGameObject()->ActiveInHierarchy()) continue;
+    // A video closed before its reward pays nothing: it is watched to the end, as the bot means to revive.
+    // A closed advert may stay up a frame: it is clicked once.
+    const bool waiting = format == engine::AdFormat::Rewarded && adverts_->CountdownText() != "Reward earned";
+    if (!waiting && closedAdvert_ != format) {
+      closedAdvert_ = format;
+      script.PressObject(*close->GetGameObject(),
+                         format == engine::AdFormat::Rewarded ? "advert/close (rewarded)" : "advert/close (interstitial)",
+                         input, "autoplay");
+    }
+    return true;
+  }
+  closedAdvert_.reset();
+  return false;
+}
+
 void ScreenBot::BeforeFrame(engine::Input& input, double deltaSeconds, UiScript& script) {
   bot_.BeforeFrame(input, deltaSeconds);
   UIPanelManager* screens = UIPanelManager::Instance();
   if (screens->IsPanelShown(PanelType::DiedPanel)) dying_ = true;
-  if (screens->IsPanelShown(PanelType::CelebratePanel)) return;
   if (script.Clicking()) return;
+  if (CloseAdvert(input, script)) return;  // an advert on screen takes every touch
+  if (screens->IsPanelShown(PanelType::CelebratePanel)) return;
 
   if (Answer(PanelType::LoadingPanel, "StartBtn", input, script)) return;
   if (screens->IsPanelShown(PanelType::DiedPanel)) {
@@ -101,7 +130,8 @@ nlohmann::ordered_json ScreenBot::Report() const {
   nlohmann::ordered_json out;
   out["song_name"] = run->PlayingSongName;
   out["autoplay"] = options_.autoplay;
-  out["result"] = progress_.is_null() ? "quit" : dying_ ? "died" : "finished";
+  out["result"] = progress_.is_null() || quitFromPause_ ? "quit" : dying_ ? "died" : "finished";
+  out["quit_from_pause"] = quitFromPause_;
   out["score"] = run->PlayingScore;
   out["stars"] = run->StarCount;
   out["gold"] = run->PlayingGoldNum;

@@ -3,9 +3,14 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRaycaster.h"
 #include "game/core/GameCommons.h"
 #include "game/core/MainScript.h"
 #include "game/gameplay/GameCtrl.h"
+#include "game/ui/screens/GamePanel.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
 #include "game/ui/UIPanelManager.h"
@@ -19,6 +24,18 @@ View* ShownView(PanelType type) {
   return screens->IsPanelShown(type) ? screens->GetView<View>(type) : nullptr;
 }
 
+// Whether a touch on the widget's centre would reach it: shown, and nothing drawn over it (a dialog, an advert)
+// takes the touch first.
+bool TapWouldReach(engine::GameObject* widget) {
+  if (widget == nullptr || !widget->ActiveInHierarchy()) return false;
+  auto* rect = widget->GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return false;
+  const auto corners = rect->WorldCorners();
+  const engine::UiHit hit = engine::RaycastTopmost((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+  // The press goes to the nearest pointer-down handler above the topmost hit, as the event system sends it.
+  return hit && engine::FindEventHandler<engine::IPointerDownHandler>(hit.Object()) == widget;
+}
+
 }  // namespace
 
 void StartScreens() {
@@ -30,8 +47,12 @@ bool HandleWindowKeys(const engine::Input& input) {
   GameCtrl* game = GameCtrl::Instance();
   if (input.FocusLostThisFrame()) game->UpdateGameState(GameState::GamePause);  // refused unless hopping
   if (input.KeyPressedThisFrame(engine::Key::Space)) {
-    if (auto* loading = ShownView<LoadingPanel>(PanelType::LoadingPanel)) {
-      if (loading->StartBtn && loading->StartBtn->GetGameObject()->ActiveInHierarchy()) loading->OnStartBtn();
+    auto* loading = ShownView<LoadingPanel>(PanelType::LoadingPanel);
+    auto* home = ShownView<GamePanel>(PanelType::GamePanel);
+    if (loading && loading->StartBtn && loading->StartBtn->GetGameObject()->ActiveInHierarchy()) {
+      loading->OnStartBtn();
+    } else if (home && TapWouldReach(home->startBtn)) {
+      home->OnHandleStart();  // as the start area's touch: the run starts, or a revived run resumes
     }
   }
   if (!input.KeyPressedThisFrame(engine::Key::Escape)) return false;

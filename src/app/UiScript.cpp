@@ -195,14 +195,19 @@ std::string UiScript::Press(PanelType panel, const std::string& name, engine::In
   std::string problem;
   engine::GameObject* widget = FindWidget(panel, name, "cannot tap", problem);
   if (widget == nullptr) return problem;
+  PressObject(*widget, std::string(PanelTypeName(panel)) + "/" + name, input, who);
+  return {};
+}
+
+void UiScript::PressObject(engine::GameObject& widget, const std::string& label, engine::Input& input,
+                           const char* who) {
   // Overlay canvases: world units are screen pixels from the bottom-left, as the pointer's are.
-  const auto corners = widget->GetComponent<engine::RectTransform>()->WorldCorners();
+  const auto corners = widget.GetComponent<engine::RectTransform>()->WorldCorners();
   tapAt_ = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
   input.ContactDown(kScriptFinger, tapAt_);
   lift_ = true;
   pressedNow_ = true;
-  engine::Log::Info(std::string(who) + ": tap " + std::string(PanelTypeName(panel)) + "/" + name);
-  return {};
+  engine::Log::Info(std::string(who) + ": tap " + label);
 }
 
 bool UiScript::Tap(const ScriptStep& step, engine::Input& input) {

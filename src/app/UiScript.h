@@ -27,6 +27,7 @@
 #include "game/config/PanelType.h"
 
 namespace engine {
+class GameObject;
 class Input;
 }
 
@@ -64,6 +65,8 @@ class UiScript {
   // A click on PANEL/WIDGET through the script's finger, as a `tap` step does: pressed now, lifted next frame.
   // Empty when pressed, else why it could not be (nothing is pressed then).
   std::string Press(PanelType panel, const std::string& widget, engine::Input& input, const char* who = "script");
+  // The same click on a shown widget found otherwise (one with a RectTransform); `label` names it in the log.
+  void PressObject(engine::GameObject& widget, const std::string& label, engine::Input& input, const char* who);
   // A click is under way (pressed last frame, lifting this one): nothing else presses this frame.
   bool Clicking() const { return lift_ || pressedNow_; }
   // Whether PANEL/WIDGET is shown and could be pressed.

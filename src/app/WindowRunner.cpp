@@ -1,9 +1,11 @@
 #include <chrono>
 #include <optional>
 
+#include "app/AutoplayMode.h"
 #include "app/GameStartup.h"
 #include "app/Report.h"
 #include "app/Runners.h"
+#include "app/ScreenBot.h"
 #include "app/ScreenStartup.h"
 #include "app/UiScript.h"
 #include "engine/audio/AudioSystem.h"
@@ -44,7 +46,15 @@ int RunWindow(const AppOptions& options) {
     StopGame();
     return 1;
   }
+  // The bot answers the screens through a script's finger: without a script, one with no steps of its own.
+  if (!options.autoplay.empty() && !script) script.emplace(std::vector<ScriptStep>{}, "autoplay");
   StartScreens();
+  std::optional<ScreenBot> bot;
+  if (!options.autoplay.empty()) {
+    bot.emplace(options, *ParseAutoplay(options.autoplay));
+    bot->CloseAdvertsOf(adOverlay.get());
+    bot->Begin();
+  }
 
   std::unique_ptr<engine::RenderDevice> device = engine::CreateGlDevice();
   engine::SceneRenderer renderer(*device);
@@ -56,7 +66,8 @@ int RunWindow(const AppOptions& options) {
   while (!window->CloseRequested()) {
     window->PollEvents(input);
     if (HandleWindowKeys(input)) break;
-    if (script && script->Done()) break;
+    // The bot's run stops on the result screen once the script has nothing left to do there.
+    if (script && script->Done() && (!bot || script->Quit() || script->Failed() || bot->AtResult())) break;
     Clock::time_point now = Clock::now();
     double delta = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -64,7 +75,9 @@ int RunWindow(const AppOptions& options) {
     engine::Screen::SetSize(window->DrawableSize());
     adOverlay->Update();
     if (script) script->BeforeFrame(input, delta);
+    if (bot) bot->BeforeFrame(input, delta, *script);
     GameLoop::Step(delta, input);
+    if (bot) bot->AfterFrame(delta);
 
     renderer.RenderFrame(window->DrawableSize());
     uiRenderer.Render(*device, window->DrawableSize());
@@ -83,6 +96,11 @@ int RunWindow(const AppOptions& options) {
   if (script) {
     nlohmann::ordered_json report;
     report["result"] = script->Failed() ? "script_failed" : "quit";
+    if (bot) {
+      nlohmann::ordered_json run = bot->Report();
+      if (script->Failed()) run.erase("result");
+      report.update(run);
+    }
     report["script"] = script->Summary();
     WriteRunReport(options.report, std::move(report));
   } else {

@@ -23,10 +23,11 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot-at", options.screenshotAt, "Seconds after start for --screenshot");
   cli.add_option("--report", options.report, "Write a JSON report when the game stops");
   cli.add_flag("--autoplay{perfect}", options.autoplay,
-               "Headless: a bot plays a run: perfect (default), good, or miss:K (steers off before tile K)");
-  cli.add_option("--song", options.song, "Headless: the song to play (default: the last song played)");
+               "A bot plays a run: perfect (default), good, or miss:K (steers off before tile K); in the window, "
+               "and with --script, through the real screens");
+  cli.add_option("--song", options.song, "With --autoplay: the song to play (default: the last song played)");
   cli.add_flag("--daily", options.daily, "Headless: play the daily challenge (three passes)");
-  cli.add_option("--revive", options.revive, "Headless: the bot's answer on the revive screen")
+  cli.add_option("--revive", options.revive, "With --autoplay: the bot's answer on the revive screen")
       ->check(CLI::IsMember({"yes", "no"}));
   cli.add_option("--ads", options.ads, "Whether the advert stand-in has fill")->check(CLI::IsMember({"ready", "none"}));
   cli.add_option("--script", options.script, "UI steps: tap PANEL/WIDGET, wait SECONDS, expect-open PANEL, "
@@ -52,10 +53,12 @@ int main(int argc, char** argv) {
     std::cout << pawbeat::app::PathsJson(options) << "\n";
     return 0;
   }
-  const bool runAsked = !options.autoplay.empty() || options.daily || options.song >= 0;
-  if (runAsked && (!options.headless || options.autoplay.empty())) {
-    std::cerr << "pawbeat: --song and --daily choose the run that --autoplay plays headless; give --headless and "
-                 "--autoplay with them\n";
+  if ((options.daily || options.song >= 0) && options.autoplay.empty()) {
+    std::cerr << "pawbeat: --song and --daily choose the run that --autoplay plays; give --autoplay with them\n";
+    return 1;
+  }
+  if (options.daily && !options.headless) {
+    std::cerr << "pawbeat: --daily is played headless (the window plays through the screens); give --headless\n";
     return 1;
   }
   return options.headless ? pawbeat::app::RunHeadless(options) : pawbeat::app::RunWindow(options);

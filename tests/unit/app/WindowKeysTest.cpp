@@ -1,5 +1,6 @@
 // The window's keys on the real screens: Esc pauses a hopping run and, on the pause screen, continues it; with
-// neither it asks to quit. Losing focus pauses a run. Space presses the loading screen's start button.
+// neither it asks to quit. Losing focus pauses a run. Space presses the loading screen's start button, and on the
+// home screen starts the run as a touch on its start area does, unless a screen over it would take that touch.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,23 @@ TEST_F(WindowKeysTest, SpacePressesTheLoadingScreensStartButtonOnceItShows) {
   for (int i = 0; i < 200; ++i) Frame();
   Frame(engine::Key::Space);
   EXPECT_EQ(Ctrl()->GameState(), GameState::GameReady);
+}
+
+TEST_F(WindowKeysTest, SpaceOnTheHomeScreenStartsTheRunUnlessAScreenLiesOverIt) {
+  UIPanelManager::InstallLinks();
+  autoStart = false;
+  SetBeatMap(kSong, testing::PlainBeats(40, 0.5f));
+  Ctrl()->GameReady(kSong, 1, {}, false);
+  ASSERT_TRUE(RunUntil([] { return UIPanelManager::Instance()->IsPanelShown(PanelType::GamePanel); }, 2.0f));
+  Frame();
+  UIPanelManager::Instance()->OpenPanel(PanelType::PausePanel);  // any screen drawn over the start area
+  Frame();
+  Frame(engine::Key::Space);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameReady);
+  UIPanelManager::Instance()->ClosePanel(PanelType::PausePanel);
+  Frame();
+  Frame(engine::Key::Space);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ void CelebratePanel::OnOpenPanel() {
   const int target = PlayerInfoManager::Instance()->GetPlayerID(user->LVID());
   if (target >= 0) user->UpdateLockPlayer(target);
   GameCommons::SetCameraState(4);
-  RefreshSongArr();
+  // The result and the next song's unlock first: a song this result has just unlocked is not offered for a video.
   RefreshPanel();
+  RefreshSongArr();
   AdManager::Instance()->HideBannerAd(false);
 
   PlayerManager* run = PlayerManager::Instance();
@@ -298,7 +299,10 @@ void CelebratePanel::UpdateRunTrack() {
   // The music has stopped by the time the result shows: then the record's own finish time stands, rather than 0.
   const float playing = AudioManager::Instance()->PlayingTime();
   const float time = playing > 0.0f ? playing : track->FinishTime();
-  track->UpdateTrackData(run->StarCount == 3, pauseState, time, run->StarCount, run->PlayingGoldNum, false);
+  // The pause screen's quit may come before this screen was ever made to hear it; the quit it wrote into the
+  // pending record stands either way, and a video closed early does not clear it.
+  const bool quit = pauseState || track->Data().isQuit;
+  track->UpdateTrackData(run->StarCount == 3, quit, time, run->StarCount, run->PlayingGoldNum, false);
 }
 
 void CelebratePanel::SettleRun() {

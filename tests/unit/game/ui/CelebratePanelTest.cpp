@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/storage/PersistentFolder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/config/SongListManager.h"
@@ -10,6 +15,7 @@
 #include "game/services/TrackDataCtrl.h"
 #include "game/ui/screens/CelebratePanel.h"
 #include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/PausePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {
@@ -116,8 +122,13 @@ TEST_F(CelebratePanelTest, TheVideoInTheFiveTimesZoneAddsFourTimesTheRunsGoldThe
   const int balance = user->GoldNum();
   CelebratePanel* view = Open({.stars = 3, .gold = 12});
   ASSERT_NE(view, nullptr);
-  view->curValue = 0.0f;
-  Step(1e-4f);
+  // The needle swings by itself: frames until it stands in the middle zone, its picture turned with it.
+  for (int frame = 0; frame < 600 && TextOf(PanelType::CelebratePanel, "Times") != "x5"; ++frame) Step();
+  ASSERT_EQ(TextOf(PanelType::CelebratePanel, "Times"), "x5");
+  EXPECT_GE(view->curValue, -20.0f);
+  EXPECT_LE(view->curValue, 20.0f);
+  const float shown = view->lineTrans->LocalEulerAngles().z;
+  EXPECT_NEAR(shown > 180.0f ? shown - 360.0f : shown, view->curValue, 1e-3f);
   ASSERT_TRUE(Active(PanelType::CelebratePanel, "VideoBtn"));
   ASSERT_TRUE(Press(PanelType::CelebratePanel, "VideoBtn"));
   EXPECT_TRUE(view->stopState);
@@ -174,6 +185,37 @@ TEST_F(CelebratePanelTest, OpeningRecordsTheResultAndThreeStarsUnlockTheNextSong
   EXPECT_EQ(Tracked("level_end").size(), 2u);
 }
 
+TEST_F(CelebratePanelTest, AfterThreeStarsTheSavedRecordHoldsTheNextSongUnlockedAndTheListNoLongerOffersIt) {
+  const int next = NextSongAfter(kSong);
+  ASSERT_FALSE(UserDataCtrl::Instance()->HasSong(next));
+  // The progress file as the next start would read it: song id -> (star, score, lockType), and the entry count.
+  auto saved = [] {
+    std::ifstream in(engine::PersistentFolder::Path() + "/json/userData.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::map<int, std::vector<int>> songs;
+    size_t entries = 0;
+    const nlohmann::json record = nlohmann::json::parse(text);
+    for (const auto& song : record["songList"]) {
+      songs[song["songID"].get<int>()] = {song["star"].get<int>(), song["score"].get<int>(), song["lockType"].get<int>()};
+      ++entries;
+    }
+    return std::make_pair(songs, entries);
+  };
+  for (int opening = 1; opening <= 2; ++opening) {  // a second three-star result adds no second entry
+    SCOPED_TRACE(opening);
+    CelebratePanel* view = Open({.song = kSong, .stars = 3, .score = 90});
+    ASSERT_NE(view, nullptr);
+    const auto [songs, entries] = saved();
+    EXPECT_EQ(songs.at(kSong), (std::vector<int>{3, 90, 1}));  // the starting song keeps its unlock
+    EXPECT_EQ(songs.at(next), (std::vector<int>{0, 0, 1}));     // unlocked, not played yet
+    EXPECT_EQ(entries, 2u);
+    for (const auto& item : view->songItems) EXPECT_NE(item->SongID, next);
+    Screens()->ClosePanel(PanelType::CelebratePanel);
+  }
+  EXPECT_EQ(Tracked("unlock_song").size(), 2u);
+}
+
 TEST_F(CelebratePanelTest, ADailyRunIsNotRecordedOffersTheReplayAndStillUnlocksAfterThreeStars) {
   UserDataCtrl* user = UserDataCtrl::Instance();
   user->UpdateSongData(kSong, 3, 500);
@@ -214,6 +256,24 @@ TEST_F(CelebratePanelTest, ALockedSongPlayedForAVideoSettlesTheFinishedRunsRecor
   auto end = Tracked("level_end");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_EQ(end[0]["songname"], SongListManager::Instance()->GetSongName(kSong));
+}
+
+TEST_F(CelebratePanelTest, ARunQuitFromThePauseScreenIsReportedAsQuitWhetherOrNotTheResultScreenExistedYet) {
+  // The first quit comes before the result screen was ever made; its restart button starts the second run.
+  Ctrl()->GameReady(kSong, 1, {}, false);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(RunUntil([&] { return Ctrl()->GameState() == GameState::GameRunning; }, 5.0f));
+    Steps(1.0f);
+    Ctrl()->UpdateGameState(GameState::GamePause);
+    Screens()->OpenPanel(PanelType::PausePanel);
+    ASSERT_TRUE(Press(PanelType::PausePanel, "CloseBtn"));
+    ASSERT_TRUE(RunUntil([&] { return Screens()->IsPanelShown(PanelType::CelebratePanel); }, 10.0f));
+    ASSERT_TRUE(Press(PanelType::CelebratePanel, "RestartBtn"));
+    auto end = Tracked("level_end");
+    ASSERT_EQ(end.size(), static_cast<size_t>(run));
+    EXPECT_TRUE(end.back()["is_quit"].get<bool>());
+  }
 }
 
 }  // namespace
