@@ -223,4 +223,33 @@ TEST_F(UiSceneRenderTest, SceneWithUiOverlayShowsEveryPartAndButtonTakesOnlyItsO
               colours, stats.drawCalls, uiBatches, stats.triangles);
 }
 
+TEST_F(UiSceneRenderTest, GlyphsAddedAfterAnUploadDrawAsOnAFreshPage) {
+  // The page goes up whole once; glyphs placed later only send their rows. The label drawn then must look the
+  // same as on a page uploaded in one piece with every glyph already on it.
+  auto* canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
+  Text* label = Label(canvas->GetTransform(), "Hop", {0, 0}, {700, 400}, 90, glm::vec4(1.0f));
+  SceneRenderer scene(*device_);
+  UiRenderer ui;
+  UiSystem::Layout();
+  glm::ivec2 size;
+  DrawFrame(scene, ui, size);
+  const TexturePtr page = label->MainTexture();
+  EXPECT_EQ(page->Format(), TextureFormat::Alpha8);
+  label->SetText("Hop\nWiggly kQ");
+  UiSystem::Layout();
+  const std::vector<uint8_t> updated = DrawFrame(scene, ui, size);
+  EXPECT_EQ(label->MainTexture(), page);  // the same page, written in place
+
+  FontLibrary::Reset();
+  label->SetFont("");  // a fresh font, its page uploaded whole
+  UiSystem::Layout();
+  const std::vector<uint8_t> fresh = DrawFrame(scene, ui, size);
+  EXPECT_NE(label->MainTexture(), page);
+  const PixelRect rect = OnScreen(*label);
+  EXPECT_EQ(ChangedShare(updated, fresh, size, rect), 0.0);
+  canvas->GetGameObject()->SetActive(false);
+  const std::vector<uint8_t> blank = DrawFrame(scene, ui, size);
+  EXPECT_GT(ChangedShare(updated, blank, size, rect), 0.02);  // and the label has ink
+}
+
 }  // namespace

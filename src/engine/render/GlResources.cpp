@@ -66,35 +66,71 @@ const GlMesh& GlResources::Mesh(const engine::Mesh& mesh) {
   return gl;
 }
 
+void GlResources::UploadRows(const engine::Texture& texture, int begin, int end) {
+  // Images come with their top row first; GL's v runs up from the bottom row, as a render target's does, so
+  // rows go up bottom first and uv (0, 0) is the bottom-left of every texture. They are turned over a band at a
+  // time, so a big page never needs a second full copy.
+  const std::vector<uint8_t>& pixels = texture.Pixels();
+  const size_t row = static_cast<size_t>(texture.Width()) * texture.BytesPerPixel();
+  if (pixels.size() < row * texture.Height()) return;  // the image could not be had again: left as it is
+  const int band = std::max(1, static_cast<int>((size_t{1} << 20) / std::max<size_t>(row, 1)));
+  std::vector<uint8_t> flipped;
+  const GLenum format = texture.Format() == TextureFormat::Alpha8 ? GL_RED : GL_RGBA;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Bands from the bottom of the image up: GL rows [H - bottom, H - top).
+  for (int bottom = end; bottom > begin; bottom -= band) {
+    const int top = std::max(begin, bottom - band);
+    const int rows = bottom - top;
+    flipped.resize(row * rows);
+    for (int i = 0; i < rows; ++i) {
+      std::copy_n(pixels.begin() + static_cast<ptrdiff_t>((bottom - 1 - i) * row), row,
+                  flipped.begin() + static_cast<ptrdiff_t>(i * row));
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.Height() - bottom, texture.Width(), rows, format, GL_UNSIGNED_BYTE,
+                    flipped.data());
+  }
+}
+
 GlTexture& GlResources::TextureEntry(const engine::Texture& texture) {
   GlTexture& gl = textures_[texture.Id()];
   if (gl.version == texture.Version()) return gl;
   if (gl.texture == 0) glGenTextures(1, &gl.texture);
   glBindTexture(GL_TEXTURE_2D, gl.texture);
-  // Images come with their top row first; GL's v runs up from the bottom row, as a render target's does, so
-  // rows go up bottom first and uv (0, 0) is the bottom-left of every texture.
-  std::vector<uint8_t> flipped;
-  if (!texture.IsRenderTarget() && !texture.Pixels().empty()) {
-    const size_t row = static_cast<size_t>(texture.Width()) * 4;
-    flipped.resize(texture.Pixels().size());
-    for (int y = 0; y < texture.Height(); ++y) {
-      std::copy_n(texture.Pixels().begin() + (texture.Height() - 1 - y) * row, row, flipped.begin() + y * row);
+  const bool alpha = texture.Format() == TextureFormat::Alpha8;
+  const GLenum internal = alpha ? GL_R8 : GL_RGBA8;
+  const int width = std::max(1, texture.Width()), height = std::max(1, texture.Height());
+  const bool fresh = gl.width != width || gl.height != height || gl.format != internal;
+  if (fresh) {
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, alpha ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    gl.width = width;
+    gl.height = height;
+    gl.format = internal;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (alpha) {
+      // Coverage pages are one byte a pixel and sample as white with that alpha, for every shader alike.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     }
   }
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(1, texture.Width()), std::max(1, texture.Height()), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, flipped.empty() ? nullptr : flipped.data());
   const GLint filter = texture.Smooth() ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (!texture.IsRenderTarget()) {
+    const engine::Texture::Rows rows =
+        fresh ? engine::Texture::Rows{0, texture.Height()} : texture.ChangedRowsSince(gl.version);
+    if (rows.end > rows.begin) UploadRows(texture, rows.begin, rows.end);
+  }
   gl.version = texture.Version();
+  texture.MarkUploaded();
   return gl;
 }
 
 GLuint GlResources::Texture(const engine::Texture* texture) {
-  if (texture == nullptr || (!texture->IsRenderTarget() && texture->Pixels().empty())) return white_;
+  if (texture == nullptr || !texture->HasImage()) return white_;
   return TextureEntry(*texture).texture;
 }
 

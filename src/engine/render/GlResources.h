@@ -22,6 +22,8 @@ struct GlTexture {
   GLuint texture = 0;
   GLuint framebuffer = 0, depth = 0;  // render targets only
   uint32_t version = 0;
+  int width = 0, height = 0;  // of the allocated storage
+  GLenum format = 0;
 };
 
 class GlResources {
@@ -41,6 +43,8 @@ class GlResources {
 
  private:
   GlTexture& TextureEntry(const engine::Texture& texture);
+  // Uploads rows [begin, end) (from the image's top) into the allocated storage.
+  void UploadRows(const engine::Texture& texture, int begin, int end);
 
   std::unordered_map<uint64_t, GlMesh> meshes_;
   std::unordered_map<uint64_t, GlTexture> textures_;

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -23,11 +24,27 @@ ReleasedIds& Released() {
   return released;
 }
 
+// The file's pixels as RGBA rows from the top, or false.
+bool ReadPng(const std::string& file, int& width, int& height, std::vector<uint8_t>& pixels) {
+  int channels = 0;
+  unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  if (data == nullptr) return false;
+  pixels.assign(data, data + static_cast<size_t>(width) * height * 4);
+  stbi_image_free(data);
+  return true;
+}
+
 }  // namespace
 
-Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string name)
-    : width_(width), height_(height), pixels_(std::move(pixels)), name_(std::move(name)), id_(nextTextureId++) {
-  if (width_ <= 0 || height_ <= 0 || pixels_.size() != static_cast<size_t>(width_) * height_ * 4) {
+Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string name, TextureFormat format)
+    : width_(width),
+      height_(height),
+      format_(format),
+      pixels_(std::move(pixels)),
+      name_(std::move(name)),
+      id_(nextTextureId++),
+      trackedFrom_(version_) {
+  if (width_ <= 0 || height_ <= 0 || pixels_.size() != ByteSize()) {
     Log::Error("Texture: bad pixel data for " + (name_.empty() ? std::string("(unnamed)") : name_));
     width_ = height_ = 0;
     pixels_.clear();
@@ -35,7 +52,11 @@ Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string
 }
 
 Texture::Texture(int width, int height, std::string name)
-    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)), id_(nextTextureId++) {}
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      name_(std::move(name)),
+      id_(nextTextureId++),
+      trackedFrom_(version_) {}
 
 Texture::~Texture() {
   std::lock_guard lock(Released().mutex);
@@ -49,15 +70,61 @@ std::shared_ptr<Texture> Texture::Solid(uint32_t rgba, std::string name) {
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& file) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (data == nullptr) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  if (!ReadPng(file, w, h, pixels)) {
     Log::Error("Texture: cannot read image " + file);
     return nullptr;
   }
-  std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(data);
-  return std::make_shared<Texture>(w, h, std::move(pixels), file);
+  auto texture = std::make_shared<Texture>(w, h, std::move(pixels), file);
+  if (texture->HasImage()) texture->sourceFile_ = file;
+  return texture;
+}
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+  if (pixels_.empty() && !sourceFile_.empty()) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    if (ReadPng(sourceFile_, w, h, pixels) && w == width_ && h == height_) {
+      pixels_ = std::move(pixels);
+    } else {
+      // Asked once: from now on the texture has no pixels to give.
+      Log::Error("Texture: cannot read image " + sourceFile_ + " again");
+      sourceFile_.clear();
+    }
+  }
+  return pixels_;
+}
+
+std::vector<uint8_t>& Texture::EditPixels() {
+  Pixels();
+  sourceFile_.clear();  // edited pixels are no longer the file's
+  return pixels_;
+}
+
+void Texture::MarkRowsChanged(int begin, int end) {
+  begin = std::clamp(begin, 0, height_);
+  end = std::clamp(end, begin, height_);
+  if (begin == end) return;
+  ++version_;
+  if (changed_.begin == changed_.end) {
+    changed_ = {begin, end};
+  } else {
+    changed_ = {std::min(changed_.begin, begin), std::max(changed_.end, end)};
+  }
+}
+
+Texture::Rows Texture::ChangedRowsSince(uint32_t version) const {
+  if (version == version_) return {};
+  if (version < trackedFrom_) return {0, height_};
+  return changed_;
+}
+
+void Texture::MarkUploaded() const {
+  trackedFrom_ = version_;
+  changed_ = {};
+  // The file keeps the image; the GPU has its copy.
+  if (!sourceFile_.empty()) std::vector<uint8_t>().swap(pixels_);
 }
 
 std::vector<uint64_t> Texture::TakeReleased() {

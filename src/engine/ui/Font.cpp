@@ -63,13 +63,18 @@ std::shared_ptr<Font> Font::Open(const std::string& name, const std::vector<std:
 }
 
 void Font::ResetPage() {
-  page_.assign(static_cast<size_t>(pageSize_) * pageSize_ * 4, 0);
-  // Colour is white everywhere; glyph coverage goes into alpha.
-  for (size_t i = 0; i < page_.size(); i += 4) page_[i] = page_[i + 1] = page_[i + 2] = 255;
+  if (texture_ == nullptr) {
+    texture_ = std::make_shared<Texture>(pageSize_, pageSize_,
+                                         std::vector<uint8_t>(static_cast<size_t>(pageSize_) * pageSize_, 0),
+                                         "font " + name_, TextureFormat::Alpha8);
+  } else {
+    std::vector<uint8_t>& page = texture_->EditPixels();
+    std::fill(page.begin(), page.end(), uint8_t{0});
+    texture_->MarkRowsChanged(0, pageSize_);
+  }
   glyphs_.clear();
   shelf_ = {kPadding, kPadding};
   shelfHeight_ = 0;
-  dirty_ = true;
   ++generation_;
 }
 
@@ -131,27 +136,21 @@ const Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
       ResetPage();
       if (!Place(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), at)) return glyphs_[key] = glyph;
     }
+    std::vector<uint8_t>& pixels = texture_->EditPixels();
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-      for (unsigned col = 0; col < bitmap.width; ++col) {
-        page_[((static_cast<size_t>(at.y) + row) * pageSize_ + at.x + col) * 4 + 3] = src[col];
-      }
+      const size_t offset = (static_cast<size_t>(at.y) + row) * pageSize_ + at.x;
+      std::copy_n(src, bitmap.width, pixels.begin() + static_cast<ptrdiff_t>(offset));
     }
+    texture_->MarkRowsChanged(at.y, at.y + static_cast<int>(bitmap.rows));
     const float page = static_cast<float>(pageSize_);
     // Bottom-left of the bitmap in texture coordinates, which start at the page's bottom-left.
     glyph.uv = UiRect{{at.x / page, 1.0f - (at.y + glyph.size.y) / page}, {glyph.size.x / page, glyph.size.y / page}};
-    dirty_ = true;
   }
   return glyphs_[key] = glyph;
 }
 
-TexturePtr Font::PageTexture() {
-  if (dirty_ || texture_ == nullptr) {
-    texture_ = std::make_shared<Texture>(pageSize_, pageSize_, page_, "font " + name_);
-    dirty_ = false;
-  }
-  return texture_;
-}
+TexturePtr Font::PageTexture() { return texture_; }
 
 // --- FontLibrary ---
 

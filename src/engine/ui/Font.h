@@ -1,8 +1,8 @@
 #pragma once
 // Fonts for UI text: a chain of FreeType faces (the first that has a character draws it, so symbols missing from
 // the main face come from the fallback) and one glyph atlas page per font, filled on demand with glyphs
-// rasterised at the pixel sizes asked for. The page lives in CPU memory; its texture is remade when glyphs were
-// added since the last draw.
+// rasterised at the pixel sizes asked for. The page is one coverage texture (a byte a pixel) written in place: new
+// glyphs mark their rows, and the renderer uploads only those.
 //
 // FontLibrary finds fonts among the packaged resources "Font/<name>" (.ttf, .otf or .ttc). The default font is
 // Noto Sans CJK with DejaVu Sans behind it; "Arial.ttf" names the default too.
@@ -47,7 +47,7 @@ class Font {
   // Whether any face of the chain has the character.
   bool HasCharacter(char32_t code) const;
 
-  // The page as a texture (remade after new glyphs); rows from the top, white with the coverage as alpha.
+  // The page: always the same texture, rows from the top, coverage (Alpha8: drawn white with it as alpha).
   TexturePtr PageTexture();
   int PageSize() const { return pageSize_; }
   // Counts page resets (a full page is cleared and filled again); cached layouts compare it.
@@ -62,12 +62,10 @@ class Font {
   std::string name_;
   std::unique_ptr<Faces> faces_;
   std::map<uint64_t, Glyph> glyphs_;  // (pixel size << 32 | code)
-  std::vector<uint8_t> page_;         // RGBA
   int pageSize_ = 1024;
   glm::ivec2 shelf_{1, 1};            // pen of the current shelf
   int shelfHeight_ = 0;
-  bool dirty_ = true;
-  TexturePtr texture_;
+  TexturePtr texture_;                // the page
   uint32_t generation_ = 0;
 };
 

@@ -66,11 +66,12 @@ TEST_F(TextTest, EverySymbolOfTheGamesTextsHasAGlyph) {
   const Glyph& glyph = font->GetGlyph(U'╥', 40);
   ASSERT_GT(glyph.size.x * glyph.size.y, 0.0f);
   const TexturePtr page = font->PageTexture();
+  ASSERT_EQ(page->Format(), TextureFormat::Alpha8);
   int inked = 0;
   const int x0 = static_cast<int>(glyph.uv.min.x * page->Width());
   const int y1 = static_cast<int>(std::lround((1.0f - glyph.uv.min.y) * page->Height()));  // bitmap's last row
   for (int y = y1 - static_cast<int>(glyph.size.y); y < y1; ++y) {
-    for (int x = x0; x < x0 + static_cast<int>(glyph.size.x); ++x) inked += page->Pixels()[(y * page->Width() + x) * 4 + 3] > 128;
+    for (int x = x0; x < x0 + static_cast<int>(glyph.size.x); ++x) inked += page->Pixels()[y * page->Width() + x] > 128;
   }
   EXPECT_GT(inked, 20);
 }
