@@ -20,10 +20,15 @@ bool Credits(PanelType listener) {
 
 void Claim(int amount) {
   const bool screenCredits = Shown(PanelType::SongPanel) || Shown(PanelType::GamePanel);
-  MessageManager::BroadMessage(MessageNames::OnHandleClaimGold, amount);
+  // Before any listening screen was made nobody hears it, which is no error.
+  if (MessageManager::IsExist(MessageNames::OnHandleClaimGold)) {
+    MessageManager::BroadMessage(MessageNames::OnHandleClaimGold, amount);
+  }
   if (screenCredits) return;
   UserDataCtrl::Instance()->UpdateGold(amount);
-  MessageManager::BroadMessage(MessageNames::OnHandleGoldMessage);
+  if (MessageManager::IsExist(MessageNames::OnHandleGoldMessage)) {
+    MessageManager::BroadMessage(MessageNames::OnHandleGoldMessage);
+  }
 }
 
 }  // namespace pawbeat::ClaimGoldRoute

@@ -14,7 +14,9 @@
 #include "game/ui/screens/LackGoldPanel.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
+#include "game/ui/screens/RewardPanel.h"
 #include "game/ui/screens/SettingPanel.h"
+#include "game/ui/screens/SignPanel.h"
 #include "game/ui/screens/SongLogic.h"
 #include "game/ui/screens/SongPanel.h"
 #include "game/ui/screens/TipPanel.h"
@@ -80,6 +82,8 @@ void RegisterPanelClasses() {
   PanelClasses::Register<GradeLogic, GradePanel>();
   PanelClasses::Register<LackGoldLogic, LackGoldPanel>();
   PanelClasses::Register<SongLogic, SongPanel>();
+  PanelClasses::Register<SignLogic, SignPanel>();
+  PanelClasses::Register<RewardLogic, RewardPanel>();
 }
 
 }  // namespace pawbeat
