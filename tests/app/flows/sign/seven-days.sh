@@ -1,5 +1,6 @@
-# Seven sign-ins on seven simulated days (one missed between them), the third doubled by a video: the gold, the
-# two balls, the record's count and one "daily_claim" per sign-in; then the calendar is finished.
+# Seven sign-ins on seven simulated days (one missed between them, the fourth from the song list), the third doubled
+# by a video: the gold credited once each, the two balls, the record's count and one "daily_claim" per sign-in;
+# then the calendar is finished.
 . "$(dirname "$0")/returning-player.sh"
 gold0=$(jq .goldCost "$USER_DATA")
 "$EXE" --headless --data-dir "$DATA" --now 2027-03-01T10:00:00 --ads ready --report "$DIR/report.json" \

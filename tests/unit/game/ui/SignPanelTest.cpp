@@ -163,27 +163,38 @@ TEST_F(SignPanelTest, ARewardedVideoDoublesTheGold) {
   EXPECT_EQ(Tracked("ad_reward_given").at(0)["type"], "doubledaily");
 }
 
-TEST_F(SignPanelTest, SignInGoldIsCreditedOnceByTheShownHomeScreenAfterItsCoinsFly) {
+// Both listening screens made, in every combination of shown and hidden.
+TEST_F(SignPanelTest, WithTheHomeScreenAndTheSongListBothMadeEachSignInIsCreditedOnce) {
   Screens()->OpenPanel(PanelType::GamePanel);
-  ASSERT_TRUE(Screens()->IsPanelShown(PanelType::GamePanel));
+  Screens()->OpenPanel(PanelType::SongPanel);
   Steps(0.1f);
-  Open();
-  ASSERT_TRUE(Press(PanelType::SignPanel, "ClaimBtn"));
-  EXPECT_EQ(Gold(), 0);  // waits for the coins
-  Steps(3.0f);
-  EXPECT_EQ(Gold(), 100);
-  EXPECT_EQ(TextOf(PanelType::GamePanel, "GoldNum"), std::to_string(gold0 + 100));
-
-  // The home screen made but hidden: the sign-in credits it itself, at once, and the home screen flies nothing.
-  Screens()->ClosePanel(PanelType::GamePanel);
-  Day(3);
-  UserDataCtrl::Instance()->UpdateSignTime();  // the ball day passes; the next is 300 gold
-  Day(4);
-  Open();
-  ASSERT_TRUE(Press(PanelType::SignPanel, "ClaimBtn"));
-  EXPECT_EQ(Gold(), 400);
-  Steps(3.0f);
-  EXPECT_EQ(Gold(), 400);
+  struct Case {
+    bool home, songs;
+  } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  int expected = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string("home ") + (c.home ? "shown" : "hidden") + ", song list " + (c.songs ? "shown" : "hidden"));
+    Day(2 * i + 1);
+    if (i == 1) UserDataCtrl::Instance()->UpdateSignTime();  // past the ball day: every case here is gold
+    Day(2 * i + 2);
+    for (auto [type, shown] : {std::pair{PanelType::GamePanel, c.home}, std::pair{PanelType::SongPanel, c.songs}}) {
+      if (shown) Screens()->OpenPanel(type); else Screens()->ClosePanel(type);
+    }
+    Steps(0.1f);
+    const int reward = SignPanel::RewardOf(UserDataCtrl::Instance()->SignDay()).gold;
+    ASSERT_GT(reward, 0);
+    expected += reward;
+    Open();
+    ASSERT_TRUE(Press(PanelType::SignPanel, "ClaimBtn"));
+    // A shown counter credits when its coins land; with none shown the gold is there at once.
+    EXPECT_EQ(Gold(), c.home || c.songs ? expected - reward : expected);
+    Steps(3.0f);
+    EXPECT_EQ(Gold(), expected);
+    // The counter that flew the coins shows the new balance.
+    if (c.songs) EXPECT_EQ(TextOf(PanelType::SongPanel, "GoldNum"), std::to_string(gold0 + expected));
+    if (c.home && !c.songs) EXPECT_EQ(TextOf(PanelType::GamePanel, "GoldNum"), std::to_string(gold0 + expected));
+  }
 }
 
 }  // namespace
