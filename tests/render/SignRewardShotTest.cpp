@@ -1,6 +1,7 @@
 // The sign-in calendar and the reward ball screen as a player sees them: the game's scene on the packaged assets,
 // the home screen of a shipped song behind, the calendar on its fourth day (three days taken, today's cell
-// selected with its red dot, the claim and double buttons), then the reward ball at 60 and at 100 percent.
+// selected with its red dot, the claim and double buttons), then the reward ball at 60 and at 100 percent, and
+// the give-up tip.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@
 #include "game/progress/ProgressClock.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/RewardPanel.h"
 #include "render/RenderTestEnv.h"
 
 namespace {
@@ -143,6 +145,12 @@ TEST_F(SignRewardShotTest, TheCalendarOnItsFourthDayAndTheRewardBallAtSixtyAndAH
   manager->OpenPanel(PanelType::RewardPanel);
   Frames(40);
   const size_t reward100 = Shot("reward_ball_100.png");
+  // "No thanks" asks once more: the tip over the sad cat and the give-up button.
+  auto* reward = manager->GetView<pawbeat::RewardPanel>(PanelType::RewardPanel);
+  ASSERT_NE(reward, nullptr);
+  reward->OnHandleNoBtn();
+  Frames(30);
+  EXPECT_GT(Shot("reward_ball_tip.png"), 1000u);
 
   std::printf("sign-in calendar: %zu colours, reward ball: %zu at 60%%, %zu at 100%%\n", signColours, reward60,
               reward100);
