@@ -31,7 +31,8 @@ TEST(AtlasPackingTest, SpritesDoNotOverlapAndKeepTheirPixels) {
   PackedAtlas atlas;
   std::string error;
   ASSERT_TRUE(PackAtlas(images, atlas, error)) << error;
-  EXPECT_EQ(atlas.width, 512);  // the 300-pixel bar needs 512 across
+  EXPECT_EQ(atlas.width % 4 + atlas.height % 4, 0);
+  EXPECT_GE(atlas.width, 304);  // the bar with its padding
   ASSERT_EQ(atlas.sprites.size(), images.size());
   for (size_t i = 0; i < atlas.sprites.size(); ++i) {
     const PackedSprite& a = atlas.sprites[i];
@@ -55,6 +56,24 @@ TEST(AtlasPackingTest, SpritesDoNotOverlapAndKeepTheirPixels) {
   ASSERT_TRUE(PackAtlas(images, again, error));
   EXPECT_EQ(again.rgba, atlas.rgba);
   EXPECT_EQ(AtlasIndexJson(again), AtlasIndexJson(atlas));
+}
+
+TEST(AtlasPackingTest, PagesHugTheirSpritesWithinWhatEveryDeviceTakes) {
+  // A portrait backdrop with buttons, and a long row of wide buttons: no power-of-two slack, sides up to 2048.
+  std::vector<AtlasImage> backdrop = {Solid("bg", 720, 1560, 1), Solid("bar", 620, 40, 2), Solid("fill", 600, 24, 3),
+                                      Solid("back", 220, 84, 4),  Solid("start", 440, 160, 5), Solid("cat1", 180, 130, 6),
+                                      Solid("cat2", 180, 130, 7), Solid("paw", 64, 64, 8)};
+  std::vector<AtlasImage> buttons;
+  for (int i = 0; i < 12; ++i) buttons.push_back(Solid("button" + std::to_string(i), 560, 290, 9));
+  for (const auto& images : {backdrop, buttons}) {
+    PackedAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(PackAtlas(images, atlas, error)) << error;
+    double used = 0;
+    for (const AtlasImage& image : images) used += static_cast<double>(image.width) * image.height;
+    EXPECT_GT(used / (static_cast<double>(atlas.width) * atlas.height), 0.85) << atlas.width << " x " << atlas.height;
+    EXPECT_LE(std::max(atlas.width, atlas.height), 2048);
+  }
 }
 
 TEST(AtlasPackingTest, RefusesMalformedOrOversizedImages) {
