@@ -7,6 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/MainScript.h"
 #include "game/presentation/CatModel.h"
+#include "game/presentation/CatPen.h"
 #include "game/ui/PanelContainer.h"
 
 namespace pawbeat {
@@ -18,6 +19,7 @@ void RegisterComponentTypes() {
   engine::RegisterUiComponents();
   engine::ComponentRegistry::Register<PanelContainer>("PanelContainer");
   CatModel::Register();
+  CatPenModel::Register();
   MainScript::Register();
 }
 

@@ -7,6 +7,7 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/screens/CelebrateLogic.h"
 #include "game/ui/screens/CelebratePanel.h"
+#include "game/ui/screens/DailyPanel.h"
 #include "game/ui/screens/DiedLogic.h"
 #include "game/ui/screens/DiedPanel.h"
 #include "game/ui/screens/GamePanel.h"
@@ -84,6 +85,7 @@ void RegisterPanelClasses() {
   PanelClasses::Register<SongLogic, SongPanel>();
   PanelClasses::Register<SignLogic, SignPanel>();
   PanelClasses::Register<RewardLogic, RewardPanel>();
+  PanelClasses::Register<DailyLogic, DailyPanel>();
 }
 
 }  // namespace pawbeat
