@@ -48,6 +48,12 @@ constexpr float kPulseScale = 0.8f;
 constexpr float kPulseSeconds = 0.8f;
 constexpr float kRewardPopSeconds = 0.2f;
 
+// Someone may listen, or nobody (the song list's daily button exists only once that screen was made).
+template <typename... Args>
+void Tell(std::string_view name, Args... args) {
+  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name, args...);
+}
+
 void Show(engine::GameObject* object, bool state) {
   if (object) object->SetActive(state);
 }
@@ -286,34 +292,56 @@ void DailyPanel::OnPayoutTimer() {
       PoolType::UIDiamond);
 }
 
+bool DailyPanel::BowlAlive() {
+  if (!foodObj) return false;
+  // The bowl goes with the cat it stands beside when that ball is let go: look for it among the loaded balls
+  // without touching the pointer we kept.
+  for (auto& [id, player] : PlayerManager::Instance()->playerDic) {
+    if (player && player->playerTrans && player->playerTrans->Find(kBowlName) == foodTrans_) return true;
+  }
+  foodObj = nullptr;
+  foodTrans_ = nullptr;
+  foodObjArr.fill(nullptr);
+  return false;
+}
+
 void DailyPanel::InitFoodTrans() {
   engine::Transform* cat = CatTrans();
-  if (foodObj) {
+  if (BowlAlive()) {
     // The bowl follows the cat when another ball is shown now.
-    if (cat && foodObj->GetTransform()->Parent() != cat) foodObj->GetTransform()->SetParent(cat, false);
+    if (cat && foodTrans_->Parent() != cat) foodTrans_->SetParent(cat, false);
     SetFoodArr();
     return;
   }
   if (!cat) return;  // no ball yet: the opening that follows shows one
   foodObj = GameTools::ResourceLoad(kBowlPath, cat);
   if (!foodObj) return;  // the loader said why
-  engine::Transform* bowl = foodObj->GetTransform();
-  bowl->SetLocalPosition(foodPos);
-  bowl->SetLocalEulerAngles(glm::vec3(0.0f));
-  bowl->SetLocalScale(glm::vec3(kBowlScale));
-  GameTools::SetTransformLayer(bowl, kBowlLayer);
+  foodTrans_ = foodObj->GetTransform();
+  foodObj->SetName(kBowlName);
+  foodTrans_->SetLocalPosition(foodPos);
+  foodTrans_->SetLocalEulerAngles(glm::vec3(0.0f));
+  foodTrans_->SetLocalScale(glm::vec3(kBowlScale));
+  GameTools::SetTransformLayer(foodTrans_, kBowlLayer);
   for (size_t k = 0; k < foodObjArr.size(); ++k) {
     const int child = static_cast<int>(k) + 1;
-    foodObjArr[k] = child < bowl->ChildCount() ? bowl->GetChild(child)->GetGameObject() : nullptr;
+    foodObjArr[k] = child < foodTrans_->ChildCount() ? foodTrans_->GetChild(child)->GetGameObject() : nullptr;
   }
   SetFoodArr();
 }
 
 void DailyPanel::SetFoodArr() {
+  if (!BowlAlive()) return;
   UserDataCtrl* user = UserDataCtrl::Instance();
   int reached = 0;
   for (int i = 0; i < 3; ++i) reached += user->GetDailyDataByIndex(i).lockState != 0 ? 1 : 0;
   for (size_t k = 0; k < foodObjArr.size(); ++k) Show(foodObjArr[k], static_cast<int>(k) < reached);
+}
+
+void DailyPanel::DestroyBowl() {
+  if (BowlAlive()) engine::GameObject::DestroyImmediate(foodObj);
+  foodObj = nullptr;
+  foodTrans_ = nullptr;
+  foodObjArr.fill(nullptr);
 }
 
 void DailyPanel::ShowGold() {
@@ -359,7 +387,7 @@ void DailyPanel::OnHandleClaimBtn() {
   }
   // Second press: take it.
   user->UpdateDailyData(2, 2);
-  MessageManager::BroadMessage(MessageNames::RefreshDailyBtn);
+  Tell(MessageNames::RefreshDailyBtn);
   if (ball) {
     user->UpdatePlayerID(row->num3);
     UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
@@ -372,7 +400,7 @@ void DailyPanel::OnHandleClaimBtn() {
       panelObj ? panelObj->GetTransform() : nullptr, to, kFlyCoins,
       [alive, gold] {
         UserDataCtrl::Instance()->UpdateGold(gold);
-        MessageManager::BroadMessage(MessageNames::OnHandleGoldMessage);
+        Tell(MessageNames::OnHandleGoldMessage);
         if (!alive.expired()) UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
       },
       PoolType::UIDiamond);
@@ -396,16 +424,12 @@ void DailyPanel::OnLoadFail() {
 }
 
 void DailyPanel::ClosePanel() {
-  if (foodObj) {
-    engine::GameObject::DestroyImmediate(foodObj);
-    foodObj = nullptr;
-    foodObjArr.fill(nullptr);
-  }
+  DestroyBowl();
   if (updating_) {
     FrameUpdateManager::RemoveUpdate(FrameUpdateManager::Callback::Bind<&DailyPanel::OnUpdate>(this));
     updating_ = false;
   }
-  MessageManager::BroadMessage(MessageNames::OnHandleUpdatePlayerID, UserDataCtrl::Instance()->PlayerID());
+  Tell(MessageNames::OnHandleUpdatePlayerID, UserDataCtrl::Instance()->PlayerID());
   if (overHome_) {
     overHome_ = false;
     GameCommons::SetCameraState(0);
@@ -430,10 +454,7 @@ void DailyPanel::Dispose() {
     FrameUpdateManager::RemoveUpdate(FrameUpdateManager::Callback::Bind<&DailyPanel::OnUpdate>(this));
     updating_ = false;
   }
-  if (foodObj) {
-    engine::GameObject::DestroyImmediate(foodObj);
-    foodObj = nullptr;
-  }
+  if (PlayerManager::HasInstance()) DestroyBowl();
   dailyItemArr.clear();
   BasePanel::Dispose();
 }

@@ -41,6 +41,7 @@ class DailyPanel : public BasePanel {
   static constexpr int kFullFood = 20;
   static constexpr const char* kAtlas = "Daily";
   static constexpr const char* kBowlPath = "Prefab/Cat_pen";
+  static constexpr const char* kBowlName = "Cat_pen";
   static constexpr int kBowlLayer = 8;
   static constexpr float kBowlScale = 0.8f;
   static constexpr float kLightDegreesPerSecond = 50.0f;
@@ -104,6 +105,9 @@ class DailyPanel : public BasePanel {
   int pendingGold = 0;
 
  private:
+  // Whether the bowl still exists; forgets it when it went with its cat.
+  bool BowlAlive();
+  void DestroyBowl();
   void ShowGold();
   void PopBubble(const std::string& text, float seconds);
   void OnFillDone();
@@ -112,6 +116,7 @@ class DailyPanel : public BasePanel {
   void StopTweens();
   void Unlisten();
 
+  engine::Transform* foodTrans_ = nullptr;
   bool listening_ = false;
   bool updating_ = false;
   // The screen was opened over the home screen before a run, whose track view it has to give back on closing.
