@@ -109,6 +109,7 @@ class DailyPanel : public BasePanel {
   bool BowlAlive();
   void DestroyBowl();
   void ShowGold();
+  void ShowHome(bool state);
   void PopBubble(const std::string& text, float seconds);
   void OnFillDone();
   void OnPayoutTimer();

@@ -28,6 +28,7 @@ song=$(field .dailySongId)
 [ -z "$(difficulty "$song")" ] || fail "level 1 drew song $song of difficulty $(difficulty "$song")"
 grep '"event":"enter_daily_challenge"' "$dir/data/events.jsonl" > /dev/null || fail "enter_daily_challenge not tracked"
 [ "$(states)" = 000 ] || fail "chests $(states) with no food"
+grep '"event":"enter_ingame"' "$dir/data/events.jsonl" | grep -q '"enter_type":"daily_challenge"' || fail "no daily run was started"
 gold=$(field .goldCost)
 
 edit '.cakeNum = 5'
