@@ -13,6 +13,7 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/screens/DailyPanel.h"
 #include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/SongPanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {
@@ -231,6 +232,29 @@ TEST_F(DailyPanelTest, MidnightRollsTheDayOverOnceWhileTheScreenIsOpen) {
   EXPECT_EQ(User()->DailySongID(), 1002);
   EXPECT_EQ(view->nextDateTime, LocalDateTime::FromCivil(2026, 12, 26));
   EXPECT_EQ(TextOf(PanelType::DailyPanel, "DailylogText"), "I'm not full yet~(\u2565\ufe4f\u2565)");
+}
+
+TEST_F(DailyPanelTest, WithTheSongListOpenTooTheDayRollsOverOnce) {
+  // Both screens poll their own copy of the reset time; whichever polls second must not clear the day the first
+  // one began (the daily screen draws the new day's song as it rolls over, so a second rollover would drop it).
+  ProgressClock::SetNowLocal(2026, 12, 23, 23, 59, 59);
+  User()->UpdateCakeNum(20);
+  Open();
+  Settle();
+  ASSERT_TRUE(Press(PanelType::DailyPanel, "ClaimBtn"));
+  ASSERT_TRUE(Press(PanelType::DailyPanel, "ClaimBtn"));
+  Settle();
+  Open();
+  Screens()->OpenPanel(PanelType::SongPanel);
+  ASSERT_TRUE(Screens()->IsPanelShown(PanelType::SongPanel));
+  ASSERT_TRUE(Screens()->IsPanelShown(PanelType::DailyPanel));
+  ProgressClock::SetNowLocal(2026, 12, 24, 0, 0, 1);
+  Steps(0.5f);
+  EXPECT_EQ(User()->DailyIndex(), 2);
+  EXPECT_NE(User()->DailySongID(), 0);
+  EXPECT_EQ(SongListManager::Instance()->GetSongByID(User()->DailySongID())->difficult, "hard");
+  EXPECT_EQ(ViewOf<SongPanel>(PanelType::SongPanel)->nextDateTime, LocalDateTime::FromCivil(2026, 12, 25));
+  EXPECT_EQ(ViewOf<DailyPanel>(PanelType::DailyPanel)->nextDateTime, LocalDateTime::FromCivil(2026, 12, 25));
 }
 
 TEST_F(DailyPanelTest, PlayStartsTheEndlessDailyRunOfTheDaysSong) {
