@@ -96,10 +96,10 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
       }
       step.kind = ScriptStep::Kind::Wait;
       step.seconds = seconds;
-    } else if (verb == "expect-open") {
+    } else if (verb == "expect-open" || verb == "open") {
       std::optional<PanelType> panel = PanelByName(argument);
       if (!panel) return problem("unknown screen \"" + argument + "\"");
-      step.kind = ScriptStep::Kind::ExpectOpen;
+      step.kind = verb == "open" ? ScriptStep::Kind::Open : ScriptStep::Kind::ExpectOpen;
       step.panel = *panel;
     } else if (verb == "screenshot") {
       if (argument.empty()) return problem("screenshot needs a file");
@@ -110,8 +110,8 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
       step.kind = ScriptStep::Kind::Quit;
     } else {
       return problem("unknown step \"" + verb +
-                     "\" (tap, wait, expect-open, expect-shown, expect-hidden, expect-text, expect-children, clock, "
-                     "screenshot, quit)");
+                     "\" (tap, wait, open, expect-open, expect-shown, expect-hidden, expect-text, expect-children, "
+                     "clock, screenshot, quit)");
     }
     steps.push_back(std::move(step));
   }
@@ -290,6 +290,10 @@ void UiScript::BeforeFrame(engine::Input& input, double deltaSeconds) {
         waited_ = deltaSeconds;
         if (waited_ + 1e-9 < step.seconds) return;
         waiting_ = false;
+        ++next_;
+        break;
+      case ScriptStep::Kind::Open:
+        UIPanelManager::Instance()->OpenPanel(step.panel);
         ++next_;
         break;
       case ScriptStep::Kind::ExpectOpen:

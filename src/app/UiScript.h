@@ -2,6 +2,7 @@
 // --script FILE: steps that drive the real screens, one a line ('#' starts a comment):
 //   tap PANEL/WIDGET     press on the widget's centre this frame, lift the next (a click)
 //   wait SECONDS         let that much game time pass
+//   open PANEL           open the screen, as a button elsewhere would (a screen can be tested on its own)
 //   expect-open PANEL    the screen must be shown, or the script fails
 //   expect-shown PANEL/WIDGET, expect-hidden PANEL/WIDGET
 //                        the widget must be shown (active on a shown screen) / must not be
@@ -34,7 +35,9 @@ class Input;
 namespace pawbeat::app {
 
 struct ScriptStep {
-  enum class Kind { Tap, Wait, ExpectOpen, ExpectShown, ExpectHidden, ExpectText, ExpectChildren, Clock, Screenshot, Quit };
+  enum class Kind {
+    Tap, Wait, Open, ExpectOpen, ExpectShown, ExpectHidden, ExpectText, ExpectChildren, Clock, Screenshot, Quit
+  };
   Kind kind = Kind::Quit;
   int line = 0;
   PanelType panel = PanelType::None;

@@ -35,10 +35,11 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
       {"wait soon", "s:1: wait needs a number of seconds >= 0"},
       {"wait -1", "s:1: wait needs a number of seconds >= 0"},
       {"\nexpect-open None", "s:2: unknown screen \"None\""},
+      {"open Nowhere", "s:1: unknown screen \"Nowhere\""},
       {"screenshot", "s:1: screenshot needs a file"},
       {"quit now", "s:1: quit takes nothing"},
       {"wait 1 2", "s:1: too many words in \"wait 1 2\""},
-      {"press StartBtn", "s:1: unknown step \"press\" (tap, wait, expect-open, expect-shown, expect-hidden, "
+      {"press StartBtn", "s:1: unknown step \"press\" (tap, wait, open, expect-open, expect-shown, expect-hidden, "
                          "expect-text, expect-children, clock, screenshot, quit)"},
       {"expect-children SongPanel/AllContent", "s:1: expect-children needs PANEL/WIDGET and a count >= 0"},
       {"expect-children SongPanel/AllContent many", "s:1: expect-children needs PANEL/WIDGET and a count >= 0"},
@@ -48,13 +49,16 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
       {"clock 2026-12-24T24:00:00", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
       {"clock 2026-12-24", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
   };
-  auto checks = ParseUiScript("expect-text SongPanel/GoldNum  Score 1 200 \nclock 2026-12-24T23:59:58\n", "s", error);
+  auto checks = ParseUiScript("expect-text SongPanel/GoldNum  Score 1 200 \nclock 2026-12-24T23:59:58\nopen StorePanel\n",
+                              "s", error);
   ASSERT_TRUE(checks) << error;
   EXPECT_EQ((*checks)[0].kind, ScriptStep::Kind::ExpectText);
   EXPECT_EQ((*checks)[0].widget, "GoldNum");
   EXPECT_EQ((*checks)[0].text, "Score 1 200");
   EXPECT_EQ((*checks)[1].clock.day, 24);
   EXPECT_EQ((*checks)[1].clock.second, 58);
+  EXPECT_EQ((*checks)[2].kind, ScriptStep::Kind::Open);
+  EXPECT_EQ((*checks)[2].panel, PanelType::StorePanel);
 
   for (const auto& [text, expected] : refused) {
     EXPECT_FALSE(ParseUiScript(text, "s", error)) << text;
