@@ -20,6 +20,7 @@
 #include "game/ui/screens/SignPanel.h"
 #include "game/ui/screens/SongLogic.h"
 #include "game/ui/screens/SongPanel.h"
+#include "game/ui/screens/StorePanel.h"
 #include "game/ui/screens/TipPanel.h"
 
 namespace pawbeat {
@@ -86,6 +87,7 @@ void RegisterPanelClasses() {
   PanelClasses::Register<SignLogic, SignPanel>();
   PanelClasses::Register<RewardLogic, RewardPanel>();
   PanelClasses::Register<DailyLogic, DailyPanel>();
+  PanelClasses::Register<StoreLogic, StorePanel>();
 }
 
 }  // namespace pawbeat
