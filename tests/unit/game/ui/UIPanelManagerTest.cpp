@@ -131,6 +131,7 @@ TEST_F(PanelTest, FailuresLogTheirLineAndLeaveNothingBehind) {
     bool logicCached;  // a logic whose view failed stays cached, without a view
   };
   const std::string noLogic = "the logicType is null or is not the subClass of baselogic";
+  PanelClasses::RegisterView("StorePanel", nullptr);  // the store's logic without its view class
   for (const Case& c : {
            Case{PanelType::NovicePanel, {"the config is not in dic", "the panel type is not existNovicePanel"}, false},
            Case{PanelType::ADPanel, {"the config is not in dic", "the panel type is not existADPanel"}, false},
