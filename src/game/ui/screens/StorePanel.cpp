@@ -201,6 +201,11 @@ void StorePanel::OnHandleCloseBtn() {
 }
 
 void StorePanel::ClosePanel() {
+  // Closing a store that is not open leads nowhere: no banner, no messages, no song list.
+  if (!IsShown()) {
+    BasePanel::ClosePanel();
+    return;
+  }
   AdManager::Instance()->HideBannerAd(false);
   Broadcast(MessageNames::OnHandleGoldMessage);
   Broadcast(MessageNames::OnHandleRefreshRedPoint);

@@ -227,15 +227,21 @@ TEST_F(StorePanelTest, DraggingAcrossTheBallTurnsItWithTheFinger) {
   EXPECT_NEAR(ball->LocalEulerAngles().y, 180.0f - 90.0f * view->dragDegrees, 0.01f);
 }
 
-TEST_F(StorePanelTest, ClosingPutsTheRunCameraBackAndReturnsToTheSongList) {
-  Open();
-  UserDataCtrl::Instance()->UpdateGold(40);
+TEST_F(StorePanelTest, ClosingGivesTheCameraBackAndReturnsToTheSongList) {
+  engine::Camera* camera = GameCommons::DisplayCamera;
+  const float fieldOfView = camera->FieldOfView();
+  const glm::vec4 rect = camera->Rect();
+  StorePanel* view = Open();
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), view->stageFieldOfView);  // the store frames its ball above the rows
   Press(PanelType::StorePanel, "BackBtn");
   EXPECT_FALSE(Screens()->IsPanelShown(PanelType::StorePanel));
-  EXPECT_FALSE(GameCommons::DisplayCamera->Enabled());
-  EXPECT_TRUE(GameCommons::PlayerCamera->Enabled());
-  // The song list is asked for (before its screen class exists the manager says it has none).
-  EXPECT_TRUE(Screens()->IsPanelShown(PanelType::SongPanel) || Errors("logicType is null") == 1);
+  EXPECT_TRUE(Screens()->IsPanelShown(PanelType::SongPanel));
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), fieldOfView);
+  EXPECT_EQ(camera->Rect(), rect);
+  // Closing a store that is not open opens nothing.
+  Screens()->ClosePanel(PanelType::SongPanel);
+  Screens()->ClosePanel(PanelType::StorePanel);
+  EXPECT_FALSE(Screens()->IsPanelShown(PanelType::SongPanel));
 }
 
 }  // namespace
