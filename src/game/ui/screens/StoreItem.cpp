@@ -54,12 +54,14 @@ std::set<int>& ReportedCosts() {
 
 }  // namespace
 
-std::optional<int> StoreItem::PlainCost(const PlayerInfo& info) {
-  std::optional<int> cost = csv::ParseInt(info.cost);
-  if (cost && *cost >= 0) return cost;
+std::optional<StoreItem::Price> StoreItem::ReadPrice(const PlayerInfo& info) {
+  const std::vector<std::string> parts = csv::Split(info.cost, '_');
+  std::optional<int> gold = csv::ParseInt(parts[0]);
+  std::optional<int> videos = parts.size() == 2 ? csv::ParseInt(parts[1]) : gold;
+  if (parts.size() <= 2 && gold && videos && *gold >= 0 && *videos >= 0) return Price{*gold, *videos};
   if (ReportedCosts().insert(info.id).second) {
     engine::Log::Error("StoreItem: ball " + std::to_string(info.id) + " has the cost \"" + info.cost +
-                       "\", not a plain number; the store does not sell it");
+                       "\", which is no price; the store does not sell it");
   }
   return std::nullopt;
 }
@@ -67,9 +69,9 @@ std::optional<int> StoreItem::PlainCost(const PlayerInfo& info) {
 int StoreItem::VideosNeeded(int id) {
   const PlayerInfo* info = PlayerInfoManager::Instance()->FindPlayer(id);
   if (!info) return -1;
-  std::optional<int> cost = PlainCost(*info);
-  if (!cost) return -1;
-  return OneVideoGroup() ? 1 : *cost;
+  std::optional<Price> price = ReadPrice(*info);
+  if (!price) return -1;
+  return OneVideoGroup() ? 1 : price->videos;
 }
 
 StoreItem::StoreItem(engine::GameObject* slot, const PlayerInfo& info, ClickCallBack callBack)
@@ -107,9 +109,9 @@ StoreItem::StoreItem(engine::GameObject* slot, const PlayerInfo& info, ClickCall
   // Only a ball that is sold needs a readable cost; a free or hidden one never shows it.
   lockType = PlayerInfoManager::Instance()->GetLockTypeById(ItemID);
   if (lockType == 1 || lockType == 2) {
-    if (std::optional<int> cost = PlainCost(info)) {
-      goldNeed = *cost;
-      adNeed = OneVideoGroup() ? 1 : *cost;
+    if (std::optional<Price> price = ReadPrice(info)) {
+      goldNeed = price->gold;
+      adNeed = OneVideoGroup() ? 1 : price->videos;
     }
   }
 

@@ -46,9 +46,14 @@ class StoreItem {
   void OnHandleGoldBtn();
   void OnHandleADBtn();
 
-  // The ball's cost as the store reads it: a plain decimal number, or nullopt after one log line per ball.
-  static std::optional<int> PlainCost(const PlayerInfo& info);
-  // Videos that unlock the ball: 1 in the one-video test group, else its plain cost; -1 when it has none.
+  // The ball's price as the table writes it, "N" or "N_M": the gold is N, the videos M (or N when there is no
+  // M), as the home screen reads them too. nullopt, after one log line per ball, when a part is no number.
+  struct Price {
+    int gold = 0;
+    int videos = 0;
+  };
+  static std::optional<Price> ReadPrice(const PlayerInfo& info);
+  // Videos that unlock the ball: 1 in the one-video test group, else those of its price; -1 when it has none.
   static int VideosNeeded(int id);
 
   int ItemID = 0;

@@ -28,8 +28,8 @@ esac
 
 "$game" --headless --data-dir "$data" --ads $ads --report "$dir/report.json" --script "$here/$case.script" \
   > "$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; exit 1; }
-# Error lines other than the known data fault of the ball table (two costs the store cannot read) fail the test.
-if grep '\[error\]' "$dir/out.txt" | grep -v 'not a plain number'; then exit 1; fi
+# Any error line fails the test.
+if grep '\[error\]' "$dir/out.txt"; then exit 1; fi
 jq -e '.result == "quit" and .script.failure == ""' "$dir/report.json" > /dev/null
 
 view=$(sed '1s/^\xEF\xBB\xBF//' "$record")

@@ -1,6 +1,6 @@
 // The ball store on the game's scene: rows of three from the ball table, the slot states, buying with gold,
 // unlocking by videos in both test groups, the wrapping arrows and their scroll, red dots, turning the shown ball
-// by drag, and a cost the store cannot read.
+// by drag, two-part costs and a cost the store cannot read.
 
 #include <gtest/gtest.h>
 
@@ -104,18 +104,28 @@ TEST_F(StorePanelTest, EachSlotOffersTheOneWayThatApplies) {
   EXPECT_EQ(Errors("Sprite not found"), 0);
 }
 
-TEST_F(StorePanelTest, ACostThatIsNotAPlainNumberSellsNothingAndIsReportedOnce) {
+TEST_F(StorePanelTest, TwoPartCostsNameTheVideosAndABrokenCostSellsNothingReportedOnce) {
+  // "0_3" (ball 2) and "1_2" (ball 13, lock type "1_1") ask for 3 and 2 videos, as on the home screen.
+  for (PlayerInfo& ball : PlayerInfoManager::Instance()->ReadData) {
+    if (ball.id == kOddCost) ball.cost = "x_2";  // no number before the "_"
+  }
   Open();
-  // "0_3" and "1_2" are no prices the store can read: no button, no guessed price.
-  EXPECT_EQ(State(2), "none");
+  EXPECT_EQ(State(2), "ad 0/3");
   EXPECT_EQ(State(kOddCost), "none");
   Slot(kOddCost)->OnHandleADBtn();
   Slot(kOddCost)->OnHandleGoldBtn();
   EXPECT_FALSE(UserDataCtrl::Instance()->GainedPlayer(kOddCost));
   Screens()->ClosePanel(PanelType::StorePanel);
   Open();
-  EXPECT_EQ(Errors("ball 13 has the cost \"1_2\""), 1);
-  EXPECT_EQ(Errors("ball 2 has the cost \"0_3\""), 1);
+  EXPECT_EQ(Errors("ball 13 has the cost \"x_2\""), 1);
+  EXPECT_EQ(Errors("ball 2 "), 0);
+
+  for (PlayerInfo& ball : PlayerInfoManager::Instance()->ReadData) {
+    if (ball.id == kOddCost) ball.cost = "1_2";
+  }
+  Screens()->ClosePanel(PanelType::StorePanel);
+  Open();
+  EXPECT_EQ(State(kOddCost), "ad 0/2");
 }
 
 TEST_F(StorePanelTest, BuyingWithExactlyThePriceLeavesNoGoldAndSelectsTheBall) {
