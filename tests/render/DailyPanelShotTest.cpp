@@ -1,6 +1,6 @@
 // The daily challenge as a player sees it, over the home screen of a returning player: twelve cat food (the bar
-// past two chests, their masks, the bubble, the bowl with two portions beside the cat), then the prize of the last
-// chest on a level whose prize is a ball.
+// past two chests, their masks, the bubble, the bowl with two portions beside the cat), then a full bar with the
+// claim button under the happy cat, and the prize of the last chest on a level whose prize is a ball.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -132,13 +132,16 @@ TEST_F(DailyPanelShotTest, TwelveCatFoodThenTheLastChestsBall) {
   user->UpdateCakeNum(20);
   manager->OpenPanel(pawbeat::PanelType::DailyPanel);
   Frames(150);
+  const std::size_t claimColours = Shot("daily_claim.png");
   pawbeat::PanelContainer* widgets = manager->GetLogic(pawbeat::PanelType::DailyPanel)->uiPanel->panelContainer;
   ASSERT_TRUE(widgets->Get<engine::Button>("ClaimBtn")->Press());
   Frames(40);
   const std::size_t rewardColours = Shot("daily_reward.png");
 
-  std::printf("daily: %zu colours on the screen, %zu on the prize\n", dailyColours, rewardColours);
+  std::printf("daily: %zu colours on the screen, %zu with the claim button, %zu on the prize\n", dailyColours,
+              claimColours, rewardColours);
   EXPECT_GT(dailyColours, 300u);
+  EXPECT_GT(claimColours, 300u);
   EXPECT_GT(rewardColours, 300u);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
