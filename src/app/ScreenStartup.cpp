@@ -10,6 +10,9 @@
 #include "game/core/GameCommons.h"
 #include "game/core/MainScript.h"
 #include "game/gameplay/GameCtrl.h"
+#include "game/ui/BaseLogic.h"
+#include "game/ui/BasePanel.h"
+#include "game/ui/PanelContainer.h"
 #include "game/ui/screens/GamePanel.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
@@ -34,6 +37,39 @@ bool TapWouldReach(engine::GameObject* widget) {
   const engine::UiHit hit = engine::RaycastTopmost((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
   // The press goes to the nearest pointer-down handler above the topmost hit, as the event system sends it.
   return hit && engine::FindEventHandler<engine::IPointerDownHandler>(hit.Object()) == widget;
+}
+
+// The way out of each screen that Esc backs out of, as a player would tap it; the pause and result screens are not
+// here (Esc continues a paused run; the result screen has no way back, only on).
+struct WayOut {
+  PanelType panel;
+  const char* widget;
+};
+constexpr WayOut kWaysOut[] = {
+    {PanelType::LackGoldPanel, "CloseBtn"}, {PanelType::GradePanel, "CloseBtn"},
+    {PanelType::GradePanel, "FeedCloseBtn"}, {PanelType::SettingPanel, "CloseBtn"},
+    {PanelType::SignPanel, "CloseBtn"},     {PanelType::RewardPanel, "NoBtn"},
+    {PanelType::DailyPanel, "CloseBtn"},    {PanelType::StorePanel, "BackBtn"},
+    {PanelType::SongPanel, "BackBtn"},
+};
+
+engine::GameObject* PanelWidget(PanelType type, const char* name) {
+  UIPanelManager* screens = UIPanelManager::Instance();
+  BaseLogic* logic = screens->IsPanelShown(type) ? screens->GetLogic(type) : nullptr;
+  BasePanel* view = logic ? logic->uiPanel.get() : nullptr;
+  if (view == nullptr || view->panelContainer == nullptr) return nullptr;
+  auto it = view->panelContainer->objDic.find(name);
+  return it == view->panelContainer->objDic.end() ? nullptr : it->second;
+}
+
+// Presses the way out of the topmost screen that has one; only that screen's button would take a tap.
+bool BackOut() {
+  for (const WayOut& way : kWaysOut) {
+    engine::GameObject* widget = PanelWidget(way.panel, way.widget);
+    if (!TapWouldReach(widget)) continue;
+    if (auto* button = widget->GetComponent<engine::Button>(); button && button->Press()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -64,7 +100,7 @@ bool HandleWindowKeys(const engine::Input& input) {
     pause->OnContinueBtn();
     return false;
   }
-  return true;
+  return !BackOut();
 }
 
 }  // namespace pawbeat::app

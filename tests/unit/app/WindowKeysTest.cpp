@@ -1,5 +1,5 @@
-// The window's keys on the real screens: Esc pauses a hopping run and, on the pause screen, continues it; with
-// neither it asks to quit. Losing focus pauses a run. Space presses the loading screen's start button, and on the
+// The window's keys on the real screens: Esc pauses a hopping run and, on the pause screen, continues it; it backs
+// out of the topmost dialog or meta screen; with none of these it asks to quit. Losing focus pauses a run. Space presses the loading screen's start button, and on the
 // home screen starts the run as a touch on its start area does, unless a screen over it would take that touch.
 
 #include <gtest/gtest.h>
@@ -94,6 +94,29 @@ TEST_F(WindowKeysTest, SpaceOnTheHomeScreenStartsTheRunUnlessAScreenLiesOverIt) 
   Frame();
   Frame(engine::Key::Space);
   EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
+}
+
+TEST_F(WindowKeysTest, EscapeBacksOutOfTheTopmostScreenBeforeItQuits) {
+  UIPanelManager::InstallLinks();
+  autoStart = false;
+  SetBeatMap(kSong, testing::PlainBeats(40, 0.5f));
+  Ctrl()->GameReady(kSong, 1, {}, false);
+  UIPanelManager* screens = UIPanelManager::Instance();
+  ASSERT_TRUE(RunUntil([&] { return screens->IsPanelShown(PanelType::GamePanel); }, 2.0f));
+  screens->OpenPanel(PanelType::SongPanel);
+  screens->OpenPanel(PanelType::SettingPanel);
+  for (int i = 0; i < 30; ++i) Frame();  // opening tweens settle
+
+  EXPECT_FALSE(Frame(engine::Key::Escape));
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::SettingPanel));
+  EXPECT_TRUE(screens->IsPanelShown(PanelType::SongPanel));
+
+  EXPECT_FALSE(Frame(engine::Key::Escape));
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::SongPanel));
+  EXPECT_TRUE(screens->IsPanelShown(PanelType::GamePanel));
+  EXPECT_TRUE(Frame(engine::Key::Escape));  // nothing left to back out of
 }
 
 }  // namespace
