@@ -147,8 +147,9 @@ void DailyPanel::OnOpenPanel() {
   overHome_ = screens->IsPanelShown(PanelType::GamePanel) && !screens->IsPanelShown(PanelType::SongPanel) &&
               !screens->IsPanelShown(PanelType::CelebratePanel) && !screens->IsPanelShown(PanelType::StorePanel);
   if (overHome_ || !CatTrans()) PlayerManager::Instance()->ShowPlayer("");
-  // The home screen's buttons would show through around the cat: it steps aside until this screen closes.
-  if (overHome_) ShowHome(false);
+  // The buttons and rows of the screens under this one would show through around the cat: they step aside until
+  // this screen closes.
+  covered_.Cover({PanelType::GamePanel, PanelType::SongPanel});
   BasePanel::OnOpenPanel();
   if (!updating_) {
     FrameUpdateManager::RegisterUpdate(FrameUpdateManager::Callback::Bind<&DailyPanel::OnUpdate>(this));
@@ -431,21 +432,16 @@ void DailyPanel::ClosePanel() {
     FrameUpdateManager::RemoveUpdate(FrameUpdateManager::Callback::Bind<&DailyPanel::OnUpdate>(this));
     updating_ = false;
   }
+  covered_.Uncover();
   Tell(MessageNames::OnHandleUpdatePlayerID, UserDataCtrl::Instance()->PlayerID());
   if (overHome_) {
     overHome_ = false;
-    ShowHome(true);
     GameCommons::SetCameraState(0);
     PlayerManager::Instance()->ChangePlayer(UserDataCtrl::Instance()->PlayerID());
   } else if (UIPanelManager::Instance()->IsPanelShown(PanelType::CelebratePanel)) {
     GameCommons::SetCameraState(4);  // the result screen's view of the cat, which the daily run opened us over
   }
   BasePanel::ClosePanel();
-}
-
-void DailyPanel::ShowHome(bool state) {
-  BaseLogic* home = UIPanelManager::Instance()->GetLogic(PanelType::GamePanel);
-  if (home && home->uiPanel && home->uiPanel->panelObj) home->uiPanel->panelObj->SetActive(state);
 }
 
 void DailyPanel::StopTweens() {

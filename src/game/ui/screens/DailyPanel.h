@@ -18,6 +18,7 @@
 #include "game/progress/ProgressClock.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/CoveredScreens.h"
 #include "game/ui/screens/DailyItem.h"
 
 namespace engine {
@@ -109,7 +110,6 @@ class DailyPanel : public BasePanel {
   bool BowlAlive();
   void DestroyBowl();
   void ShowGold();
-  void ShowHome(bool state);
   void PopBubble(const std::string& text, float seconds);
   void OnFillDone();
   void OnPayoutTimer();
@@ -122,6 +122,8 @@ class DailyPanel : public BasePanel {
   bool updating_ = false;
   // The screen was opened over the home screen before a run, whose track view it has to give back on closing.
   bool overHome_ = false;
+  // The home screen and the song list, put away while this screen is over them.
+  CoveredScreens covered_;
   engine::Tween fillTween_;
   engine::Tween bubbleTween_;
   engine::Tween bubbleDelay_;

@@ -86,6 +86,8 @@ void StorePanel::RemoveListeners() {
 }
 
 void StorePanel::OnOpenPanel() {
+  // The rows of the screen under the store would show through around the cat standing above the slots.
+  covered_.Cover({PanelType::SongPanel, PanelType::GamePanel});
   BasePanel::OnOpenPanel();
   RefreshPanel();
   AdManager::Instance()->HideBannerAd(true);
@@ -206,6 +208,7 @@ void StorePanel::ClosePanel() {
     BasePanel::ClosePanel();
     return;
   }
+  covered_.Uncover();
   AdManager::Instance()->HideBannerAd(false);
   Broadcast(MessageNames::OnHandleGoldMessage);
   Broadcast(MessageNames::OnHandleRefreshRedPoint);
@@ -216,6 +219,7 @@ void StorePanel::ClosePanel() {
 }
 
 void StorePanel::Dispose() {
+  covered_.Uncover();
   RemoveListeners();
   if (content) engine::TweenManager::Main().Kill(content);
   ForgetRows();  // they go with the screen's object

@@ -13,6 +13,7 @@
 
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/CoveredScreens.h"
 #include "game/ui/screens/StoreArrItem.h"
 
 namespace engine {
@@ -95,6 +96,8 @@ class StorePanel : public BasePanel {
   void ForgetRows();
 
   bool listening_ = false;
+  // The song list or home screen this store was opened over, put away while it is open.
+  CoveredScreens covered_;
   float beginYaw_ = 180.0f;
   struct CameraLook {
     float fieldOfView = 40.0f;

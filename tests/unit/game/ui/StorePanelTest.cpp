@@ -8,6 +8,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,8 @@
 #include "game/config/PlayerInfoManager.h"
 #include "game/gameplay/Player.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/ui/BaseLogic.h"
+#include "game/ui/BasePanel.h"
 #include "game/services/LogEventManager.h"
 #include "game/ui/screens/StorePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
@@ -252,6 +255,20 @@ TEST_F(StorePanelTest, ClosingGivesTheCameraBackAndReturnsToTheSongList) {
   Screens()->ClosePanel(PanelType::SongPanel);
   Screens()->ClosePanel(PanelType::StorePanel);
   EXPECT_FALSE(Screens()->IsPanelShown(PanelType::SongPanel));
+}
+
+TEST_F(StorePanelTest, TheSongListUnderTheStoreIsOutOfSightAndTouchUntilItCloses) {
+  Screens()->OpenPanel(PanelType::SongPanel);
+  engine::GameObject* songs = Screens()->GetLogic(PanelType::SongPanel)->uiPanel->panelObj;
+  ASSERT_NE(songs, nullptr);
+  Open();
+  // Its rows lie where the store leaves room for the cat: they must neither draw there nor take its touches.
+  EXPECT_EQ(engine::CanvasGroup::EffectiveAlpha(songs), 0.0f);
+  EXPECT_FALSE(engine::CanvasGroup::AllowsRaycasts(songs));
+  EXPECT_TRUE(Screens()->IsPanelShown(PanelType::SongPanel));  // still an open screen underneath
+  Press(PanelType::StorePanel, "BackBtn");
+  EXPECT_EQ(engine::CanvasGroup::EffectiveAlpha(songs), 1.0f);
+  EXPECT_TRUE(engine::CanvasGroup::AllowsRaycasts(songs));
 }
 
 }  // namespace
