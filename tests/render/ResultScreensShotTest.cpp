@@ -1,79 +1,39 @@
 // The result and revive screens as a player sees them at the end of a run: the game's scene, the real screens
 // opened through the panel manager over the display camera's cat, a few seconds of frames, a screenshot each.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
-#include "engine/base/Resources.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Template.h"
 #include "engine/sdk/SdkRuntime.h"
-#include "engine/sdk/SdkStandIns.h"
-#include "engine/storage/PersistentFolder.h"
-#include "engine/storage/Settings.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/config/SongListManager.h"
-#include "game/core/AppConstant.h"
-#include "game/core/ComponentTypes.h"
 #include "game/core/GameCommons.h"
 #include "game/core/GameLoop.h"
-#include "game/core/GameReset.h"
 #include "game/core/PanelLinks.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/screens/CelebratePanel.h"
 #include "game/ui/UIPanelManager.h"
-#include "render/RenderTestEnv.h"
+#include "render/ScreenShotFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using pawbeat::PanelType;
 
-class ResultScreensShotTest : public ::testing::Test {
+class ResultScreensShotTest : public rendertest::ScreenShotTest {
  protected:
   void SetUp() override {
-    window_ = rendertest::SharedWindow();
-    device_ = rendertest::SharedDevice();
-    ASSERT_NE(window_, nullptr) << "no window";
-    previousRoot_ = engine::Resources::Root();
-    data_ = fs::temp_directory_path() / ("pawbeat-result-shots-" + std::to_string(::getpid()));
-    fs::remove_all(data_);
-    fs::create_directories(data_);
-    pawbeat::GameReset::ResetAll();
-    engine::ResetSdkStandIns();
+    ASSERT_NO_FATAL_FAILURE(ScreenShotTest::SetUp());
+    UseTestAdverts();
     engine::SdkRuntime::UseManualClock();
-    engine::Settings::Reset();
-    engine::Settings::Set("ads.appId", "0123456789ABCDEF0123456789ABCDEF");
-    for (const char* unit : {"ads.rewardId", "ads.bannerId", "ads.interstitialId"}) engine::Settings::Set(unit, "UNIT");
-    pawbeat::RegisterComponentTypes();
-    engine::Resources::SetRoot(PAWBEAT_BUILT_ASSETS);
-    engine::PersistentFolder::Override(data_.string());
-    pawbeat::AppConstant::Configure(720, 1560, PAWBEAT_BUILT_ASSETS, data_.string(), PAWBEAT_BUILT_ASSETS);
-    engine::AudioSystem::Open(engine::AudioOutput::Virtual);
-    engine::GameObject* game = engine::Templates::Instantiate("Scene/Game");
-    ASSERT_NE(game, nullptr);
-    game->SetName("Game");
-    pawbeat::GameCommons::OnAwaken();
-    pawbeat::UIPanelManager::InstallLinks();
-  }
-  void TearDown() override {
-    pawbeat::GameReset::ResetAll();
-    engine::ResetSdkStandIns();
-    engine::Settings::Reset();
-    engine::AudioSystem::Close();
-    engine::Resources::SetRoot(previousRoot_);
-    engine::PersistentFolder::Reset();
-    fs::remove_all(data_);
+    ASSERT_NE(BootGame(3), nullptr);
   }
 
   static void Frames(float seconds) {
@@ -90,17 +50,8 @@ class ResultScreensShotTest : public ::testing::Test {
       scene.RenderFrame(window_->DrawableSize());
       ui.Render(*device_, window_->DrawableSize());
     }
-    if (!name.empty()) EXPECT_TRUE(device_->SaveScreenshot(rendertest::OutputPath(name)));
-    glm::ivec2 size;
-    std::vector<uint8_t> pixels = device_->ReadBackBuffer(size);
-    window_->SwapBuffers();
-    return rendertest::DistinctColours(pixels.data(), static_cast<size_t>(size.x) * size.y);
+    return Capture(name);
   }
-
-  engine::Window* window_ = nullptr;
-  engine::RenderDevice* device_ = nullptr;
-  std::string previousRoot_;
-  fs::path data_;
 };
 
 TEST_F(ResultScreensShotTest, TheResultScreenAfterThreeStarsAndTheReviveScreensOfANormalAndADailyRun) {

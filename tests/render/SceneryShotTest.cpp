@@ -9,23 +9,19 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/base/Resources.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Template.h"
 #include "game/config/ColorListManager.h"
 #include "game/config/ColorParse.h"
-#include "game/config/RandomOrder.h"
 #include "game/config/SceneListManager.h"
-#include "game/core/ComponentTypes.h"
 #include "game/core/GameCommons.h"
 #include "game/core/GameLoop.h"
 #include "game/core/GameReset.h"
 #include "game/gameplay/BlockManager.h"
 #include "render/RenderTestEnv.h"
+#include "render/ScreenShotFixture.h"
 
 namespace {
 
@@ -55,28 +51,13 @@ struct Rgb {
 
 int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-class SceneryShotTest : public ::testing::Test {
+class SceneryShotTest : public rendertest::ScreenShotTest {
  protected:
-  void SetUp() override {
-    window_ = rendertest::SharedWindow();
-    device_ = rendertest::SharedDevice();
-    ASSERT_NE(window_, nullptr) << "no window";
-    previousRoot_ = engine::Resources::Root();
-  }
-  void TearDown() override {
-    pawbeat::GameReset::ResetAll();
-    engine::Resources::SetRoot(previousRoot_);
-  }
-
   // Pixel at a point from the top-left of the back buffer.
   static Rgb At(const std::vector<uint8_t>& pixels, glm::ivec2 size, int x, int y) {
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * size.x + x) * 4];
     return {p[0], p[1], p[2]};
   }
-
-  engine::Window* window_ = nullptr;
-  engine::RenderDevice* device_ = nullptr;
-  std::string previousRoot_;
 };
 
 TEST_F(SceneryShotTest, EachSceneryWithAStretchOfTrack) {
@@ -84,14 +65,8 @@ TEST_F(SceneryShotTest, EachSceneryWithAStretchOfTrack) {
   for (int sceneId = 1; sceneId <= 4; ++sceneId) {
     SCOPED_TRACE("scenery " + std::to_string(sceneId));
     pawbeat::GameReset::ResetAll();
-    pawbeat::RegisterComponentTypes();
-    engine::Resources::SetRoot(PAWBEAT_BUILT_ASSETS);
-    pawbeat::RandomOrder::Seed(7);
     engine::LogCapture log;
-    engine::GameObject* game = engine::Templates::Instantiate("Scene/Game");
-    ASSERT_NE(game, nullptr);
-    game->SetName("Game");
-    pawbeat::GameCommons::OnAwaken();
+    ASSERT_NE(BootGame(7), nullptr);
     pawbeat::GameCommons::SetCameraState(0);
     auto* track = pawbeat::BlockManager::Instance();
     ASSERT_TRUE(track->LoadBeatMap(0, Stretch(), 10.0f, sceneId));

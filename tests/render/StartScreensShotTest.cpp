@@ -6,30 +6,22 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Template.h"
-#include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
-#include "game/config/RandomOrder.h"
-#include "game/core/AppConstant.h"
-#include "game/core/ComponentTypes.h"
 #include "game/core/GameCommons.h"
 #include "game/core/GameLoop.h"
-#include "game/core/GameReset.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/gameplay/BlockManager.h"
@@ -37,7 +29,7 @@
 #include "game/ui/screens/PausePanel.h"
 #include "game/ui/screens/TipPanel.h"
 #include "game/ui/UIPanelManager.h"
-#include "render/RenderTestEnv.h"
+#include "render/ScreenShotFixture.h"
 
 namespace {
 
@@ -47,41 +39,18 @@ struct Rgb {
   int r, g, b;
 };
 
-class StartScreensShotTest : public ::testing::Test {
+class StartScreensShotTest : public rendertest::ScreenShotTest {
  protected:
   void SetUp() override {
-    window_ = rendertest::SharedWindow();
-    device_ = rendertest::SharedDevice();
-    ASSERT_NE(window_, nullptr) << "no window";
-    previousRoot_ = engine::Resources::Root();
-    data_ = std::filesystem::temp_directory_path() / "pawbeat-start-screens-shot";
-    std::filesystem::remove_all(data_);
-    std::filesystem::create_directories(data_);
-    GameReset::ResetAll();
-    RegisterComponentTypes();
+    ASSERT_NO_FATAL_FAILURE(ScreenShotTest::SetUp());
     engine::Resources::SetRoot(PAWBEAT_BUILT_ASSETS);
-    engine::PersistentFolder::Override(data_.string());
     // The packaged settings, as the game starts with them (the advert stand-in's ids among them).
     engine::Settings::Load(nlohmann::json::parse(engine::Resources::LoadText("Config/settings").value_or("{}")),
                            (data_ / "settings.json").string());
     size_ = window_->DrawableSize();
-    engine::Screen::SetSize(size_);
-    AppConstant::Configure(size_.x, size_.y, PAWBEAT_BUILT_ASSETS, data_.string(), PAWBEAT_BUILT_ASSETS);
-    RandomOrder::Seed(7);
-    engine::GameObject* game = engine::Templates::Instantiate("Scene/Game");
-    ASSERT_NE(game, nullptr);
-    game->SetName("Game");
-    GameCommons::OnAwaken();
+    ASSERT_NE(BootGame(7, size_), nullptr);
     GameCommons::SetCameraState(0);
     screens_ = UIPanelManager::Instance();
-  }
-  void TearDown() override {
-    GameReset::ResetAll();
-    engine::Resources::SetRoot(previousRoot_);
-    engine::PersistentFolder::Reset();
-    engine::Settings::Reset();
-    engine::Screen::Reset();
-    std::filesystem::remove_all(data_);
   }
 
   void Frames(float seconds) {
@@ -93,12 +62,8 @@ class StartScreensShotTest : public ::testing::Test {
     engine::UiRenderer ui;
     scene.RenderFrame(size_);
     ui.Render(*device_, size_);
-    EXPECT_TRUE(device_->SaveScreenshot(rendertest::OutputPath(name)));
-    glm::ivec2 read;
-    pixels_ = device_->ReadBackBuffer(read);
-    ASSERT_EQ(read, size_);
-    window_->SwapBuffers();
-    const size_t colours = rendertest::DistinctColours(pixels_.data(), pixels_.size() / 4);
+    const size_t colours = Capture(name);
+    ASSERT_EQ(shotSize_, size_);
     std::printf("%s: %zu colours\n", name.c_str(), colours);
     EXPECT_GT(colours, 300u) << name;
   }
@@ -117,13 +82,8 @@ class StartScreensShotTest : public ::testing::Test {
     return screens_->GetView<View>(type);
   }
 
-  engine::Window* window_ = nullptr;
-  engine::RenderDevice* device_ = nullptr;
   UIPanelManager* screens_ = nullptr;
   glm::ivec2 size_{0};
-  std::vector<uint8_t> pixels_;
-  std::filesystem::path data_;
-  std::string previousRoot_;
 };
 
 TEST_F(StartScreensShotTest, LoadingCatThenTheStartButton) {
