@@ -149,7 +149,7 @@ void DailyPanel::OnOpenPanel() {
   if (overHome_ || !CatTrans()) PlayerManager::Instance()->ShowPlayer("");
   // The buttons and rows of the screens under this one would show through around the cat: they step aside until
   // this screen closes.
-  covered_.Cover({PanelType::GamePanel, PanelType::SongPanel});
+  covered_.Cover({PanelType::GamePanel, PanelType::SongPanel, PanelType::CelebratePanel});
   BasePanel::OnOpenPanel();
   if (!updating_) {
     FrameUpdateManager::RegisterUpdate(FrameUpdateManager::Callback::Bind<&DailyPanel::OnUpdate>(this));

@@ -122,7 +122,7 @@ class DailyPanel : public BasePanel {
   bool updating_ = false;
   // The screen was opened over the home screen before a run, whose track view it has to give back on closing.
   bool overHome_ = false;
-  // The home screen and the song list, put away while this screen is over them.
+  // The home screen, the song list or the result screen, covered while this screen is over them.
   CoveredScreens covered_;
   engine::Tween fillTween_;
   engine::Tween bubbleTween_;
