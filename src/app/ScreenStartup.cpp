@@ -62,14 +62,18 @@ engine::GameObject* PanelWidget(PanelType type, const char* name) {
   return it == view->panelContainer->objDic.end() ? nullptr : it->second;
 }
 
-// Presses the way out of the topmost screen that has one; only that screen's button would take a tap.
+// Presses the way out of the topmost screen that has one; only that screen's button would take a tap. True while
+// one of these screens is shown, pressed or not: a dialog whose way out is hidden for now (the sign-in calendar
+// with a gift to claim) keeps Esc from quitting the game under it.
 bool BackOut() {
+  bool shown = false;
   for (const WayOut& way : kWaysOut) {
+    shown = shown || UIPanelManager::Instance()->IsPanelShown(way.panel);
     engine::GameObject* widget = PanelWidget(way.panel, way.widget);
     if (!TapWouldReach(widget)) continue;
     if (auto* button = widget->GetComponent<engine::Button>(); button && button->Press()) return true;
   }
-  return false;
+  return shown;
 }
 
 }  // namespace

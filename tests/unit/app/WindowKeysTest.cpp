@@ -103,9 +103,16 @@ TEST_F(WindowKeysTest, EscapeBacksOutOfTheTopmostScreenBeforeItQuits) {
   Ctrl()->GameReady(kSong, 1, {}, false);
   UIPanelManager* screens = UIPanelManager::Instance();
   ASSERT_TRUE(RunUntil([&] { return screens->IsPanelShown(PanelType::GamePanel); }, 2.0f));
+  // The sign-in calendar hides its close button while a gift waits: Esc then leaves it open, and the game too.
+  screens->OpenPanel(PanelType::SignPanel);
+  for (int i = 0; i < 30; ++i) Frame();  // opening tweens settle
+  EXPECT_FALSE(Frame(engine::Key::Escape));
+  EXPECT_TRUE(screens->IsPanelShown(PanelType::SignPanel));
+  screens->ClosePanel(PanelType::SignPanel);
+
   screens->OpenPanel(PanelType::SongPanel);
   screens->OpenPanel(PanelType::SettingPanel);
-  for (int i = 0; i < 30; ++i) Frame();  // opening tweens settle
+  for (int i = 0; i < 30; ++i) Frame();
 
   EXPECT_FALSE(Frame(engine::Key::Escape));
   for (int i = 0; i < 30; ++i) Frame();
