@@ -391,6 +391,7 @@ void DailyPanel::OnHandleClaimBtn() {
   // Second press: take it.
   user->UpdateDailyData(2, 2);
   Tell(MessageNames::RefreshDailyBtn);
+  Tell(MessageNames::OnHandleRefreshRedPoint);  // the day is done: the daily dots go out
   if (ball) {
     user->UpdatePlayerID(row->num3);
     UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);

@@ -200,6 +200,8 @@ void GamePanel::RegisterMessages() {
   MM::AddListener(MessageNames::OnHandleCakeMessage, MM::CallBack<int>::Bind<&GamePanel::OnHandleCakeMessage>(this));
   MM::AddListener(MessageNames::OnHandleRefreshRedPoint,
                   MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
+  // A sign-in changes the sign-in dot.
+  MM::AddListener(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
 }
 
 // The screen lives as long as the app, but a destroyed view must not be called by the bus afterwards.
@@ -224,6 +226,7 @@ void GamePanel::RemoveMessages() {
   remove(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleGoldMessage>(this));
   remove(MessageNames::OnHandleCakeMessage, MM::CallBack<int>::Bind<&GamePanel::OnHandleCakeMessage>(this));
   remove(MessageNames::OnHandleRefreshRedPoint, MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
+  remove(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
 }
 
 void GamePanel::Dispose() {
@@ -784,6 +787,12 @@ void GamePanel::OnHandleUpdatePlayerID(int /*playerID*/) {
 
 void GamePanel::OnHandleGoldMessage() { ShowGold(); }
 
-void GamePanel::OnHandleRefreshRedPoint() { SetActive(shopPoint, UserDataCtrl::Instance()->GetShopState()); }
+// The sign-in and daily dots follow the song list's rules, so the two screens never disagree about what waits.
+void GamePanel::OnHandleRefreshRedPoint() {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  SetActive(shopPoint, user->GetShopState());
+  SetActive(signPoint, user->SignDay() < 7 && user->GetSignState());
+  SetActive(dailyPoint, user->DailyPointState() != 2);
+}
 
 }  // namespace pawbeat

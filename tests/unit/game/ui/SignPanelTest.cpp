@@ -186,7 +186,9 @@ TEST_F(SignPanelTest, WithTheHomeScreenAndTheSongListBothMadeEachSignInIsCredite
     ASSERT_GT(reward, 0);
     expected += reward;
     Open();
+    if (c.home) EXPECT_TRUE(Active(PanelType::GamePanel, "SignPoint"));
     ASSERT_TRUE(Press(PanelType::SignPanel, "ClaimBtn"));
+    if (c.home) EXPECT_FALSE(Active(PanelType::GamePanel, "SignPoint"));  // nothing waits there until tomorrow
     // A shown counter credits when its coins land; with none shown the gold is there at once.
     EXPECT_EQ(Gold(), c.home || c.songs ? expected - reward : expected);
     Steps(3.0f);
