@@ -13,10 +13,10 @@
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/GamePanel.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
-#include "game/ui/UIPanelManager.h"
 
 namespace pawbeat::app {
 namespace {
@@ -46,10 +46,11 @@ struct WayOut {
   const char* widget;
 };
 constexpr WayOut kWaysOut[] = {
-    {PanelType::LackGoldPanel, "CloseBtn"}, {PanelType::GradePanel, "CloseBtn"},
+    {PanelType::LackGoldPanel, "CloseBtn"},  {PanelType::GradePanel, "CloseBtn"},
     {PanelType::GradePanel, "FeedCloseBtn"}, {PanelType::SettingPanel, "CloseBtn"},
-    {PanelType::SignPanel, "CloseBtn"},     {PanelType::RewardPanel, "NoBtn"},
-    {PanelType::DailyPanel, "CloseBtn"},    {PanelType::StorePanel, "BackBtn"},
+    {PanelType::SignPanel, "CloseBtn"},      {PanelType::RewardPanel, "ContinueBtn"},
+    {PanelType::RewardPanel, "NoBtn"},       {PanelType::RewardPanel, "GiveUpBtn"},
+    {PanelType::DailyPanel, "CloseBtn"},     {PanelType::StorePanel, "BackBtn"},
     {PanelType::SongPanel, "BackBtn"},
 };
 
