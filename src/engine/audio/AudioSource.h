@@ -10,6 +10,8 @@
 //   smooth and never goes backwards; Stop(), SetTime(), SetClip() and a loop's wrap are the only ways back.
 //   A clip played to its end (no loop) stops there: IsPlaying() turns false and Time() stays at the length
 //   until the next Play() starts over.
+// - After a Play() that starts the clip (not a resume), Time() may hold at its start until the song is heard
+//   (a device's first mix period and output latency); it runs from the first update in which it moves.
 // - Setting a clip stops the source and rewinds it.
 
 #include "engine/audio/AudioClip.h"

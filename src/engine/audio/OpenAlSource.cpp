@@ -206,8 +206,10 @@ void OpenAlSource::Refresh(double now) {
   // while paused too, so pausing and resuming neither jumps ahead nor holds the clock back.
   const bool playing = state_ == State::Playing;
   const double heard = report.frame / clip_->SampleRate() - report.latency * pitch_;
-  if (awaitingSound_ && heard > startPosition_) awaitingSound_ = false;
-  const double smooth = smoother_.Update(now, heard, playing && !awaitingSound_ ? pitch_ : 0.0);
+  const bool heardFirst = awaitingSound_ && heard > startPosition_;
+  if (heardFirst) awaitingSound_ = false;
+  const double rate = playing && !awaitingSound_ ? pitch_ : 0.0;
+  const double smooth = heardFirst && playing ? smoother_.Start(now, heard, rate) : smoother_.Update(now, heard, rate);
   position_ = loop_ && length > 0.0 ? std::fmod(smooth, length) : std::min(smooth, length);
 }
 

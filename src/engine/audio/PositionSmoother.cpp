@@ -19,6 +19,13 @@ void PositionSmoother::Reset(double position, double now) {
   reportTime_ = now;
 }
 
+double PositionSmoother::Start(double now, double reported, double rate) {
+  const double age = started_ ? std::max(0.0, now - lastNow_) * tuning_.reportAgeShare : 0.0;
+  Reset(reported, now - age);
+  lastRate_ = rate;
+  return Update(now, reported, rate);
+}
+
 double PositionSmoother::Update(double now, double reported, double rate) {
   if (!started_) Reset(reported, now);
   const double dt = std::max(0.0, now - lastNow_);

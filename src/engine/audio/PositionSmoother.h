@@ -26,6 +26,10 @@ class PositionSmoother {
   // One update: `now` real seconds, `reported` the device's latest position, `rate` position seconds per real
   // second (the pitch while playing, 0 while paused). Returns the smoothed position, never below the last one.
   double Update(double now, double reported, double rate);
+  // An update in which the clock starts to run after holding still (a start waiting to be heard): it takes
+  // the report as it stands, extrapolated from when it appeared, instead of blending up from the held value,
+  // which would leave it behind the device by most of a frame for the first few hundred milliseconds.
+  double Start(double now, double reported, double rate);
   double Value() const { return value_; }
 
  private:

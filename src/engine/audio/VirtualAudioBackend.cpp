@@ -31,6 +31,7 @@ class VirtualAudioSource final : public AudioSource {
   void Play() override {
     if (!clip_) return;
     if (state_ == State::Playing || ended_) position_ = 0.0;
+    if (state_ != State::Paused) silentLeft_ = backend_ ? backend_->startDelay_ : 0.0;
     ended_ = false;
     state_ = State::Playing;
   }
@@ -70,8 +71,10 @@ class VirtualAudioSource final : public AudioSource {
     for (double& left : shots_) left -= step;
     std::erase_if(shots_, [](double left) { return left <= 0.0; });
     if (state_ != State::Playing || !clip_) return;
+    const double heard = std::max(0.0, seconds - silentLeft_);
+    silentLeft_ = std::max(0.0, silentLeft_ - seconds);
     const double length = clip_->Length();
-    position_ += step;
+    position_ += heard * pitch_;
     if (position_ < length) return;
     if (loop_ && length > 0.0) {
       position_ = std::fmod(position_, length);
@@ -92,6 +95,7 @@ class VirtualAudioSource final : public AudioSource {
   float pitch_ = 1.0f;
   float volume_ = 1.0f;
   double position_ = 0.0;
+  double silentLeft_ = 0.0;  // frame time until a clip just started is heard
   std::vector<double> shots_;  // clip seconds left of each one-shot
 };
 

@@ -20,11 +20,16 @@ class VirtualAudioBackend final : public AudioBackend {
   void Update(double frameSeconds) override;
   std::string Name() const override { return name_; }
   bool IsDevice() const override { return false; }
+  // Stands in for a device that is heard only a while after it starts (its first mix period and output
+  // latency): after each Play() that starts a clip (not a resume) the position holds for `seconds` of frame
+  // time, as a device's clock holds until the song is heard. 0 (the default) starts at once.
+  void SetStartDelay(double seconds) { startDelay_ = seconds > 0.0 ? seconds : 0.0; }
 
  private:
   friend class VirtualAudioSource;
   std::string name_;
   std::vector<VirtualAudioSource*> sources_;
+  double startDelay_ = 0.0;
 };
 
 }  // namespace engine

@@ -126,6 +126,8 @@ void PlayerManager::GameReady(int id, int /*scale*/, AudioLoadFail loadFail, boo
   PlayingGoldNum = 0;
   ReviveCount = 0;
   cameraSpeed = kReadyCameraSpeed;
+  songStarting = false;
+  awaitedHop = nullptr;
   IsDied = false;
   EndlessTimes = 1;
   anchored = false;
@@ -160,6 +162,7 @@ void PlayerManager::GameStart() {
     // From the very start of the song, whatever an earlier run left on the source.
     audioManager->AudioEnd();
     audioManager->Play(speedScale);
+    SongStarted();
     const float t = blockManager->GetDisTime(blockCheckIndex, IsEndless);
     if (t == -1.0f) {
       SongEnd();
@@ -207,7 +210,40 @@ void PlayerManager::SongEnd() {
   audioManager->StopBGMusic();
   blockCheckIndex = 1;
   audioManager->Play(speedScale);
-  PlayerMove(blockManager->GetDisTime(1, IsEndless), 0.0f);
+  SongStarted();
+  // Tile 0 stands at the start of the song: the hop to tile 1 lasts its beat less the song already played.
+  auto hop = [this] { PlayerMove(blockManager->GetDisTime(1, IsEndless), -SongPosition()); };
+  if (!AwaitSong(hop)) hop();
+}
+
+// A device plays nothing for a while after a start (its first mix period and the output latency) and the
+// song's clock holds at the start until the song is heard. A hop timed from that held clock would be short by
+// the whole delay, and unlike later hops nothing corrects it on the way, so the first landing would come
+// before its beat. The hop after a start therefore waits for the first frame in which the clock runs.
+void PlayerManager::SongStarted() {
+  songStarting = true;
+  songStartPosition = SongPosition();
+  awaitedHop = nullptr;
+}
+
+bool PlayerManager::AwaitSong(std::function<void()> then) {
+  if (songStarting && audioManager->MusicPlaying() && SongPosition() <= songStartPosition) {
+    awaitedHop = std::move(then);
+    return true;
+  }
+  // Heard (or never to be: no music playing), the clock is what it is from here on.
+  songStarting = false;
+  return false;
+}
+
+// In the late step, after the tweens: a hop made here first moves in the next frame, as one made when a tween
+// completes does.
+void PlayerManager::RunAwaitedHop() {
+  if (!awaitedHop) return;
+  std::function<void()> hop = awaitedHop;
+  if (AwaitSong(hop)) return;
+  awaitedHop = nullptr;
+  hop();
 }
 
 // --- pause, death, revive ---

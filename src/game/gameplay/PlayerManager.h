@@ -10,6 +10,7 @@
 // the same pitch; so the movement sequence's own time scale is 1 while running and 0 while paused or dead (a
 // sequence's own scale multiplies the global one).
 
+#include <functional>
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
@@ -157,6 +158,11 @@ class PlayerManager : public Singleton<PlayerManager> {
   void UseFlyCount();
   void Die();
   void SongEnd();
+  // The song was just started from its beginning: the next hop waits until its clock runs (see AwaitSong).
+  void SongStarted();
+  // True while a song just started is not heard yet; `then` is kept and run in the first frame it is.
+  bool AwaitSong(std::function<void()> then);
+  void RunAwaitedHop();
   engine::Sequence StartSequence(float t, float dis);
   void CancelInvincible();
   void CheckDiamod();
@@ -174,6 +180,10 @@ class PlayerManager : public Singleton<PlayerManager> {
   std::string hopClip = "Jump";
   std::vector<engine::BoxCollider*> groundHits;
   bool anchored = false;
+  // From SongStarted until the song's clock first moves past where it started.
+  bool songStarting = false;
+  float songStartPosition = 0.0f;
+  std::function<void()> awaitedHop;
 };
 
 }  // namespace pawbeat

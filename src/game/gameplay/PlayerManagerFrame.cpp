@@ -75,7 +75,10 @@ void PlayerManager::UpdateBorderTrans() {
   blockManager->UpdateScenePos(left, player ? player->Pos() : glm::vec3(0.0f));
 }
 
-void PlayerManager::OnLateUpdate() { CameraMove(); }
+void PlayerManager::OnLateUpdate() {
+  RunAwaitedHop();
+  CameraMove();
+}
 
 void PlayerManager::CameraMove() {
   if (IsDied || !cameraTrans || !player) return;

@@ -139,6 +139,7 @@ void PlayerManager::OnHandleInvincibleComplete() {
 }
 
 void PlayerManager::ContinueMove() {
+  if (AwaitSong([this] { ContinueMove(); })) return;
   const int i = blockCheckIndex;
   const pawbeat::BlockType kind = blockManager->GetBlockType(i);
   if (IsLongKind(kind)) {

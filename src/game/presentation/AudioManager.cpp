@@ -95,6 +95,11 @@ float AudioManager::PlayingTime() const {
   return music ? static_cast<float>(music->Time()) : 0.0f;
 }
 
+bool AudioManager::MusicPlaying() const {
+  engine::AudioSource* music = audioSource ? audioSource : GameCommons::MusicSource;
+  return music && music->IsPlaying() && !music->IsPaused();
+}
+
 void AudioManager::StopBGMusic() {
   if (engine::AudioSource* music = Music()) music->Stop();
   lastAudiotionID = -1;

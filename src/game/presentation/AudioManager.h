@@ -40,6 +40,8 @@ class AudioManager : public Singleton<AudioManager> {
   void Pause();
   // Position of the music in seconds of the clip (advances `pitch` seconds per real second).
   float PlayingTime() const;
+  // True while the music plays (not paused, stopped or ended).
+  bool MusicPlaying() const;
   void StopBGMusic();
   // Fades the music out over 0.1 s, then AudioEnd.
   void SlowStop();

@@ -100,4 +100,38 @@ TEST(PositionSmootherTest, PauseHoldsAndResumeDoesNotJump) {
   EXPECT_LT(resumed - paused, 0.020);
 }
 
+// A device heard only `delay` after play (its first mix period and the output latency): its reports of the
+// heard position step once per mix period and stay at or below the start until then, and the caller holds
+// the clock (rate 0) until one passes the start. Returns the clock's error in ms in that first frame of sound,
+// the one a hop launched at the start is timed from.
+double FirstHeardErrorMs(double delay, double framePeriod, double mixPeriod) {
+  engine::PositionSmoother smoother;
+  smoother.Reset(0.0, 0.0);
+  for (double now = framePeriod; now < delay + 1.0; now += framePeriod) {
+    const double reported = std::floor(now / mixPeriod) * mixPeriod - delay;
+    if (reported <= 0.0) {
+      smoother.Update(now, reported, 0.0);
+      continue;
+    }
+    return (smoother.Start(now, reported, 1.0) - (now - delay)) * 1000.0;
+  }
+  return 1e9;
+}
+
+TEST(PositionSmootherTest, AClockHeldUntilTheSongIsHeardStartsOnTheDevicesReport) {
+  struct Case {
+    double delay, framePeriod, mixPeriod;
+  };
+  // The null device's 1024-frame period at 44.1 kHz after its first period plus 47 ms of latency, or a
+  // latency alone; at 60 and 144 fps.
+  const std::vector<Case> cases = {{0.0706, 1.0 / 60, 0.0232}, {0.0474, 1.0 / 60, 0.0232}, {0.0706, 1.0 / 144, 0.0232}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "delay " << c.delay << " frame " << c.framePeriod << " mix " << c.mixPeriod);
+    // The first report appeared at some time in the last frame; taken as appearing halfway, the clock is off
+    // by half a frame at most. Blending up from the held start instead leaves it most of a mix period behind,
+    // and a hop timed from it lands that much after its beat.
+    EXPECT_LE(std::abs(FirstHeardErrorMs(c.delay, c.framePeriod, c.mixPeriod)), c.framePeriod * 500.0 + 1e-6);
+  }
+}
+
 }  // namespace

@@ -57,6 +57,27 @@ TEST(VirtualAudioBackendTest, PauseResumeStopEndAndLoop) {
   EXPECT_NEAR(source->Time(), 0.25, 1e-9);
 }
 
+TEST(VirtualAudioBackendTest, AStartDelayHoldsEveryStartButNoResume) {
+  engine::VirtualAudioBackend backend;
+  backend.SetStartDelay(0.1);
+  auto source = backend.CreateSource();
+  source->SetClip(SilentClip(10.0));
+  source->Play();
+  RunFrames(backend, 6);
+  EXPECT_NEAR(source->Time(), 0.0, 1e-9);
+  RunFrames(backend, 12);
+  EXPECT_NEAR(source->Time(), 0.2, 1e-9);
+  source->Pause();
+  source->Play();
+  RunFrames(backend, 6);
+  EXPECT_NEAR(source->Time(), 0.3, 1e-9);
+  // Stopped and played again: held again.
+  source->Stop();
+  source->Play();
+  RunFrames(backend, 12);
+  EXPECT_NEAR(source->Time(), 0.1, 1e-9);
+}
+
 TEST(VirtualAudioBackendTest, OneShotsCountAsPlayingUntilTheyEnd) {
   engine::VirtualAudioBackend backend;
   auto source = backend.CreateSource();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/VirtualAudioBackend.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
@@ -199,6 +200,30 @@ TEST_F(PlayerManagerRunTest, TheDailyChallengePlaysThreePassesFasterEachTime) {
   EXPECT_TRUE(Opened(PanelType::DailyPanel));
   for (float error : landingErrors) EXPECT_LE(error, 1.14f * kFrame + 1e-4f);
 }
+
+// A device is heard only a while after the song starts, and the song's clock holds until then: the first hop
+// of a run, and of each daily pass, must still land on its beat.
+struct StartDelay {
+  double seconds;
+  bool daily;
+};
+class PlayerManagerStartDelayTest : public PlayerManagerRunTest, public ::testing::WithParamInterface<StartDelay> {};
+
+TEST_P(PlayerManagerStartDelayTest, EveryHopLandsOnItsBeatEvenTheFirst) {
+  auto* virtualBackend = dynamic_cast<engine::VirtualAudioBackend*>(&engine::AudioSystem::Backend());
+  ASSERT_NE(virtualBackend, nullptr);
+  virtualBackend->SetStartDelay(GetParam().seconds);
+  PanelLinks::DailyState = GetParam().daily;
+  Start(PlainBeats(20, 0.4f), 0, GetParam().daily);
+  ASSERT_TRUE(RunUntil([&] { return RunOver(); }, 40.0f));
+  ASSERT_EQ(landingErrors.size(), GetParam().daily ? 58u : 20u);
+  const float pitch = GetParam().daily ? 1.14f : 1.0f;
+  for (size_t i = 0; i < landingErrors.size(); ++i) EXPECT_LE(landingErrors[i], pitch * kFrame + 1e-4f) << "landing " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, PlayerManagerStartDelayTest,
+                         ::testing::Values(StartDelay{0.03, false}, StartDelay{0.07, false}, StartDelay{0.2, false},
+                                           StartDelay{0.07, true}));
 
 TEST_F(PlayerManagerRunTest, TheFirstRunShowsTheResultAtOnceLaterRunsAfterTheInterstitial) {
   Start(PlainBeats(10, 0.5f));
