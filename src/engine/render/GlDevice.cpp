@@ -207,7 +207,13 @@ void GlDevice::DrawView(const ViewSetup& view, const std::vector<DrawItem>& item
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
-  if (view.target != nullptr) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (view.target != nullptr) {
+    // A texture's picture is done: hand it to the driver now. Views into render targets can come many in a frame
+    // (a page of portraits, one camera a cell); unflushed, a tiling rasteriser such as llvmpipe bins all of their
+    // triangles into one scene before it draws any, and holds tens of megabytes of bins for that one frame.
+    glFlush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   // A GL error means a fault of ours, not of the content: say so once, not every frame.
   if (const GLenum error = glGetError(); error != GL_NO_ERROR && !glErrorReported_) {
     glErrorReported_ = true;
