@@ -35,7 +35,8 @@ void BM_CatSkinMeshes(benchmark::State& state) {
     pawbeat::GameReset::ResetAll();  // empties the mesh cache
     pawbeat::CatSkinPtr skin = pawbeat::CatSkins::Get("Cat28");
     state.ResumeTiming();
-    const pawbeat::CatMeshes& meshes = pawbeat::MeshesForSkin(skin);
+    const std::shared_ptr<const pawbeat::CatMeshes> held = pawbeat::MeshesForSkin(skin);
+    const pawbeat::CatMeshes& meshes = *held;
     benchmark::DoNotOptimize(meshes.body.get());
     triangles = meshes.body->TriangleCount() + meshes.head->TriangleCount() + meshes.tail->TriangleCount();
   }
@@ -46,7 +47,8 @@ BENCHMARK(BM_CatSkinMeshes)->Unit(benchmark::kMillisecond);
 
 void BM_CatFromTemplate(benchmark::State& state) {
   Prepare();
-  engine::GameObject::DestroyImmediate(engine::Templates::Instantiate("Prefab/Player/Cat28"));  // meshes built
+  // The skin's meshes built and held, as while another cat of that skin is on show.
+  const std::shared_ptr<const pawbeat::CatMeshes> held = pawbeat::MeshesForSkin(pawbeat::CatSkins::Get("Cat28"));
   int renderers = 0;
   for (auto _ : state) {
     engine::GameObject* cat = engine::Templates::Instantiate("Prefab/Player/Cat28");

@@ -660,8 +660,8 @@ MeshData Accessory(const CatSkin& skin, bool& onHead) {
   return data;
 }
 
-std::map<const CatSkin*, std::pair<CatSkinPtr, CatMeshes>>& Cache() {
-  static std::map<const CatSkin*, std::pair<CatSkinPtr, CatMeshes>> cache;
+std::map<const CatSkin*, std::pair<CatSkinPtr, std::weak_ptr<const CatMeshes>>>& Cache() {
+  static std::map<const CatSkin*, std::pair<CatSkinPtr, std::weak_ptr<const CatMeshes>>> cache;
   static bool registered = (GameReset::RegisterRelease([] { cache.clear(); }), true);
   (void)registered;
   return cache;
@@ -673,9 +673,11 @@ engine::MeshPtr Make(MeshData data, const std::string& name) {
 
 }  // namespace
 
-const CatMeshes& MeshesForSkin(const CatSkinPtr& skin) {
+std::shared_ptr<const CatMeshes> MeshesForSkin(const CatSkinPtr& skin) {
   auto& cache = Cache();
-  if (auto it = cache.find(skin.get()); it != cache.end()) return it->second.second;
+  if (auto it = cache.find(skin.get()); it != cache.end()) {
+    if (std::shared_ptr<const CatMeshes> held = it->second.second.lock()) return held;
+  }
   const Painter painter(*skin);
   CatMeshes m;
   const std::string n = skin->name + "/";
@@ -689,7 +691,9 @@ const CatMeshes& MeshesForSkin(const CatSkinPtr& skin) {
   m.tear = Make(TearMesh(), n + "tear");
   MeshData accessory = Accessory(*skin, m.accessoryOnHead);
   if (!accessory.vertices.empty()) m.accessory = Make(std::move(accessory), n + "accessory");
-  return cache.emplace(skin.get(), std::make_pair(skin, std::move(m))).first->second.second;
+  auto meshes = std::make_shared<const CatMeshes>(std::move(m));
+  cache[skin.get()] = std::make_pair(skin, std::weak_ptr<const CatMeshes>(meshes));
+  return meshes;
 }
 
 }  // namespace pawbeat

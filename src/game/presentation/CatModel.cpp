@@ -101,7 +101,8 @@ void CatModel::Build() {
   using namespace catrig;
   RegisterMaterials();
   skin_ = CatSkins::Get(skinName_);
-  const CatMeshes& meshes = MeshesForSkin(skin_);
+  meshes_ = MeshesForSkin(skin_);
+  const CatMeshes& meshes = *meshes_;
   engine::MaterialPtr material = engine::MaterialLibrary::Get(kCatMaterial);
   engine::Transform* root = GetTransform();
 

@@ -10,6 +10,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
+#include "game/presentation/CatMeshes.h"
 #include "game/presentation/CatSkin.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ class CatModel : public engine::Component {
 
   std::string skinName_;
   CatSkinPtr skin_;
+  std::shared_ptr<const CatMeshes> meshes_;  // keeps the skin's meshes shared while this cat shows them
   engine::MeshRenderer* body_ = nullptr;
   engine::ParticleSystem* trail_ = nullptr;
 };

@@ -138,6 +138,24 @@ TEST_F(CatModelTest, ASkinChangeRebuildsTheCatInPlace) {
   EXPECT_TRUE(log_.Errors().empty());
 }
 
+TEST_F(CatModelTest, CatsOfOneSkinShareItsMeshesWhileOneShowsThemAndLetThemGoAfter) {
+  auto body = [](GameObject* cat) { return cat->GetComponentInChildren<CatModel>()->Body()->GetMesh(); };
+  GameObject* first = Ball(9);
+  GameObject* second = Ball(9);
+  std::weak_ptr<engine::Mesh> shared = body(first);
+  EXPECT_EQ(body(second), shared.lock());
+  const int triangles = shared.lock()->TriangleCount();
+
+  GameObject::DestroyImmediate(first);
+  EXPECT_FALSE(shared.expired());  // the second cat still shows them
+  GameObject::DestroyImmediate(second);
+  EXPECT_TRUE(shared.expired());
+
+  GameObject* again = Ball(9);  // built afresh, the same shape
+  EXPECT_EQ(body(again)->TriangleCount(), triangles);
+  EXPECT_TRUE(log_.Errors().empty());
+}
+
 struct PartPose {
   glm::vec3 position, euler, scale;
 };
