@@ -46,6 +46,16 @@ void MeshData::Append(const MeshData& other, const glm::mat4& transform, const g
   }
 }
 
+void MeshData::FixWinding() {
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const Vertex& a = vertices[indices[i]];
+    const Vertex& b = vertices[indices[i + 1]];
+    const Vertex& c = vertices[indices[i + 2]];
+    const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(indices[i + 1], indices[i + 2]);
+  }
+}
+
 Bounds MeshData::ComputeBounds() const {
   if (vertices.empty()) return {};
   Bounds b{vertices[0].position, vertices[0].position};

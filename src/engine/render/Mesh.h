@@ -37,6 +37,9 @@ struct MeshData {
   void Append(const MeshData& other, const glm::mat4& transform = glm::mat4(1.0f),
               const glm::vec4& tint = glm::vec4(1.0f));
   Bounds ComputeBounds() const;
+  // Turns every triangle so it winds counter-clockwise around its vertices' normals (seen from outside):
+  // shapes made by hand then need no care about index order.
+  void FixWinding();
 };
 
 class Mesh {

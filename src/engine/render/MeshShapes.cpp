@@ -17,17 +17,6 @@ uint32_t AddVertex(MeshData& data, glm::vec3 position, glm::vec3 normal, glm::ve
   return static_cast<uint32_t>(data.vertices.size() - 1);
 }
 
-// Generators emit triangles in any order; this turns each one so that it faces along its vertices' normals.
-void FixWinding(MeshData& data) {
-  for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
-    const Vertex& a = data.vertices[data.indices[i]];
-    const Vertex& b = data.vertices[data.indices[i + 1]];
-    const Vertex& c = data.vertices[data.indices[i + 2]];
-    glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-    if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(data.indices[i + 1], data.indices[i + 2]);
-  }
-}
-
 // Quads between consecutive rows of `cols` vertices starting at `first`.
 void AddGrid(MeshData& data, uint32_t first, int rows, int cols) {
   for (int r = 0; r + 1 < rows; ++r) {
@@ -66,7 +55,7 @@ MeshData LatLong(float radius, const std::vector<std::pair<float, float>>& rows,
     }
   }
   AddGrid(data, 0, static_cast<int>(rows.size()), cols);
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 
@@ -89,7 +78,7 @@ MeshData BoxMesh(const glm::vec3& size) {
     AddVertex(data, c - u + v, f.n, {0, 1});
     data.indices.insert(data.indices.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
   }
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 
@@ -130,7 +119,7 @@ MeshData RoundedSlabMesh(const glm::vec3& size, float radius, int cornerSegments
   }
   AddCap(data, top, {0, 1, 0}, {size.x, size.z});
   AddCap(data, bottom, {0, -1, 0}, {size.x, size.z});
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 
@@ -174,7 +163,7 @@ MeshData CylinderMesh(float radius, float height, int segments) {
   }
   AddCap(data, top, {0, 1, 0}, {2 * radius, 2 * radius});
   AddCap(data, bottom, {0, -1, 0}, {2 * radius, 2 * radius});
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 
@@ -195,7 +184,7 @@ MeshData ConeMesh(float radius, float height, int segments) {
     ring.push_back(glm::vec3(std::cos(a0), 0, std::sin(a0)) * radius - glm::vec3(0, hy, 0));
   }
   AddCap(data, ring, {0, -1, 0}, {2 * radius, 2 * radius});
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 
@@ -208,7 +197,7 @@ MeshData QuadMesh(const glm::vec2& size) {
   AddVertex(data, {h.x, h.y, 0}, n, {1, 1});
   AddVertex(data, {-h.x, h.y, 0}, n, {0, 1});
   data.indices.insert(data.indices.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 

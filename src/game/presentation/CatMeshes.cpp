@@ -34,18 +34,6 @@ mat4 At(vec3 position, vec3 scale = vec3(1.0f), vec3 eulerDegrees = vec3(0.0f)) 
   return glm::scale(m, scale);
 }
 
-// Turns every triangle so it winds counter-clockwise around its vertices' normals (seen from outside): the
-// hand-made shapes below then need no care about index order.
-void FixWinding(MeshData& data) {
-  for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
-    const Vertex& a = data.vertices[data.indices[i]];
-    const Vertex& b = data.vertices[data.indices[i + 1]];
-    const Vertex& c = data.vertices[data.indices[i + 2]];
-    const vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-    if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(data.indices[i + 1], data.indices[i + 2]);
-  }
-}
-
 // A grid of rows x cols vertices (row-major) closed around each row when `wrap`.
 void GridIndices(MeshData& data, uint32_t first, int rows, int cols, bool wrap) {
   const int spanCols = wrap ? cols : cols - 1;
@@ -87,7 +75,7 @@ MeshData Torus(float major, float minor, float arc = 2.0f * kPi, int majorSegmen
                           {last + j, static_cast<uint32_t>(j), last + j1, last + j1, static_cast<uint32_t>(j), j1});
     }
   }
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 
@@ -118,7 +106,7 @@ MeshData Tube(const std::vector<vec3>& points, const std::vector<float>& radii, 
     for (Vertex& v : cap.vertices) v.uv = {static_cast<float>(end) / std::max(1, n - 1), 0.0f};
     data.Append(cap, At(points[end], vec3(radii[end])));
   }
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 
@@ -151,7 +139,7 @@ MeshData Dome(float polar, int rings = 10, int segments = 28) {
   for (int s = 0; s < segments; ++s) {
     data.indices.insert(data.indices.end(), {centre, ring + s, ring + static_cast<uint32_t>((s + 1) % segments)});
   }
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 

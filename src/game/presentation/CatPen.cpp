@@ -32,17 +32,6 @@ struct ProfilePoint {
   vec4 color;
 };
 
-// Turns every triangle to wind counter-clockwise around its normals, seen from outside.
-void FixWinding(MeshData& data) {
-  for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
-    const Vertex& a = data.vertices[data.indices[i]];
-    const Vertex& b = data.vertices[data.indices[i + 1]];
-    const Vertex& c = data.vertices[data.indices[i + 2]];
-    const vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-    if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(data.indices[i + 1], data.indices[i + 2]);
-  }
-}
-
 // A surface of revolution about y. `outward` says which side of the walk along the profile the surface faces:
 // the normal is the profile's tangent turned by -90 degrees (right-hand side) or +90 (left-hand side).
 MeshData Lathe(const std::vector<ProfilePoint>& profile, bool rightHand) {
@@ -75,7 +64,7 @@ MeshData Lathe(const std::vector<ProfilePoint>& profile, bool rightHand) {
       data.indices.insert(data.indices.end(), {a, d, b, b, d, e});
     }
   }
-  FixWinding(data);
+  data.FixWinding();
   return data;
 }
 

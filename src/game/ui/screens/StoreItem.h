@@ -3,8 +3,8 @@
 // ball that applies: select an owned ball, buy it with gold, or unlock it by rewarded videos. Every action reports
 // (ball id, 0) to the store, which shows the ball large and refreshes every slot.
 //
-// The store reads a ball's cost as one plain decimal number. A cost it cannot read that way (the ball table also
-// allows "N_M") is logged once and leaves the ball without a price: its slot offers no purchase at all, rather
+// A ball's cost is "N" or "N_M": N gold, and M videos (N when there is no M), as the home screen reads it. A cost
+// that is no number is logged once and leaves the ball without a price: its slot offers no purchase at all, rather
 // than a guessed one.
 
 #include <functional>
