@@ -49,7 +49,8 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
     ScriptStep step;
     step.line = number;
     // Only expect-text and expect-children read the rest of their line.
-    if (!rest.empty() && verb != "expect-text" && verb != "expect-children") return problem("too many words in \"" + raw + "\"");
+    if (!rest.empty() && verb != "expect-text" && verb != "expect-children")
+      return problem("too many words in \"" + raw + "\"");
     auto widgetStep = [&](ScriptStep::Kind kind) -> bool {
       const size_t slash = argument.find('/');
       if (slash == std::string::npos || slash + 1 >= argument.size()) {
@@ -118,7 +119,8 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
   return steps;
 }
 
-UiScript::UiScript(std::vector<ScriptStep> steps, std::string name) : steps_(std::move(steps)), name_(std::move(name)) {}
+UiScript::UiScript(std::vector<ScriptStep> steps, std::string name)
+    : steps_(std::move(steps)), name_(std::move(name)) {}
 
 std::optional<UiScript> UiScript::Load(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

@@ -30,23 +30,33 @@
 namespace engine {
 class GameObject;
 class Input;
-}
+}  // namespace engine
 
 namespace pawbeat::app {
 
 struct ScriptStep {
   enum class Kind {
-    Tap, Wait, Open, ExpectOpen, ExpectShown, ExpectHidden, ExpectText, ExpectChildren, Clock, Screenshot, Quit
+    Tap,
+    Wait,
+    Open,
+    ExpectOpen,
+    ExpectShown,
+    ExpectHidden,
+    ExpectText,
+    ExpectChildren,
+    Clock,
+    Screenshot,
+    Quit
   };
   Kind kind = Kind::Quit;
   int line = 0;
   PanelType panel = PanelType::None;
-  std::string widget;  // tap, expect-shown, expect-hidden, expect-text
-  std::string text;    // expect-text
-  int count = 0;       // expect-children
-  CivilTime clock;     // clock
+  std::string widget;    // tap, expect-shown, expect-hidden, expect-text
+  std::string text;      // expect-text
+  int count = 0;         // expect-children
+  CivilTime clock;       // clock
   double seconds = 0.0;  // wait
-  std::string file;    // screenshot
+  std::string file;      // screenshot
 };
 
 // The steps of a script's text, or nullopt with "NAME:LINE: problem" in `error`.
@@ -93,8 +103,8 @@ class UiScript {
   double waited_ = 0.0;
   bool waiting_ = false;
   bool started_ = false;
-  bool lift_ = false;          // a tap pressed last frame lifts this frame
-  bool pressedNow_ = false;    // a tap was pressed this frame
+  bool lift_ = false;        // a tap pressed last frame lifts this frame
+  bool pressedNow_ = false;  // a tap was pressed this frame
   glm::vec2 tapAt_{0.0f};
   std::optional<std::string> shot_;
   bool done_ = false;

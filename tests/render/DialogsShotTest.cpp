@@ -76,8 +76,8 @@ TEST_F(DialogsShotTest, SettingsRatingFeedbackAndOutOfGoldOverTheHomeScreen) {
   EXPECT_FALSE(manager->IsPanelShown(PanelType::LackGoldPanel));
   EXPECT_EQ(user->GoldNum(), 230 + pawbeat::LackGoldPanel::kRewardGold);
 
-  std::printf("dialogs: settings %zu, rating %zu, feedback %zu, out of gold %zu colours\n", settings, rating,
-              feedback, lackGold);
+  std::printf("dialogs: settings %zu, rating %zu, feedback %zu, out of gold %zu colours\n", settings, rating, feedback,
+              lackGold);
   for (size_t colours : {settings, rating, feedback, lackGold}) EXPECT_GT(colours, 300u);
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }

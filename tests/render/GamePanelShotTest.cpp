@@ -12,8 +12,8 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/screens/GamePanel.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/GamePanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

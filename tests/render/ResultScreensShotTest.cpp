@@ -19,8 +19,8 @@
 #include "game/core/PanelLinks.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/screens/CelebratePanel.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/CelebratePanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

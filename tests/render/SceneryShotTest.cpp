@@ -39,10 +39,10 @@ SongConfig Row(int id, float time, const char* type, float x = 0.0f, const char*
 
 // Every kind of tile within the first three seconds, so all of them stand in place when the run starts.
 std::vector<SongConfig> Stretch() {
-  return {Row(1, 0.0f, "c1"),        Row(2, 0.45f, "c1", -0.8f), Row(3, 0.9f, "c3", 0.6f),
-          Row(4, 1.3f, "d1", 0.0f),  Row(5, 1.5f, "d3"),         Row(6, 1.8f, "d2"),
-          Row(7, 2.1f, "c5", 0.9f),  Row(8, 2.45f, "c2", -0.5f, "1"), Row(9, 2.8f, "c4", 0.4f),
-          Row(10, 3.4f, "c1", -0.6f)};
+  return {
+      Row(1, 0.0f, "c1"),       Row(2, 0.45f, "c1", -0.8f), Row(3, 0.9f, "c3", 0.6f), Row(4, 1.3f, "d1", 0.0f),
+      Row(5, 1.5f, "d3"),       Row(6, 1.8f, "d2"),         Row(7, 2.1f, "c5", 0.9f), Row(8, 2.45f, "c2", -0.5f, "1"),
+      Row(9, 2.8f, "c4", 0.4f), Row(10, 3.4f, "c1", -0.6f)};
 }
 
 struct Rgb {
@@ -104,8 +104,8 @@ TEST_F(SceneryShotTest, EachSceneryWithAStretchOfTrack) {
     const Rgb onTile = At(pixels, size, int(tile.x), size.y - 1 - int(tile.y));
     EXPECT_GT(Distance(onTile, sky), 120) << "tile " << onTile.r << "," << onTile.g << "," << onTile.b;
     middles.push_back(At(pixels, size, size.x / 2, size.y / 3));
-    std::printf("scenery %d: %zu colours, sky %d,%d,%d, tile %d,%d,%d, %d items\n", sceneId, colours, sky.r,
-                sky.g, sky.b, onTile.r, onTile.g, onTile.b, renderer.Stats().items);
+    std::printf("scenery %d: %zu colours, sky %d,%d,%d, tile %d,%d,%d, %d items\n", sceneId, colours, sky.r, sky.g,
+                sky.b, onTile.r, onTile.g, onTile.b, renderer.Stats().items);
   }
   // Four places, four looks: the sky at a third of the height differs between every two of them.
   for (size_t a = 0; a < middles.size(); ++a) {

@@ -8,11 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 class GameObject;
@@ -34,8 +33,9 @@ class ScreenShotTest : public ::testing::Test {
   // The game as the phone starts it: the packaged assets, the UI laid out on the window, the game told of a
   // `layout` screen (its aspect sets the cameras' fit on waking: the design size unless a test shoots on the
   // window's own), silent audio on its frame clock, the save data in data_, RandomOrder drawing from `seed`; then
-  // the scene "Game" made from its template and awake, and the screens linked. nullptr, with the test failed, when the template does not load. Whatever has
-  // to be in place before the game wakes (a clock, settings) goes before this call.
+  // the scene "Game" made from its template and awake, and the screens linked. nullptr, with the test failed,
+  // when the template does not load. Whatever has to be in place before the game wakes (a clock, settings) goes
+  // before this call.
   engine::GameObject* BootGame(int seed, glm::ivec2 layout = {720, 1560});
   // Fresh advert stand-ins and the ids they need to serve at all.
   static void UseTestAdverts();

@@ -13,10 +13,10 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/net/WebRequestManager.h"
-#include "game/progress/UserDataCtrl.h"
 #include "game/presentation/SongAudioSource.h"
-#include "game/ui/screens/SongPanel.h"
+#include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/SongPanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

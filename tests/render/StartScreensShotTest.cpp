@@ -25,10 +25,10 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/gameplay/BlockManager.h"
+#include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
 #include "game/ui/screens/TipPanel.h"
-#include "game/ui/UIPanelManager.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

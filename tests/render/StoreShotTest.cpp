@@ -27,10 +27,10 @@ TEST_F(StoreShotTest, TheStoreWithEverySlotStateAndTheCatLarge) {
   user->UpdateNewPlayer();
   for (int i = 0; i < 3; ++i) user->UpdateTotalGameNum();
   user->UpdateGold(1250);
-  user->UpdatePlayerID(1);   // bought earlier
-  user->UpdatePlayerID(3);   // received from the sign-in calendar, not looked at yet
+  user->UpdatePlayerID(1);  // bought earlier
+  user->UpdatePlayerID(3);  // received from the sign-in calendar, not looked at yet
   user->UpdateGainPlayer(3, false);
-  user->UpdatePlayerID(5);   // the ball in use
+  user->UpdatePlayerID(5);          // the ball in use
   user->UpdateUnlockPlayerList(6);  // one video of three
 
   pawbeat::GameCtrl::Instance()->GameReady(1001, 1, {}, false);

@@ -174,7 +174,8 @@ void OpenAlSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   if (!samples) {
     auto reader = clip->OpenReader();
     if (!reader) return;
-    const int64_t frames = std::min<int64_t>(reader->Frames(), static_cast<int64_t>(kMaxShotSeconds * reader->SampleRate()));
+    const int64_t frames =
+        std::min<int64_t>(reader->Frames(), static_cast<int64_t>(kMaxShotSeconds * reader->SampleRate()));
     auto decoded = std::make_shared<std::vector<int16_t>>(static_cast<size_t>(frames * reader->Channels()));
     decoded->resize(static_cast<size_t>(reader->Read(decoded->data(), frames) * reader->Channels()));
     samples = std::move(decoded);

@@ -95,7 +95,7 @@ class VirtualAudioSource final : public AudioSource {
   float pitch_ = 1.0f;
   float volume_ = 1.0f;
   double position_ = 0.0;
-  double silentLeft_ = 0.0;  // frame time until a clip just started is heard
+  double silentLeft_ = 0.0;    // frame time until a clip just started is heard
   std::vector<double> shots_;  // clip seconds left of each one-shot
 };
 
@@ -103,9 +103,7 @@ VirtualAudioBackend::~VirtualAudioBackend() {
   for (VirtualAudioSource* source : sources_) source->Orphan();
 }
 
-std::unique_ptr<AudioSource> VirtualAudioBackend::CreateSource() {
-  return std::make_unique<VirtualAudioSource>(this);
-}
+std::unique_ptr<AudioSource> VirtualAudioBackend::CreateSource() { return std::make_unique<VirtualAudioSource>(this); }
 
 void VirtualAudioBackend::Update(double frameSeconds) {
   if (frameSeconds <= 0.0) return;

@@ -53,7 +53,8 @@ class GlDevice final : public RenderDevice {
     // GL rows start at the bottom; images start at the top.
     const size_t row = static_cast<size_t>(size.x) * 4;
     for (int y = 0; y < size.y / 2; ++y) {
-      std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row, pixels.begin() + (size.y - 1 - y) * row);
+      std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                       pixels.begin() + (size.y - 1 - y) * row);
     }
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window has no meaningful alpha
     return pixels;
@@ -199,8 +200,7 @@ void GlDevice::DrawView(const ViewSetup& view, const std::vector<DrawItem>& item
       const size_t offset = batch.first * sizeof(glm::mat4) + column * sizeof(glm::vec4);
       glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), reinterpret_cast<void*>(offset));
     }
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.count));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
     stats_.items += static_cast<int>(batch.count);
     stats_.triangles += static_cast<int>(batch.count) * (mesh.indexCount / 3);

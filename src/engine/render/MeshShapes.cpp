@@ -67,9 +67,9 @@ MeshData BoxMesh(const glm::vec3& size) {
   struct Face {
     glm::vec3 n, u, v;
   };
-  const Face faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+  const Face faces[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
   for (const Face& f : faces) {
     const glm::vec3 c = f.n * h, u = f.u * h, v = f.v * h;
     uint32_t a = AddVertex(data, c - u - v, f.n, {0, 0});
@@ -175,10 +175,10 @@ MeshData ConeMesh(float radius, float height, int segments) {
   for (int s = 0; s < segments; ++s) {
     float a0 = 2.0f * kPi * s / segments, a1 = 2.0f * kPi * (s + 1) / segments, am = (a0 + a1) * 0.5f;
     auto slope = [&](float a) { return glm::vec3(std::cos(a) * height, radius, std::sin(a) * height); };
-    uint32_t b0 = AddVertex(data, glm::vec3(std::cos(a0), 0, std::sin(a0)) * radius - glm::vec3(0, hy, 0),
-                            slope(a0), {static_cast<float>(s) / segments, 0});
-    uint32_t b1 = AddVertex(data, glm::vec3(std::cos(a1), 0, std::sin(a1)) * radius - glm::vec3(0, hy, 0),
-                            slope(a1), {static_cast<float>(s + 1) / segments, 0});
+    uint32_t b0 = AddVertex(data, glm::vec3(std::cos(a0), 0, std::sin(a0)) * radius - glm::vec3(0, hy, 0), slope(a0),
+                            {static_cast<float>(s) / segments, 0});
+    uint32_t b1 = AddVertex(data, glm::vec3(std::cos(a1), 0, std::sin(a1)) * radius - glm::vec3(0, hy, 0), slope(a1),
+                            {static_cast<float>(s + 1) / segments, 0});
     uint32_t tip = AddVertex(data, {0, hy, 0}, slope(am), {(s + 0.5f) / segments, 1});
     data.indices.insert(data.indices.end(), {b0, b1, tip});
     ring.push_back(glm::vec3(std::cos(a0), 0, std::sin(a0)) * radius - glm::vec3(0, hy, 0));

@@ -143,7 +143,8 @@ void PlayerManager::OnAudioLoad(int id) {
   if (id != ToPalyMp3ID) return;
   Broadcast(MessageNames::OnHandleCancle);
   if (!TrackHooks::IsDaily()) UserDataCtrl::Instance()->RecordeSongID(id);
-  for (PanelType type : {PanelType::CelebratePanel, PanelType::SongPanel, PanelType::LoadingPanel, PanelType::TipPanel}) {
+  for (PanelType type :
+       {PanelType::CelebratePanel, PanelType::SongPanel, PanelType::LoadingPanel, PanelType::TipPanel}) {
     PanelLinks::CallClosePanel(type);
   }
   curMP3Length = blockManager->TotalLength + kLengthPadding;

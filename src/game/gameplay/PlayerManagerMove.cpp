@@ -74,7 +74,9 @@ void PlayerManager::OnMoveUpdate() {
   if (player) player->UpdateAnimatorProgress(hopClip, moveSequence.ElapsedPercentage());
 }
 
-void PlayerManager::Land() { blockManager->HitBlock(blockCheckIndex, player ? player->Pos() : glm::vec3(0.0f), EndlessTimes, IsEndless); }
+void PlayerManager::Land() {
+  blockManager->HitBlock(blockCheckIndex, player ? player->Pos() : glm::vec3(0.0f), EndlessTimes, IsEndless);
+}
 
 void PlayerManager::OnMoveComplete() {
   if (IsGround()) {
@@ -124,9 +126,9 @@ void PlayerManager::UseFlyCount() {
   FlyCount -= 1;
   invincibleState = true;
   Timer::Cancel(invincibleTimer);
-  invincibleTimer = Timer::Register(
-      invincibleTime, Timer::CompleteCallback::Bind<&PlayerManager::OnHandleInvincibleComplete>(this),
-      Timer::UpdateCallback::Bind<&PlayerManager::OnHandleInvincibleUpdate>(this), false, false);
+  invincibleTimer =
+      Timer::Register(invincibleTime, Timer::CompleteCallback::Bind<&PlayerManager::OnHandleInvincibleComplete>(this),
+                      Timer::UpdateCallback::Bind<&PlayerManager::OnHandleInvincibleUpdate>(this), false, false);
 }
 
 void PlayerManager::OnHandleInvincibleUpdate(float val) {

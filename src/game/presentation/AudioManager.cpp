@@ -52,8 +52,7 @@ void AudioManager::LoadAudio(int id, LoadSuccess success, AudioLoadFail fail) {
       OnLoadFail(fail, kSongUnreadableText);
     }
   });
-  auto onFail = SongAudioSource::FailBack::FromCallable(
-      [this, fail](std::string error) { OnLoadFail(fail, error); });
+  auto onFail = SongAudioSource::FailBack::FromCallable([this, fail](std::string error) { OnLoadFail(fail, error); });
   SongAudioSource::Current().DownLoadSongByID(id, progress, onSuccess, onFail, true);
 }
 
@@ -123,9 +122,8 @@ void AudioManager::TweenMusicVolume(float volume, float seconds, bool endAfter) 
   if (!music) return;
   // A fade still running would otherwise fight the new one, and a fade-out's end would stop the next song.
   KillMusicVolumeTween();
-  auto tween = engine::TweenManager::Main().To<float>([music] { return music->Volume(); },
-                                                      [music](const float& v) { music->SetVolume(v); }, volume,
-                                                      seconds, music);
+  auto tween = engine::TweenManager::Main().To<float>(
+      [music] { return music->Volume(); }, [music](const float& v) { music->SetVolume(v); }, volume, seconds, music);
   if (endAfter) tween.OnComplete([this] { AudioEnd(); });
 }
 

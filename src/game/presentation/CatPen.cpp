@@ -69,9 +69,9 @@ MeshData Lathe(const std::vector<ProfilePoint>& profile, bool rightHand) {
 }
 
 MeshData MakeBowl() {
-  const vec4 outer{1.0f, 0.56f, 0.78f, 1.0f};    // candy pink
-  const vec4 foot{0.78f, 0.36f, 0.62f, 1.0f};    // darker where it meets the floor
-  const vec4 rim{1.0f, 0.94f, 0.98f, 1.0f};      // a pale rolled lip
+  const vec4 outer{1.0f, 0.56f, 0.78f, 1.0f};  // candy pink
+  const vec4 foot{0.78f, 0.36f, 0.62f, 1.0f};  // darker where it meets the floor
+  const vec4 rim{1.0f, 0.94f, 0.98f, 1.0f};    // a pale rolled lip
   const vec4 inner{1.0f, 0.8f, 0.9f, 1.0f};
   const vec4 floorTint{0.93f, 0.7f, 0.84f, 1.0f};
   // Walked from the centre of the underside out and up the flared wall, over the lip and down into the bowl.
@@ -93,8 +93,9 @@ MeshData MakeBowl() {
   const MeshData dot = engine::SphereMesh(0.5f, 6, 12);
   const auto put = [&](float x, float y, float size) {
     const float r = 0.185f + 0.2f * (y - 0.03f);  // the wall's radius at that height, a touch outside it
-    const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), vec3(x, y, -std::sqrt(std::max(0.0f, r * r - x * x)))),
-                                   vec3(size, size, size * 0.3f));
+    const glm::mat4 m =
+        glm::scale(glm::translate(glm::mat4(1.0f), vec3(x, y, -std::sqrt(std::max(0.0f, r * r - x * x)))),
+                   vec3(size, size, size * 0.3f));
     bowl.Append(dot, m, paw);
   };
   put(0.0f, 0.055f, 0.032f);

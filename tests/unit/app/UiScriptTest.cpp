@@ -17,9 +17,10 @@ namespace {
 
 TEST(UiScriptParse, StepsAndWhatIsRefused) {
   std::string error;
-  auto steps = ParseUiScript("# a start\nwait 3.5\n\ntap LoadingPanel/StartBtn  # go\nexpect-open PausePanel\n"
-                             "screenshot /tmp/x.png\nquit\n",
-                             "s", error);
+  auto steps = ParseUiScript(
+      "# a start\nwait 3.5\n\ntap LoadingPanel/StartBtn  # go\nexpect-open PausePanel\n"
+      "screenshot /tmp/x.png\nquit\n",
+      "s", error);
   ASSERT_TRUE(steps) << error;
   ASSERT_EQ(steps->size(), 5u);
   EXPECT_EQ((*steps)[0].seconds, 3.5);
@@ -39,8 +40,9 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
       {"screenshot", "s:1: screenshot needs a file"},
       {"quit now", "s:1: quit takes nothing"},
       {"wait 1 2", "s:1: too many words in \"wait 1 2\""},
-      {"press StartBtn", "s:1: unknown step \"press\" (tap, wait, open, expect-open, expect-shown, expect-hidden, "
-                         "expect-text, expect-children, clock, screenshot, quit)"},
+      {"press StartBtn",
+       "s:1: unknown step \"press\" (tap, wait, open, expect-open, expect-shown, expect-hidden, "
+       "expect-text, expect-children, clock, screenshot, quit)"},
       {"expect-children SongPanel/AllContent", "s:1: expect-children needs PANEL/WIDGET and a count >= 0"},
       {"expect-children SongPanel/AllContent many", "s:1: expect-children needs PANEL/WIDGET and a count >= 0"},
       {"expect-shown GamePanel", "s:1: expect-shown needs PANEL/WIDGET"},
@@ -49,8 +51,8 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
       {"clock 2026-12-24T24:00:00", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
       {"clock 2026-12-24", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
   };
-  auto checks = ParseUiScript("expect-text SongPanel/GoldNum  Score 1 200 \nclock 2026-12-24T23:59:58\nopen StorePanel\n",
-                              "s", error);
+  auto checks = ParseUiScript(
+      "expect-text SongPanel/GoldNum  Score 1 200 \nclock 2026-12-24T23:59:58\nopen StorePanel\n", "s", error);
   ASSERT_TRUE(checks) << error;
   EXPECT_EQ((*checks)[0].kind, ScriptStep::Kind::ExpectText);
   EXPECT_EQ((*checks)[0].widget, "GoldNum");
@@ -106,8 +108,9 @@ TEST_F(UiScriptRunTest, AStepThatCannotBeDoneFailsTheScriptWithItsLine) {
       {"expect-shown LoadingPanel/StartBtn", "s:1: expected shown: LoadingPanel/StartBtn: the widget is hidden"},
       {"expect-hidden LoadingPanel/Progress", "s:1: expected LoadingPanel/Progress to be hidden"},
       {"expect-hidden LoadingPanel/Nothing", "s:1: expected hidden: LoadingPanel/Nothing: no such widget"},
-      {"expect-text LoadingPanel/ProgressText 50%", "s:1: expected LoadingPanel/ProgressText to read \"50%\", it "
-                                                     "reads \"Loading...0%\""},
+      {"expect-text LoadingPanel/ProgressText 50%",
+       "s:1: expected LoadingPanel/ProgressText to read \"50%\", it "
+       "reads \"Loading...0%\""},
       {"expect-children LoadingPanel/ProgressText 5",
        "s:1: expected LoadingPanel/ProgressText to have 5 shown children, it has 0"},
   };

@@ -1,6 +1,7 @@
 // The window's keys on the real screens: Esc pauses a hopping run and, on the pause screen, continues it; it backs
-// out of the topmost dialog or meta screen; with none of these it asks to quit. Losing focus pauses a run. Space presses the loading screen's start button, and on the
-// home screen starts the run as a touch on its start area does, unless a screen over it would take that touch.
+// out of the topmost dialog or meta screen; with none of these it asks to quit. Losing focus pauses a run. Space
+// presses the loading screen's start button, and on the home screen starts the run as a touch on its start area does,
+// unless a screen over it would take that touch.
 
 #include <gtest/gtest.h>
 

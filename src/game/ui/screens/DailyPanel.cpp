@@ -206,7 +206,8 @@ void DailyPanel::RefreshPanel() {
   PopBubble(text, kBubbleSeconds);
   if (!done && food >= kFullFood && DailyTrans) {
     bubbleTween_.OnComplete([this] {
-      bubbleDelay_ = engine::TweenManager::Main().DelayedCall(kGiftDelay, [this] { PopBubble(str4, kGiftSeconds); }, this);
+      bubbleDelay_ = engine::TweenManager::Main().DelayedCall(
+          kGiftDelay, [this] { PopBubble(str4, kGiftSeconds); }, this);
     });
   }
 

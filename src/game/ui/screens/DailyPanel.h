@@ -6,11 +6,10 @@
 // countdown to the next reset rolls the day over when it runs out while the screen is open.
 
 #include <array>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/tween/Tween.h"
 #include "game/core/PanelLinks.h"

@@ -156,11 +156,13 @@ void GamePanel::OnAwaken() {
   WireButton(dailyBtn, &GamePanel::OnHandleDailyBtn);
   WireButton(signBtn, &GamePanel::OnHandleSignBtn);
   WireButton(rewardBtn, &GamePanel::OnHandleRewardBtn);
-  if (characterBtn) characterBtn->AddListener([this] {
+  if (characterBtn)
+    characterBtn->AddListener([this] {
       Sound("btn");
       SetCharacterObjState(true);
     });
-  if (backBtn) backBtn->AddListener([this] {
+  if (backBtn)
+    backBtn->AddListener([this] {
       Sound("btn");
       SetCharacterObjState(false);
     });
@@ -188,8 +190,7 @@ void GamePanel::RegisterMessages() {
   MM::AddListener(MessageNames::OnHandleScore, MM::CallBack<>::Bind<&GamePanel::OnHandleScore>(this));
   MM::AddListener(MessageNames::OnHandlePlayDiamondAnimation,
                   MM::CallBack<>::Bind<&GamePanel::OnHandlePlayDiamondAnimation>(this));
-  MM::AddListener(MessageNames::OnHandleGameType,
-                  MM::CallBack<std::string>::Bind<&GamePanel::OnHandleGameType>(this));
+  MM::AddListener(MessageNames::OnHandleGameType, MM::CallBack<std::string>::Bind<&GamePanel::OnHandleGameType>(this));
   MM::AddListener(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&GamePanel::OnHandleClaimGold>(this));
   MM::AddListener(MessageNames::OnHandleUpdatePlayerID,
                   MM::CallBack<int>::Bind<&GamePanel::OnHandleUpdatePlayerID>(this));
@@ -442,8 +443,8 @@ void GamePanel::CenterItem() {
   UserDataCtrl* user = UserDataCtrl::Instance();
   PlayerInfoManager* balls = PlayerInfoManager::Instance();
   const int video = balls->GetADPlayerID();
-  const bool plain = video == -1 || GameCtrl::Instance()->GameState() == GameState::GameRevive ||
-                     user->IsNewPlayer() || PanelLinks::DailyState;
+  const bool plain = video == -1 || GameCtrl::Instance()->GameState() == GameState::GameRevive || user->IsNewPlayer() ||
+                     PanelLinks::DailyState;
   const int target = plain ? user->PlayerID() : video;
 
   // Visible balls stand itemPadding apart in table order; hidden ones take no place.
@@ -456,8 +457,8 @@ void GamePanel::CenterItem() {
   }
   if (contentTrans) {
     const glm::vec2 size = contentTrans->SizeDelta();
-    contentTrans->SetSizeDelta({2.0f * kCarouselFirstX + itemPadding * static_cast<float>(std::max(0, shown - 1)),
-                                size.y});
+    contentTrans->SetSizeDelta(
+        {2.0f * kCarouselFirstX + itemPadding * static_cast<float>(std::max(0, shown - 1)), size.y});
     const int index = std::max(0, balls->GetPlayerIndexById(target));
     contentTrans->SetAnchoredPosition(
         {-itemPadding * static_cast<float>(std::max(0, index - 2)), contentTrans->AnchoredPosition().y});
@@ -542,8 +543,7 @@ void GamePanel::OnHandleUseGoldBtn() {
     return;
   }
   Sound("player1");
-  TrackEventManager::Instance()->Track("unlock_skin",
-                                       "skin_id=" + std::to_string(selectId) + "&unlock_way=coin");
+  TrackEventManager::Instance()->Track("unlock_skin", "skin_id=" + std::to_string(selectId) + "&unlock_way=coin");
   user->UpdateGold(-price);
   user->UpdatePlayerID(selectId);
   ShowGold();
@@ -578,7 +578,8 @@ void GamePanel::OnHandleReviveBtn() {
 void GamePanel::OnRewardRevive() {
   SetActive(reviveBtn, false);
   SetActive(reviveTrans, true);
-  if (MessageManager::IsExist(MessageNames::OnHandleFlyState)) MessageManager::BroadMessage(MessageNames::OnHandleFlyState);
+  if (MessageManager::IsExist(MessageNames::OnHandleFlyState))
+    MessageManager::BroadMessage(MessageNames::OnHandleFlyState);
   SetFlyCount();
 }
 
@@ -718,9 +719,7 @@ bool GamePanel::ProjectBall(engine::RectTransform& rect, glm::vec3& world, float
       rect, glm::vec2(screen), canvas ? canvas->RenderCamera() : nullptr, world);
 }
 
-glm::vec3 GamePanel::GoldTarget() const {
-  return goldNum ? goldNum->GetTransform()->Position() : glm::vec3(0.0f);
-}
+glm::vec3 GamePanel::GoldTarget() const { return goldNum ? goldNum->GetTransform()->Position() : glm::vec3(0.0f); }
 
 void GamePanel::ShowGold() { SetText(goldNum, std::to_string(UserDataCtrl::Instance()->GoldNum())); }
 

@@ -75,8 +75,7 @@ int StoreItem::VideosNeeded(int id) {
 }
 
 StoreItem::StoreItem(engine::GameObject* slot, const PlayerInfo& info, ClickCallBack callBack)
-    : ItemID(info.id), clickCallBack(std::move(callBack)), slotObj(slot),
-      alive_(std::make_shared<StoreItem*>(this)) {
+    : ItemID(info.id), clickCallBack(std::move(callBack)), slotObj(slot), alive_(std::make_shared<StoreItem*>(this)) {
   if (PanelContainer* c = slotObj ? slotObj->GetComponent<PanelContainer>() : nullptr) {
     c->PackDic();
     labelImage = c->Get<engine::Image>("LabelImage");

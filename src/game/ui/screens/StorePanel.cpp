@@ -129,7 +129,7 @@ void StorePanel::InitStoreArr() {
   auto report = [this](int id, int index) { OnHandleItemCallBack(id, index); };
   for (int r = 0; r < rows; ++r) {
     engine::GameObject* rowObj = GameTools::ResourceLoad(itemPath, content->GetTransform());
-    if (!rowObj) break;  // the loader said why; one line is enough
+    if (!rowObj) break;                          // the loader said why; one line is enough
     rowObj->SetName("Row" + std::to_string(r));  // a path to any slot, for scripts
     const int start = r * rate;
     const int used = std::min(rate, count - start);
@@ -235,8 +235,8 @@ void StorePanel::FrameStage(bool state) {
   engine::Camera* camera = GameCommons::DisplayCamera;
   if (!camera) return;
   if (state && !cameraLook_) {
-    cameraLook_ = CameraLook{camera->FieldOfView(), camera->Rect(), static_cast<int>(camera->Clear()),
-                             camera->BackgroundColor()};
+    cameraLook_ =
+        CameraLook{camera->FieldOfView(), camera->Rect(), static_cast<int>(camera->Clear()), camera->BackgroundColor()};
     camera->SetFieldOfView(stageFieldOfView);
     camera->SetRect({0.0f, stageRaise, 1.0f, 1.0f});
     camera->SetClear(engine::ClearMode::Color);
@@ -267,7 +267,8 @@ void StorePanel::OnHandleBeginDrag(engine::PointerEventData& data) {
 
 void StorePanel::OnHandleDrag(engine::PointerEventData& data) {
   const int width = engine::Screen::Width();
-  const float toReference = width > 0 ? static_cast<float>(AppConstant::ResolutionWidth) / static_cast<float>(width) : 1.0f;
+  const float toReference =
+      width > 0 ? static_cast<float>(AppConstant::ResolutionWidth) / static_cast<float>(width) : 1.0f;
   PlayerManager::Instance()->RotatePlayer(beginYaw_ + (data.position.x - beginPoint.x) * toReference * dragDegrees);
 }
 

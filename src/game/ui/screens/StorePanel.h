@@ -58,10 +58,10 @@ class StorePanel : public BasePanel {
 
   std::string itemPath = kItemPath;
   int rate = 3;
-  float rowHeight = 300.0f;   // row pitch in the content, and the arrows' scroll step
-  float viewHeight = 1000.0f; // the list's window
-  float tailSpace = 120.0f;   // room below the last row, which the bottom bar covers
-  float dragDegrees = 0.5f;   // a drag across the whole screen turns the ball once
+  float rowHeight = 300.0f;    // row pitch in the content, and the arrows' scroll step
+  float viewHeight = 1000.0f;  // the list's window
+  float tailSpace = 120.0f;    // room below the last row, which the bottom bar covers
+  float dragDegrees = 0.5f;    // a drag across the whole screen turns the ball once
   // The display camera of camera state 4 frames the ball at the middle of the screen, where the rows are. While
   // the store is shown it draws the ball into the stage above them instead: a narrower view (larger ball) over a
   // viewport raised by stageRaise screen heights, cleared to the stage colour. Closing gives the camera back.

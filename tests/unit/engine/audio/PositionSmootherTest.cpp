@@ -1,9 +1,9 @@
-#include "engine/audio/PositionSmoother.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "engine/audio/PositionSmoother.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ SmootherRun RunStepped(double pitch, double framePeriod, double mixPeriod, doubl
       const double errorMs = (value - now * pitch) * 1000.0;
       sumSquares += errorMs * errorMs;
       run.maxMs = std::max(run.maxMs, std::abs(errorMs));
-      run.maxStepDeviationMs = std::max(run.maxStepDeviationMs, std::abs((value - last) - framePeriod * pitch) * 1000.0);
+      run.maxStepDeviationMs =
+          std::max(run.maxStepDeviationMs, std::abs((value - last) - framePeriod * pitch) * 1000.0);
       ++count;
     }
     last = value;

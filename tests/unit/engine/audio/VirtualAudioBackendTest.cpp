@@ -1,7 +1,6 @@
-#include "engine/audio/VirtualAudioBackend.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/audio/VirtualAudioBackend.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -218,7 +218,8 @@ TEST_P(PlayerManagerStartDelayTest, EveryHopLandsOnItsBeatEvenTheFirst) {
   ASSERT_TRUE(RunUntil([&] { return RunOver(); }, 40.0f));
   ASSERT_EQ(landingErrors.size(), GetParam().daily ? 58u : 20u);
   const float pitch = GetParam().daily ? 1.14f : 1.0f;
-  for (size_t i = 0; i < landingErrors.size(); ++i) EXPECT_LE(landingErrors[i], pitch * kFrame + 1e-4f) << "landing " << i;
+  for (size_t i = 0; i < landingErrors.size(); ++i)
+    EXPECT_LE(landingErrors[i], pitch * kFrame + 1e-4f) << "landing " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, PlayerManagerStartDelayTest,

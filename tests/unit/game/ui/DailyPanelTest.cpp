@@ -170,7 +170,8 @@ TEST_F(DailyPanelTest, TheLastChestIsClaimedByTwoPressesForGoldOrABall) {
     Screens()->ClosePanel(PanelType::DailyPanel);
   }
   // The test's ball models stop short of ball 14: it stands in as a sphere.
-  for (const std::string& line : log.Errors()) EXPECT_NE(line.find("no ball model at Prefab/Player/Cat14"), std::string::npos) << line;
+  for (const std::string& line : log.Errors())
+    EXPECT_NE(line.find("no ball model at Prefab/Player/Cat14"), std::string::npos) << line;
 }
 
 TEST_F(DailyPanelTest, TheSongOfTheDayIsDrawnOnceForTheLevel) {

@@ -36,7 +36,8 @@ class SignPanelTest : public ScreenTest {
   static void AddCatAtlas() {
     std::string index = R"({"width": 4, "height": 4, "sprites": [)";
     for (int id = 1; id <= 28; ++id) {
-      index += std::string(id > 1 ? "," : "") + R"({"name": "cat_)" + std::to_string(id) + R"(", "x": 0, "y": 0, "w": 4, "h": 4})";
+      index += std::string(id > 1 ? "," : "") + R"({"name": "cat_)" + std::to_string(id) +
+               R"(", "x": 0, "y": 0, "w": 4, "h": 4})";
     }
     index += "]}";
     std::string error;
@@ -174,12 +175,16 @@ TEST_F(SignPanelTest, WithTheHomeScreenAndTheSongListBothMadeEachSignInIsCredite
   int expected = 0;
   for (int i = 0; i < 4; ++i) {
     const Case& c = cases[i];
-    SCOPED_TRACE(std::string("home ") + (c.home ? "shown" : "hidden") + ", song list " + (c.songs ? "shown" : "hidden"));
+    SCOPED_TRACE(std::string("home ") + (c.home ? "shown" : "hidden") + ", song list " +
+                 (c.songs ? "shown" : "hidden"));
     Day(2 * i + 1);
     if (i == 1) UserDataCtrl::Instance()->UpdateSignTime();  // past the ball day: every case here is gold
     Day(2 * i + 2);
     for (auto [type, shown] : {std::pair{PanelType::GamePanel, c.home}, std::pair{PanelType::SongPanel, c.songs}}) {
-      if (shown) Screens()->OpenPanel(type); else Screens()->ClosePanel(type);
+      if (shown)
+        Screens()->OpenPanel(type);
+      else
+        Screens()->ClosePanel(type);
     }
     Steps(0.1f);
     const int reward = SignPanel::RewardOf(UserDataCtrl::Instance()->SignDay()).gold;

@@ -16,9 +16,9 @@
 #include "game/config/PlayerInfoManager.h"
 #include "game/gameplay/Player.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/services/LogEventManager.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
-#include "game/services/LogEventManager.h"
 #include "game/ui/screens/StorePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
@@ -165,8 +165,8 @@ TEST_F(StorePanelTest, AVideoBallUnlocksOnTheVideoItsTestGroupNeeds) {
       Steps(8.0f);
     }
     counters.push_back(State(ball));
-    const std::vector<std::string> expected =
-        group == 2 ? std::vector<std::string>{"ad 0/3", "ad 1/3", "ad 2/3", "ok"} : std::vector<std::string>{"ad 0/1", "ok"};
+    const std::vector<std::string> expected = group == 2 ? std::vector<std::string>{"ad 0/3", "ad 1/3", "ad 2/3", "ok"}
+                                                         : std::vector<std::string>{"ad 0/1", "ok"};
     EXPECT_EQ(counters, expected);
     EXPECT_EQ(UserDataCtrl::Instance()->PlayerID(), ball);
     Screens()->ClosePanel(PanelType::StorePanel);
