@@ -1,7 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
 #include <cmath>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -52,6 +51,13 @@ BoxFrame BoxCollider::WorldFrame() const {
 
 bool BoxCollider::ReadFields(const nlohmann::json& fields, std::string& error) {
   return fields::ReadVec3(fields, "center", center_, error) && fields::ReadVec3(fields, "size", size_, error);
+}
+
+std::unique_ptr<Component> BoxCollider::CopyFields() const {
+  auto copy = std::make_unique<BoxCollider>();
+  copy->center_ = center_;
+  copy->size_ = size_;
+  return copy;
 }
 
 void BoxCollider::OnEnable() { Physics::Add(this); }

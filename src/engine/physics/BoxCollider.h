@@ -3,11 +3,10 @@
 // Transform (position, rotation, scale) and tagged with the object's layer. While it is live (enabled and its
 // object active in hierarchy) it is in the physics world, so the capsule query sees it.
 
-#include <nlohmann/json_fwd.hpp>
 #include <cstddef>
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/physics/CapsuleBoxGeometry.h"
 #include "engine/scene/Component.h"
@@ -31,6 +30,7 @@ class BoxCollider : public Component {
 
   // Template fields: "center" and "size", arrays of 3 numbers.
   bool ReadFields(const nlohmann::json& fields, std::string& error) override;
+  std::unique_ptr<Component> CopyFields() const override;
 
  protected:
   void OnEnable() override;

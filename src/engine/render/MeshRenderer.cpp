@@ -24,6 +24,13 @@ bool MeshRenderer::ReadFields(const nlohmann::json& fields, std::string& error) 
   return ReadMaterialFields(fields, error);
 }
 
+std::unique_ptr<Component> MeshRenderer::CopyFields() const {
+  auto copy = std::make_unique<MeshRenderer>();
+  copy->mesh_ = mesh_;  // the built-in shapes are shared and never change
+  if (!CopyMaterialFieldsTo(*copy)) return nullptr;
+  return copy;
+}
+
 void MeshRenderer::AppendDrawItems(std::vector<DrawItem>& items, const glm::vec3& cameraPosition,
                                    const glm::vec3& cameraForward) {
   if (!mesh_ || !material_) return;

@@ -16,6 +16,7 @@ class MeshRenderer : public Renderer {
   void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
 
   bool ReadFields(const nlohmann::json& fields, std::string& error) override;
+  std::unique_ptr<Component> CopyFields() const override;
   void AppendDrawItems(std::vector<DrawItem>& items, const glm::vec3& cameraPosition,
                        const glm::vec3& cameraForward) override;
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/OrderedLiveList.h"
+#include "engine/render/ColorParse.h"
 #include "engine/render/MaterialFile.h"
 
 namespace engine {
@@ -37,9 +38,23 @@ bool Renderer::ReadMaterialFields(const nlohmann::json& fields, std::string& err
       error = "\"material\" must be a name";
       return false;
     }
-    material_ = MaterialLibrary::Get(it->get<std::string>());
+    materialField_ = it->get<std::string>();
+    material_ = MaterialLibrary::Get(*materialField_);
   }
-  if (auto it = fields.find("properties"); it != fields.end()) return ReadPropertyValues(*it, overrides_, error);
+  if (auto it = fields.find("properties"); it != fields.end()) {
+    if (!ReadPropertyValues(*it, overrides_, error)) return false;
+    for (const auto& [name, value] : it->items()) {
+      fieldsNameTextures_ = fieldsNameTextures_ || (value.is_string() && !ParseColorField(value));
+    }
+  }
+  return true;
+}
+
+bool Renderer::CopyMaterialFieldsTo(Renderer& copy) const {
+  if (fieldsNameTextures_) return false;
+  copy.materialField_ = materialField_;
+  if (materialField_) copy.material_ = MaterialLibrary::Get(*materialField_);
+  copy.overrides_ = overrides_;
   return true;
 }
 

@@ -6,6 +6,8 @@
 // properties without a copy (a tile's "_Alpha" fade).
 
 #include <glm/vec3.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -41,12 +43,18 @@ class Renderer : public Component {
   void OnDisable() override;
   // Reads "material" (a MaterialLibrary name) and "properties" (values as MaterialFile.h describes).
   bool ReadMaterialFields(const nlohmann::json& fields, std::string& error);
+  // Gives `copy` what ReadMaterialFields gave this one. The material is looked up by its name again, as reading
+  // the fields would, so a copy follows the library as it stands now. False when the properties name textures,
+  // which only a fresh read looks up again: such a renderer is not copied.
+  bool CopyMaterialFieldsTo(Renderer& copy) const;
 
   MaterialPtr material_;
   bool ownsInstance_ = false;
   PropertyBlock overrides_;
 
  private:
+  std::optional<std::string> materialField_;  // the "material" name the fields gave, for CopyMaterialFieldsTo
+  bool fieldsNameTextures_ = false;
   std::size_t liveSlot_ = static_cast<std::size_t>(-1);  // place in the live list
 };
 

@@ -21,6 +21,8 @@ bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_
 
 bool Component::ReadFields(const nlohmann::json& fields, std::string& error) { return true; }
 
+std::unique_ptr<Component> Component::CopyFields() const { return nullptr; }
+
 void ComponentHooks::Awaken(Component* component) {
   if (component->awoken_) return;
   component->awoken_ = true;

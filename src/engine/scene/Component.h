@@ -5,6 +5,7 @@
 // next RunStarts, if it is live then), OnDestroy (when the object or the component is destroyed).
 
 #include <cstddef>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -34,6 +35,10 @@ class Component {
   // Fills the component from the fields of a template entry (the entry object itself, "type" included).
   // Returns false and sets `error` when a field is unusable; the template then fails as a whole.
   virtual bool ReadFields(const nlohmann::json& fields, std::string& error);
+  // A new, unattached component of the same type holding what ReadFields put into this one, and nothing else
+  // (no owner, hooks not run, enabled). A template reads a type that can do this from JSON once and copies the
+  // result for every later copy; nullptr (the default) means the type reads its fields for every copy.
+  virtual std::unique_ptr<Component> CopyFields() const;
 
  protected:
   virtual void Awake() {}

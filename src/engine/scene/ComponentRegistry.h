@@ -3,6 +3,7 @@
 // explicit: each module registers its types from a function called at start-up (and by tests), because a static
 // library drops object files that nothing references, self-registering globals included.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ class ComponentRegistry {
   // A new, unattached component of that type, or nullptr when the name is unknown.
   static std::unique_ptr<Component> Create(std::string_view name);
   static void Unregister(std::string_view name);
+  // Changes whenever a type is registered, replaced or removed, so what was made from the factories can tell.
+  static std::uint64_t Generation();
 };
 
 }  // namespace engine

@@ -34,8 +34,11 @@ void GameObject::DestroyImmediate(GameObject* object) {
   HookScope scope(scene);
   object->NotifyDestroy();
   // Hooks have run with the hierarchy intact; now unlink and free the subtree.
+  // Searched from the back: the newest objects are the ones torn down most (pools emptied newest first), and
+  // erasing near the end moves few siblings.
   auto& siblings = object->transform_.SiblingList();
-  for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+  for (auto it = siblings.end(); it != siblings.begin();) {
+    --it;
     if (it->get() == object) {
       std::unique_ptr<GameObject> doomed = std::move(*it);
       siblings.erase(it);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <map>
 
 #include "engine/base/Log.h"
@@ -54,6 +55,40 @@ CacheEntry LoadEntry(std::string_view path) {
   return entry;
 }
 
+// The component of a template entry with its fields read, or nullptr with `error` set. A type that copies
+// itself is read from JSON once: the first clean result is kept on the entry and later copies come from it.
+std::unique_ptr<Component> MakeComponent(const TemplateComponent& entry, const TemplateNode& node, std::string& error) {
+  std::uint64_t generation = ComponentRegistry::Generation();
+  if (entry.prototype && entry.prototypeGeneration == generation) {
+    if (std::unique_ptr<Component> copy = entry.prototype->CopyFields()) {
+      copy->SetEnabled(entry.enabled);
+      return copy;
+    }
+  }
+  entry.prototype.reset();
+  std::unique_ptr<Component> component = ComponentRegistry::Create(entry.type);
+  if (!component) {
+    error = fmt::format("unknown component type \"{}\" on {}", entry.type, node.where);
+    return nullptr;
+  }
+  component->SetEnabled(entry.enabled);
+  std::string fieldError;
+  bool ok = false;
+  try {
+    ok = component->ReadFields(entry.fields, fieldError);
+  } catch (const std::exception& e) {
+    fieldError = e.what();
+  }
+  if (!ok) {
+    error = fmt::format("component \"{}\" on {}: {}", entry.type, node.where,
+                        fieldError.empty() ? "fields rejected" : fieldError);
+    return nullptr;
+  }
+  entry.prototype = component->CopyFields();
+  entry.prototypeGeneration = generation;
+  return component;
+}
+
 // Builds the node's object and its subtree; components get their fields but no hooks yet.
 bool Build(const TemplateNode& node, GameObject* object, const Template& owner, std::string& error) {
   Transform* transform = object->GetTransform();
@@ -63,24 +98,8 @@ bool Build(const TemplateNode& node, GameObject* object, const Template& owner, 
   object->SetLayer(node.layer);
   object->SetActive(node.active);
   for (const TemplateComponent& entry : node.components) {
-    std::unique_ptr<Component> component = ComponentRegistry::Create(entry.type);
-    if (!component) {
-      error = fmt::format("unknown component type \"{}\" on {}", entry.type, node.where);
-      return false;
-    }
-    component->SetEnabled(entry.enabled);
-    std::string fieldError;
-    bool ok = false;
-    try {
-      ok = component->ReadFields(entry.fields, fieldError);
-    } catch (const std::exception& e) {
-      fieldError = e.what();
-    }
-    if (!ok) {
-      error = fmt::format("component \"{}\" on {}: {}", entry.type, node.where,
-                          fieldError.empty() ? "fields rejected" : fieldError);
-      return false;
-    }
+    std::unique_ptr<Component> component = MakeComponent(entry, node, error);
+    if (!component) return false;
     object->AddComponent(std::move(component), false);
   }
   for (const auto& child : node.children) {
@@ -96,6 +115,10 @@ void AwakenAll(GameObject* object) {
 }
 
 }  // namespace
+
+TemplateComponent::TemplateComponent() = default;
+TemplateComponent::TemplateComponent(TemplateComponent&&) noexcept = default;
+TemplateComponent::~TemplateComponent() = default;
 
 Template::Template(std::string path, std::string file, std::unique_ptr<TemplateNode> root)
     : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}

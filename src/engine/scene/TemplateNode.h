@@ -2,6 +2,7 @@
 // Internal to the scene module: the checked, parsed form of a template document, kept in the cache and copied
 // into new objects on each instantiation.
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -11,10 +12,21 @@
 
 namespace engine {
 
+class Component;
+
 struct TemplateComponent {
+  TemplateComponent();
+  TemplateComponent(TemplateComponent&&) noexcept;
+  ~TemplateComponent();
+
   std::string type;
   nlohmann::json fields;  // the whole entry, "type" included
   bool enabled = true;
+  // The fields as the first clean copy read them, for a type that can copy itself (Component::CopyFields); later
+  // copies start from it instead of the registry and the JSON. Only valid while the registry is the one it was
+  // made under: a type replaced or removed since is built (or refused) from scratch again.
+  mutable std::unique_ptr<Component> prototype;
+  mutable std::uint64_t prototypeGeneration = 0;
 };
 
 struct TemplateNode {

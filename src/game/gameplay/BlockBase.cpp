@@ -1,7 +1,7 @@
 #include "game/gameplay/BlockBase.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -45,9 +45,10 @@ const bool kResetRegistered = (GameReset::RegisterRelease([] {
 
 // The row time as the debugging label shows it ("1.5", "12").
 std::string TimeLabel(float time) {
+  // "%g" without the locale and format parsing of snprintf, which showed in building long tracks.
   char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(time));
-  return text;
+  auto end = std::to_chars(text, text + sizeof text, static_cast<double>(time), std::chars_format::general, 6).ptr;
+  return std::string(text, end);
 }
 
 }  // namespace
@@ -55,11 +56,16 @@ std::string TimeLabel(float time) {
 PoolType BlockBase::PoolTypeFor(int sceneId, pawbeat::BlockType type) {
   bool isLong = type == pawbeat::BlockType::LongBlock;
   switch (sceneId) {
-    case 1: return isLong ? PoolType::LongBlock : PoolType::Block;
-    case 2: return isLong ? PoolType::LongBlock2 : PoolType::Block2;
-    case 3: return isLong ? PoolType::LongBlock3 : PoolType::Block3;
-    case 4: return isLong ? PoolType::LongBlock4 : PoolType::Block4;
-    default: return PoolType::Block;
+    case 1:
+      return isLong ? PoolType::LongBlock : PoolType::Block;
+    case 2:
+      return isLong ? PoolType::LongBlock2 : PoolType::Block2;
+    case 3:
+      return isLong ? PoolType::LongBlock3 : PoolType::Block3;
+    case 4:
+      return isLong ? PoolType::LongBlock4 : PoolType::Block4;
+    default:
+      return PoolType::Block;
   }
 }
 

@@ -28,9 +28,11 @@ engine::GameObject* CreateParked(const std::string& templatePath, engine::Transf
   return object;
 }
 
+// Newest first: a pool's objects sit in creation order among their parent's children, so each one is found and
+// unlinked near the end of that list instead of shifting thousands of siblings per object.
 void DestroyAll(std::vector<engine::GameObject*>& objects) {
-  for (engine::GameObject* object : objects) {
-    if (object) engine::GameObject::DestroyImmediate(object);
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    if (*it) engine::GameObject::DestroyImmediate(*it);
   }
   objects.clear();
 }

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +41,22 @@ class Spinner : public Component {
 };
 
 class Tag : public Component {};
+
+// A Spinner that copies itself, so a template reads its fields once; `reads` counts the JSON reads.
+class CopyingSpinner : public Spinner {
+ public:
+  bool ReadFields(const nlohmann::json& fields, std::string& error) override {
+    ++reads;
+    return Spinner::ReadFields(fields, error);
+  }
+  std::unique_ptr<Component> CopyFields() const override {
+    auto copy = std::make_unique<CopyingSpinner>();
+    copy->speed = speed;
+    copy->label = label;
+    return copy;
+  }
+  static inline int reads = 0;
+};
 
 // A component whose field reader misuses the JSON library and throws.
 class Careless : public Component {
@@ -67,6 +88,7 @@ class TemplateTest : public ::testing::Test {
     ComponentRegistry::Unregister("TestSpinner");
     ComponentRegistry::Unregister("TestTag");
     ComponentRegistry::Unregister("TestCareless");
+    ComponentRegistry::Unregister("TestCopyingSpinner");
     Resources::SetRoot(previousRoot_);
     fs::remove_all(root_);
   }
@@ -150,9 +172,70 @@ TEST_F(TemplateTest, EachInstantiationIsAFreshCopyOfTheCachedDocument) {
   EXPECT_NE(c->GetComponent<Tag>(), nullptr);
 }
 
+// Copies of a template whose components copy themselves: read from JSON once, yet every copy is its own, and
+// changing one (fields, activity, placement) shows in no later copy. Covers the engine's copying types too.
+TEST_F(TemplateTest, CopiesFromTheCachedFieldsStayIndependent) {
+  ComponentRegistry::Register<CopyingSpinner>("TestCopyingSpinner");
+  RegisterPhysicsComponents();
+  RegisterRenderComponents();
+  MaterialLibrary::Register("TestTile", MakeMaterial("Lit", "TestTile"));
+  CopyingSpinner::reads = 0;
+  Write("Prefab/Block/Copying", R"({
+    "components": [{"type": "TestCopyingSpinner", "speed": 2, "label": "a", "enabled": false},
+                   {"type": "BoxCollider", "size": [1.5, 0.25, 1.5]}],
+    "children": [{"name": "block", "components": [
+      {"type": "MeshRenderer", "mesh": "Box", "material": "TestTile", "properties": {"_Alpha": 0.5}}]}]
+  })");
+  std::vector<GameObject*> copies;
+  for (int i = 0; i < 3; ++i) {
+    copies.push_back(Templates::Instantiate("Prefab/Block/Copying"));
+    ASSERT_NE(copies.back(), nullptr);
+    GameObject* copy = copies.back();
+    auto* spinner = copy->GetComponent<CopyingSpinner>();
+    auto* collider = copy->GetComponent<BoxCollider>();
+    auto* renderer = copy->GetTransform()->Find("block")->GetGameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(spinner && collider && renderer) << "copy " << i;
+    EXPECT_EQ(spinner->speed, 2.0f) << "copy " << i;
+    EXPECT_EQ(spinner->label, "a") << "copy " << i;
+    EXPECT_EQ(spinner->speedAtAwake, 2.0f) << "copy " << i;
+    EXPECT_FALSE(spinner->Enabled()) << "copy " << i;
+    EXPECT_EQ(collider->Size(), glm::vec3(1.5f, 0.25f, 1.5f)) << "copy " << i;
+    EXPECT_EQ(renderer->GetMesh(), BuiltinMesh("Box")) << "copy " << i;
+    EXPECT_EQ(renderer->SharedMaterial(), MaterialLibrary::Get("TestTile")) << "copy " << i;
+    EXPECT_EQ(renderer->Overrides().GetFloat("_Alpha"), 0.5f) << "copy " << i;
+    // Each copy is changed before the next is made.
+    spinner->speed = 50.0f + static_cast<float>(i);
+    spinner->label = "changed";
+    spinner->SetEnabled(true);
+    collider->SetSize({9, 9, 9});
+    PropertyBlock block;
+    block.SetFloat("_Alpha", 0.1f);
+    renderer->SetPropertyBlock(block);
+    renderer->GetMaterial()->SetFloat("_Alpha", 0.2f);  // its own instance: the shared material stays as it was
+    copy->GetTransform()->SetLocalPosition({4, 4, 4});
+  }
+  EXPECT_EQ(CopyingSpinner::reads, 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(copies[i]->GetComponent<CopyingSpinner>()->speed, 50.0f + i) << "copy " << i;
+  EXPECT_NE(MaterialLibrary::Get("TestTile")->GetFloat("_Alpha", -1.0f), 0.2f);
+
+  // A material registered again under the name shows in the next copy, as reading the fields would give it.
+  MaterialPtr replaced = MakeMaterial("Lit", "TestTile");
+  MaterialLibrary::Register("TestTile", replaced);
+  GameObject* later = Templates::Instantiate("Prefab/Block/Copying");
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->GetTransform()->Find("block")->GetGameObject()->GetComponent<MeshRenderer>()->SharedMaterial(),
+            replaced);
+  // A type removed from the registry since is refused again, not copied from what was read before.
+  ComponentRegistry::Unregister("TestCopyingSpinner");
+  LogCapture log;
+  EXPECT_EQ(Templates::Instantiate("Prefab/Block/Copying"), nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"Template Prefab/Block/Copying (" + FileOf("Prefab/Block/Copying") +
+                                                   "): unknown component type \"TestCopyingSpinner\" on Copying"});
+}
+
 struct BadCase {
   const char* name;
-  const char* text;  // nullptr: no file at all
+  const char* text;          // nullptr: no file at all
   std::string expectedTail;  // the error line after "Template Prefab/Block/Bad (<file>): "
 };
 
