@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/PositionSmoother.h"
@@ -57,6 +59,57 @@ TEST(PositionSmootherTest, SteppedReportsBecomeASmoothMonotonicClock) {
     EXPECT_LT(run.rmsMs, 8.0);
     EXPECT_LT(run.maxMs, 16.0);
     EXPECT_LT(run.maxStepDeviationMs, 2.0);
+  }
+}
+
+// A mixer thread that polls every half period (plus the sleep's overshoot) and mixes a period once it is due,
+// as the null device does: each report is published a little after it came due, by a lateness that creeps up
+// by twice the overshoot per period and falls back by half a period when a wake-up comes early enough. Polled
+// once per frame. Returns the largest gap, in ms, between the clock's advance and real time × pitch over any
+// `span` (the length of a hop, timed on real frames and judged on this clock).
+double LargestDriftOverSpanMs(double pitch, double framePeriod, double mixPeriod, double overshoot, double span) {
+  engine::PositionSmoother smoother;
+  smoother.Reset(0.0, 0.0);
+  const double poll = mixPeriod / 2 + overshoot;
+  double wake = 0.0;
+  double mixed = 0.0;  // device time of the latest published report
+  std::vector<std::pair<double, double>> clock;
+  for (double now = framePeriod; now < 10.0; now += framePeriod) {
+    while (wake + poll <= now) {
+      wake += poll;
+      if (wake >= mixed + mixPeriod) mixed += mixPeriod;  // a wake-up after it is due mixes the period
+    }
+    clock.emplace_back(now, smoother.Update(now, mixed * pitch, pitch));
+  }
+  double worst = 0.0;
+  size_t end = 0;
+  for (size_t i = 0; i < clock.size(); ++i) {
+    if (clock[i].first < 1.0) continue;  // settled on the device's clock
+    while (end < clock.size() && clock[end].first < clock[i].first + span) ++end;
+    if (end == clock.size()) break;
+    const double real = (clock[end].first - clock[i].first) * pitch;
+    worst = std::max(worst, std::abs((clock[end].second - clock[i].second) - real) * 1000.0);
+  }
+  return worst;
+}
+
+TEST(PositionSmootherTest, ReportsPublishedLateByADriftingLatenessKeepTheClockOnRealTime) {
+  struct Case {
+    double pitch, framePeriod, mixPeriod, overshoot;
+  };
+  // The null device's 1024-frame period at 44.1 kHz and a 10 ms one; a sleep overshooting by 50 µs or 200 µs.
+  const std::vector<Case> cases = {{1.0, 1.0 / 60, 0.0232, 0.00005},
+                                   {1.0, 1.0 / 60, 0.0232, 0.0002},
+                                   {1.2, 1.0 / 60, 0.0232, 0.0002},
+                                   {1.0, 1.0 / 144, 0.0232, 0.0002},
+                                   {1.0, 1.0 / 60, 0.010, 0.0001}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " frame " << c.framePeriod << " mix " << c.mixPeriod
+                                    << " overshoot " << c.overshoot);
+    // The device plays at an even rate however late its mixer runs: over a hop the clock keeps real time to
+    // within a few ms. Following the lateness instead, it lags by up to half a period and then catches
+    // up, and a hop timed over the catch-up lands that much after its beat.
+    EXPECT_LT(LargestDriftOverSpanMs(c.pitch, c.framePeriod, c.mixPeriod, c.overshoot, 0.6), 4.5);
   }
 }
 
