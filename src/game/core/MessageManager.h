@@ -68,6 +68,13 @@ class MessageManager {
 
   static bool IsExist(std::string_view name) { return messageDic.find(name) != messageDic.end(); }
 
+  // As BroadMessage, for news that may have no listener yet (a screen not made): then nothing happens and
+  // nothing is logged.
+  template <typename... Args>
+  static void BroadMessageIfHeard(std::string_view name, Args&&... args) {
+    if (IsExist(name)) BroadMessage(name, std::forward<Args>(args)...);
+  }
+
   // The admission test of AddListener: creates the entry, admits into an empty list or one of the same signature;
   // otherwise logs "the messageName is exist" + name and refuses.
   template <typename... Args>

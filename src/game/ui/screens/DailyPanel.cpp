@@ -48,12 +48,6 @@ constexpr float kPulseScale = 0.8f;
 constexpr float kPulseSeconds = 0.8f;
 constexpr float kRewardPopSeconds = 0.2f;
 
-// Someone may listen, or nobody (the song list's daily button exists only once that screen was made).
-template <typename... Args>
-void Tell(std::string_view name, Args... args) {
-  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name, args...);
-}
-
 void Show(engine::GameObject* object, bool state) {
   if (object) object->SetActive(state);
 }
@@ -391,8 +385,8 @@ void DailyPanel::OnHandleClaimBtn() {
   }
   // Second press: take it.
   user->UpdateDailyData(2, 2);
-  Tell(MessageNames::RefreshDailyBtn);
-  Tell(MessageNames::OnHandleRefreshRedPoint);  // the day is done: the daily dots go out
+  MessageManager::BroadMessageIfHeard(MessageNames::RefreshDailyBtn);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRefreshRedPoint);  // the day is done: the daily dots go out
   if (ball) {
     user->UpdatePlayerID(row->num3);
     UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
@@ -405,7 +399,7 @@ void DailyPanel::OnHandleClaimBtn() {
       panelObj ? panelObj->GetTransform() : nullptr, to, kFlyCoins,
       [alive, gold] {
         UserDataCtrl::Instance()->UpdateGold(gold);
-        Tell(MessageNames::OnHandleGoldMessage);
+        MessageManager::BroadMessageIfHeard(MessageNames::OnHandleGoldMessage);
         if (!alive.expired()) UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
       },
       PoolType::UIDiamond);
@@ -435,7 +429,7 @@ void DailyPanel::ClosePanel() {
     updating_ = false;
   }
   covered_.Uncover();
-  Tell(MessageNames::OnHandleUpdatePlayerID, UserDataCtrl::Instance()->PlayerID());
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleUpdatePlayerID, UserDataCtrl::Instance()->PlayerID());
   if (overHome_) {
     overHome_ = false;
     GameCommons::SetCameraState(0);

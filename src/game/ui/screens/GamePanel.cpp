@@ -68,10 +68,6 @@ std::string SongParams() {
   return "songname=" + PlayerManager::Instance()->PlayingSongName + "&enter_type=" + GamePanel::EnterType;
 }
 
-void Broadcast(std::string_view name, std::string value) {
-  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name, std::move(value));
-}
-
 constexpr float kCarouselFirstX = 44.0f;  // the first ball's centre; the third sits in the middle of the screen
 
 }  // namespace
@@ -552,8 +548,8 @@ void GamePanel::OnHandleUseGoldBtn() {
 
 void GamePanel::OnHandleUseADBtn() {
   rewardPlayerId_ = selectId;
-  Broadcast(MessageNames::OnHandleRewardType, "type=unlockskin");
-  Broadcast(MessageNames::OnHandleRewardParam, std::to_string(selectId));
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRewardType, "type=unlockskin");
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRewardParam, std::to_string(selectId));
   AdManager::Instance()->ShowRewardAd(OnHandleRewardCallBack::Bind<&GamePanel::OnRewardUnlock>(this), {});
 }
 
@@ -571,7 +567,7 @@ void GamePanel::OnRewardUnlock() {
 }
 
 void GamePanel::OnHandleReviveBtn() {
-  Broadcast(MessageNames::OnHandleRewardType, "type=extra_life");
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRewardType, "type=extra_life");
   AdManager::Instance()->ShowRewardAd(OnHandleRewardCallBack::Bind<&GamePanel::OnRewardRevive>(this), {});
 }
 

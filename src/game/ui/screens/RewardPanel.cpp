@@ -35,11 +35,6 @@ void Show(engine::Component* widget, bool state) {
   if (widget) widget->GetGameObject()->SetActive(state);
 }
 
-template <typename... Args>
-void Broadcast(std::string_view name, Args... args) {
-  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name, args...);
-}
-
 void Sound() { AudioManager::Instance()->PlayOneShot("btn"); }
 
 int Progress() {
@@ -239,9 +234,9 @@ void RewardPanel::OnClaimReward() {
   user->UpdatePlayerID(id);
   UIPanelManager::Instance()->ClosePanel(PanelType::RewardPanel);
   PlayerManager::Instance()->ChangePlayer(id);
-  Broadcast(MessageNames::OnHandleUpdatePlayerID, id);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleUpdatePlayerID, id);
   user->UpdateGainPlayer(id, false);
-  Broadcast(MessageNames::OnHandleRefreshRedPoint);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRefreshRedPoint);
   if (Progress() < 100) return;
   // The next target starts from nothing, and the file says so at once: a restart must not find it at 20.
   user->UpdateLockPlayer(PlayerInfoManager::Instance()->GetPlayerID(0));

@@ -36,11 +36,6 @@ void Show(engine::GameObject* object, bool state) {
   if (object) object->SetActive(state);
 }
 
-template <typename... Args>
-void Broadcast(std::string_view name, Args... args) {
-  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name, args...);
-}
-
 }  // namespace
 
 SignPanel::Reward SignPanel::RewardOf(int day) {
@@ -135,14 +130,14 @@ void SignPanel::OnHandleSignBtn(int times) {
     UserDataCtrl* user = UserDataCtrl::Instance();
     user->UpdatePlayerID(reward.player);
     PlayerManager::Instance()->ChangePlayer(reward.player);
-    Broadcast(MessageNames::OnHandleUpdatePlayerID, reward.player);
+    MessageManager::BroadMessageIfHeard(MessageNames::OnHandleUpdatePlayerID, reward.player);
     user->UpdateGainPlayer(reward.player, false);
-    Broadcast(MessageNames::OnHandleRefreshRedPoint);
+    MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRefreshRedPoint);
   }
   UIPanelManager::Instance()->ClosePanel(PanelType::SignPanel);
   UserDataCtrl::Instance()->UpdateSignTime();
   RefreshSignItem();
-  Broadcast(MessageNames::OnHandleSignMessage);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleSignMessage);
 }
 
 }  // namespace pawbeat

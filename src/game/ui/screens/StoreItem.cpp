@@ -37,10 +37,6 @@ void Show(C* widget, bool state) {
   }
 }
 
-void Broadcast(std::string_view name, std::string value) {
-  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name, std::move(value));
-}
-
 bool OneVideoGroup() { return LogEventManager::HasInstance() && LogEventManager::Instance()->UserStateInfo == 1; }
 
 // Balls whose unreadable cost was already reported: the store rebuilds its rows on every opening, and one line
@@ -192,8 +188,8 @@ void StoreItem::OnHandleGoldBtn() {
 void StoreItem::OnHandleADBtn() {
   Sound("playerclick");
   if (adNeed < 0) return;
-  Broadcast(MessageNames::OnHandleRewardType, "type=unlockskin");
-  Broadcast(MessageNames::OnHandleRewardParam, std::to_string(ItemID));
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRewardType, "type=unlockskin");
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRewardParam, std::to_string(ItemID));
   const int id = ItemID;
   std::weak_ptr<StoreItem*> slot = alive_;
   AdManager::Instance()->ShowRewardAd(OnHandleRewardCallBack::FromCallable([id, slot] { OnRewardUnlock(id, slot); }),

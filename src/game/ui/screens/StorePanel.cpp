@@ -33,10 +33,6 @@
 namespace pawbeat {
 namespace {
 
-void Broadcast(std::string_view name) {
-  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name);
-}
-
 // The portraits come from the "Cat" atlas, drawn once from the cat models by whichever screen needs it first.
 void EnsureCatAtlas() {
   if (engine::AtlasManager::Main().IsLoaded("Cat")) return;
@@ -210,8 +206,8 @@ void StorePanel::ClosePanel() {
   }
   covered_.Uncover();
   AdManager::Instance()->HideBannerAd(false);
-  Broadcast(MessageNames::OnHandleGoldMessage);
-  Broadcast(MessageNames::OnHandleRefreshRedPoint);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleGoldMessage);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRefreshRedPoint);
   UIPanelManager::Instance()->OpenPanel(PanelType::SongPanel);
   if (content) engine::TweenManager::Main().Kill(content);
   FrameStage(false);
