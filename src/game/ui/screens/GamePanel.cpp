@@ -40,6 +40,7 @@
 #include "game/services/TrackEventManager.h"
 #include "game/ui/ClaimGoldRoute.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/RedDots.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
@@ -152,16 +153,18 @@ void GamePanel::OnAwaken() {
   WireButton(dailyBtn, &GamePanel::OnHandleDailyBtn);
   WireButton(signBtn, &GamePanel::OnHandleSignBtn);
   WireButton(rewardBtn, &GamePanel::OnHandleRewardBtn);
-  if (characterBtn)
+  if (characterBtn) {
     characterBtn->AddListener([this] {
       Sound("btn");
       SetCharacterObjState(true);
     });
-  if (backBtn)
+  }
+  if (backBtn) {
     backBtn->AddListener([this] {
       Sound("btn");
       SetCharacterObjState(false);
     });
+  }
   WireButton(useBtn, &GamePanel::OnHandleUseBtn, false);  // it plays its own two sounds
   WireButton(useGoldBtn, &GamePanel::OnHandleUseGoldBtn);
   WireButton(useADBtn, &GamePanel::OnHandleUseADBtn);
@@ -782,12 +785,10 @@ void GamePanel::OnHandleUpdatePlayerID(int /*playerID*/) {
 
 void GamePanel::OnHandleGoldMessage() { ShowGold(); }
 
-// The sign-in and daily dots follow the song list's rules, so the two screens never disagree about what waits.
 void GamePanel::OnHandleRefreshRedPoint() {
-  UserDataCtrl* user = UserDataCtrl::Instance();
-  SetActive(shopPoint, user->GetShopState());
-  SetActive(signPoint, user->SignDay() < 7 && user->GetSignState());
-  SetActive(dailyPoint, user->DailyPointState() != 2);
+  SetActive(shopPoint, RedDots::Store());
+  SetActive(signPoint, RedDots::Sign());
+  SetActive(dailyPoint, RedDots::Daily());
 }
 
 }  // namespace pawbeat

@@ -25,6 +25,7 @@
 #include "game/services/TrackEventManager.h"
 #include "game/ui/ClaimGoldRoute.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/RedDots.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
@@ -368,16 +369,13 @@ void SongPanel::OnHandleSettingBtn() { UIPanelManager::Instance()->OpenPanel(Pan
 void SongPanel::OnHandleGoldMessage() { SetText(goldNum, std::to_string(UserDataCtrl::Instance()->GoldNum())); }
 
 void SongPanel::OnHandleRefreshRedPoint() {
-  UserDataCtrl* user = UserDataCtrl::Instance();
-  SetActive(shopPoint, user->GetShopState());
-  SetActive(dailyPoint, user->DailyPointState() != 2);
+  SetActive(shopPoint, RedDots::Store());
+  SetActive(dailyPoint, RedDots::Daily());
 }
 
 void SongPanel::OnHandleSignMessage() {
-  UserDataCtrl* user = UserDataCtrl::Instance();
-  const bool open = user->SignDay() < 7;
-  SetActive(signBtn, open);
-  SetActive(signPoint, open && user->GetSignState());
+  SetActive(signBtn, UserDataCtrl::Instance()->SignDay() < 7);
+  SetActive(signPoint, RedDots::Sign());
 }
 
 void SongPanel::OnHandleClaimGold(int amount) {
