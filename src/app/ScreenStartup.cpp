@@ -10,7 +10,6 @@
 #include "game/core/GameCommons.h"
 #include "game/core/MainScript.h"
 #include "game/gameplay/GameCtrl.h"
-#include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
@@ -55,9 +54,7 @@ constexpr WayOut kWaysOut[] = {
 };
 
 engine::GameObject* PanelWidget(PanelType type, const char* name) {
-  UIPanelManager* screens = UIPanelManager::Instance();
-  BaseLogic* logic = screens->IsPanelShown(type) ? screens->GetLogic(type) : nullptr;
-  BasePanel* view = logic ? logic->uiPanel.get() : nullptr;
+  BasePanel* view = ShownView<BasePanel>(type);
   if (view == nullptr || view->panelContainer == nullptr) return nullptr;
   auto it = view->panelContainer->objDic.find(name);
   return it == view->panelContainer->objDic.end() ? nullptr : it->second;

@@ -4,7 +4,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -12,8 +11,8 @@ namespace pawbeat {
 namespace {
 
 engine::GameObject* ViewObject(PanelType screen) {
-  BaseLogic* logic = UIPanelManager::HasInstance() ? UIPanelManager::Instance()->GetLogic(screen) : nullptr;
-  return logic && logic->uiPanel ? logic->uiPanel->panelObj : nullptr;
+  BasePanel* view = UIPanelManager::HasInstance() ? UIPanelManager::Instance()->GetView<BasePanel>(screen) : nullptr;
+  return view ? view->panelObj : nullptr;
 }
 
 }  // namespace
