@@ -41,8 +41,4 @@ void CoveredScreens::Uncover() {
   covered_.clear();
 }
 
-bool CoveredScreens::Covers(PanelType screen) const {
-  return std::any_of(covered_.begin(), covered_.end(), [screen](const auto& c) { return c.first == screen; });
-}
-
 }  // namespace pawbeat

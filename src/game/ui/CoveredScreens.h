@@ -22,7 +22,6 @@ class CoveredScreens {
   void Cover(std::initializer_list<PanelType> screens);
   // Brings back the views covered, those that still exist.
   void Uncover();
-  bool Covers(PanelType screen) const;
 
  private:
   std::vector<std::pair<PanelType, engine::CanvasGroup*>> covered_;
