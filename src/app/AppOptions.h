@@ -8,7 +8,7 @@ namespace pawbeat::app {
 struct AppOptions {
   bool headless = false;
   std::string dataDir;     // empty: the XDG data folder
-  std::string assetsDir;   // empty: the build tree's packaged assets
+  std::string assetsDir;   // empty: $PAWBEAT_ASSETS, the installed assets or the build tree's (AssetsFolder)
   std::string configFile;  // empty: the user's settings file
   std::string clock = "virtual";  // headless: "virtual" (simulated frames) or "audio" (real time)
   int fps = 60;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Paths.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -18,7 +19,7 @@
 namespace pawbeat::app {
 
 bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
-  engine::Resources::SetRoot(options.assetsDir.empty() ? PAWBEAT_DEFAULT_ASSETS : options.assetsDir);
+  engine::Resources::SetRoot(AssetsFolder(options));
   if (!options.dataDir.empty()) engine::PersistentFolder::Override(options.dataDir);
 
   nlohmann::json defaults = nlohmann::json::object();

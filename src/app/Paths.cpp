@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/AssetsFolder.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Settings.h"
 
@@ -17,9 +18,13 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
+std::string AssetsFolder(const AppOptions& options) {
+  return engine::FindAssetsFolder(options.assetsDir, PAWBEAT_INSTALLED_ASSETS, PAWBEAT_DEFAULT_ASSETS);
+}
+
 std::string PathsJson(const AppOptions& options) {
   if (!options.dataDir.empty()) engine::PersistentFolder::Override(options.dataDir);
-  const std::string assets = Absolute(options.assetsDir.empty() ? PAWBEAT_DEFAULT_ASSETS : options.assetsDir);
+  const std::string assets = Absolute(AssetsFolder(options));
   const std::string data = Absolute(engine::PersistentFolder::Where());
   const std::string settings =
       Absolute(options.configFile.empty() ? engine::Settings::DefaultUserFile() : options.configFile);

@@ -8,6 +8,9 @@
 
 namespace pawbeat::app {
 
+// The packaged-assets folder: --assets, $PAWBEAT_ASSETS, the installed share/pawbeat, else the build tree's.
+std::string AssetsFolder(const AppOptions& options);
+
 // The folders and files as one JSON object; nothing is created.
 std::string PathsJson(const AppOptions& options);
 

@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "PawbeatVersion.h"
+
 #include "app/AppOptions.h"
 #include "app/AutoplayMode.h"
 #include "app/Paths.h"
@@ -11,6 +13,7 @@
 int main(int argc, char** argv) {
   pawbeat::app::AppOptions options;
   CLI::App cli{"Pawbeat: a cat hops down a track in time with a song"};
+  cli.set_version_flag("--version", "pawbeat " PAWBEAT_VERSION);
   cli.add_flag("--headless", options.headless, "Run the game without a window or sound device");
   cli.add_option("--data-dir", options.dataDir, "Folder for progress and caches (default: the XDG data folder)");
   cli.add_option("--assets", options.assetsDir, "Packaged assets folder");

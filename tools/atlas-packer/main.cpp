@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PawbeatVersion.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/AtlasPacking.h"
 
@@ -28,6 +29,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("usage: pawbeat-atlas-pack --out BASE SPRITE.png...\n");
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("pawbeat-atlas-pack %s\n", PAWBEAT_VERSION);
+      return 0;
+    }
     if (arg == "--out" && i + 1 < argc) {
       out = argv[++i];
     } else {

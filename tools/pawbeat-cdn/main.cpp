@@ -12,6 +12,7 @@
 
 #include "CdnServer.h"
 #include "KeySource.h"
+#include "PawbeatVersion.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -24,6 +25,7 @@ void OnStopSignal(int) { stopRequested = true; }
 
 int main(int argc, char** argv) {
   CLI::App app{"pawbeat-cdn: serves songs and files by signed addresses over HTTPS"};
+  app.set_version_flag("--version", "pawbeat-cdn " PAWBEAT_VERSION);
   pawbeat::cdn::CdnOptions options;
   std::string songKeyFile, fileKeyFile, portFile;
   app.add_option("--cert", options.certFile, "PEM certificate of the server")->required()->check(CLI::ExistingFile);

@@ -1,6 +1,6 @@
 // `pawbeat-map inspect FILE --speed S [--daily] [--assets DIR]`: builds the track of one beat map with the game's
 // own track builder, headless, and prints what it made as JSON. The track needs the tile, item and scenery
-// templates and the scene and colour tables, so it runs on a packaged-assets folder (the build's by default).
+// templates and the scene and colour tables, so it runs on a packaged-assets folder (the installed one, else the build's).
 
 #include <charconv>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "MapCommands.h"
+#include "engine/base/AssetsFolder.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -31,6 +32,9 @@
 #ifndef PAWBEAT_MAP_DEFAULT_ASSETS
 #define PAWBEAT_MAP_DEFAULT_ASSETS ""
 #endif
+#ifndef PAWBEAT_INSTALLED_ASSETS
+#define PAWBEAT_INSTALLED_ASSETS ""
+#endif
 
 namespace pawbeatmap {
 namespace {
@@ -45,7 +49,7 @@ struct InspectArgs {
   std::string file;
   float speed = 0.0f;
   bool daily = false;
-  std::string assets = PAWBEAT_MAP_DEFAULT_ASSETS;
+  std::string assets;  // empty: the installed or the build's folder (FindAssetsFolder)
 };
 
 std::optional<float> ParseSpeed(const std::string& text) {
@@ -83,6 +87,7 @@ std::string ParseArgs(const std::vector<std::string>& args, InspectArgs& out) {
   }
   if (out.file.empty()) return "FILE is missing";
   if (out.speed <= 0.0f) return "--speed is missing";
+  out.assets = engine::FindAssetsFolder(out.assets, PAWBEAT_INSTALLED_ASSETS, PAWBEAT_MAP_DEFAULT_ASSETS);
   if (out.assets.empty()) return "--assets is missing";
   return {};
 }

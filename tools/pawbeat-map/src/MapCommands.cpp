@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "PawbeatVersion.h"
+
 namespace pawbeatmap {
 namespace {
 
@@ -26,6 +28,14 @@ int RunMapTool(const std::vector<std::string>& argv, std::ostream& out, std::ost
   if (argv.size() < 2) {
     PrintUsage(err);
     return kExitUsage;
+  }
+  if (argv[1] == "--help" || argv[1] == "-h" || argv[1] == "help") {
+    PrintUsage(out);
+    return 0;
+  }
+  if (argv[1] == "--version") {
+    out << "pawbeat-map " << PAWBEAT_VERSION << "\n";
+    return 0;
   }
   for (const MapCommand& c : MapCommands()) {
     if (argv[1] == c.name) return c.run(std::vector<std::string>(argv.begin() + 2, argv.end()), out, err);

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs the build into a fresh prefix and plays the installed game as a player would: from another working
+# directory, with no PAWBEAT_ variable set, so it must find its assets from its own location.
+#   installed-game.sh BUILD_DIR SCRATCH_DIR
+set -eu
+build=$1
+scratch=$2
+rm -rf "$scratch"
+mkdir -p "$scratch/elsewhere" "$scratch/home"
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" > "$scratch/install.log"
+
+# The player's environment: a home of its own, the XDG folders from it, no override of ours.
+for var in $(env | sed -n 's/^\(PAWBEAT_[A-Za-z0-9_]*\)=.*/\1/p'); do unset "$var"; done
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_STATE_HOME
+export HOME="$scratch/home"
+cd "$scratch/elsewhere"
+
+fail() { echo "installed-game: $*" >&2; exit 1; }
+
+for tool in pawbeat pawbeat-map pawbeat-cdn; do
+  "$prefix/bin/$tool" --version | grep -q "^$tool [0-9]" || fail "$tool --version does not name its version"
+done
+"$prefix/bin/pawbeat-map" --help | grep -q '^usage: pawbeat-map' || fail "pawbeat-map --help prints no usage"
+
+"$prefix/bin/pawbeat" --paths > paths.json
+cat paths.json
+jq -e --arg p "$prefix/share/pawbeat" '.assets == $p and .files.packaged_settings == ($p + "/Config/settings.json")' \
+  paths.json > /dev/null || fail "the installed game does not read its assets from $prefix/share/pawbeat"
+jq -e --arg h "$HOME/" '[.persistent, .files.settings] | all(startswith($h))' paths.json > /dev/null ||
+  fail "the installed game keeps its files outside the player's home"
+
+"$prefix/bin/pawbeat" --headless --autoplay=perfect --song 1001 --report report.json > run.log 2>&1 ||
+  { cat run.log; fail "the headless run failed"; }
+jq -e '.result == "finished"' report.json > /dev/null || { cat run.log report.json; fail "the run did not finish"; }
+[ -s "$HOME/.local/share/pawbeat/json/userData.json" ] || fail "no progress saved in the player's data folder"
+echo "installed-game: ok"
