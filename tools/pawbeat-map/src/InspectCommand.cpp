@@ -1,6 +1,7 @@
 // `pawbeat-map inspect FILE --speed S [--daily] [--assets DIR]`: builds the track of one beat map with the game's
 // own track builder, headless, and prints what it made as JSON. The track needs the tile, item and scenery
-// templates and the scene and colour tables, so it runs on a packaged-assets folder (the installed one, else the build's).
+// templates and the scene and colour tables, so it runs on a packaged-assets folder (the installed one, else the
+// build's).
 
 #include <charconv>
 #include <cmath>

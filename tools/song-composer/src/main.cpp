@@ -8,8 +8,9 @@
 int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "--help" || first == "-h") {
-    std::printf("usage: pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--soundfont FILE]\n"
-                "       pawbeat-song-composer --effect NOTES --mp3 FILE\n");
+    std::printf(
+        "usage: pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--soundfont FILE]\n"
+        "       pawbeat-song-composer --effect NOTES --mp3 FILE\n");
     return 0;
   }
   if (first == "--version") {

@@ -1,11 +1,11 @@
-#include "engine/base/AssetsFolder.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "engine/base/AssetsFolder.h"
 
 namespace fs = std::filesystem;
 
