@@ -13,14 +13,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-dejavu-core, fonts-comfortaa, ca-certificates")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "rhythm game: a cat hops down a track in time with a song
- A cat hops from tile to tile down a straight track, one hop per beat of
- the song; drag left and right to steer it onto the next tile. Stars
- unlock songs, gold buys more cats, and a daily challenge plays the song
- of the day three times at rising speed.
- .
- Includes pawbeat-map, a checker for beat maps, and pawbeat-cdn, a small
- HTTPS server for extra songs.")
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack indents these lines and turns the empty one into " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A cat hops from tile to tile down a straight track, one hop per beat of
+the song; drag left and right to steer it onto the next tile. Stars
+unlock songs, gold buys more cats, and a daily challenge plays the song
+of the day three times at rising speed.
+
+Includes pawbeat-map, a checker for beat maps, and pawbeat-cdn, a small
+HTTPS server for extra songs.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Debian keeps games in /usr/games; this layout keeps every program in bin/ (as `cmake --install` does for any
+# prefix), and says so to lintian rather than moving the game for one package format.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME pawbeat)
 include(CPack)

@@ -23,6 +23,19 @@ for tool in pawbeat pawbeat-map pawbeat-cdn; do
 done
 "$prefix/bin/pawbeat-map" --help | grep -q '^usage: pawbeat-map' || fail "pawbeat-map --help prints no usage"
 
+# The desktop files as the desktop reads them (the validators run when installed).
+share=$prefix/share
+for size in 48x48 64x64 128x128 256x256 512x512; do
+  [ -s "$share/icons/hicolor/$size/apps/app.pawbeat.Pawbeat.png" ] || fail "no $size icon"
+done
+if command -v desktop-file-validate > /dev/null; then
+  desktop-file-validate "$share/applications/app.pawbeat.Pawbeat.desktop" || fail "desktop entry invalid"
+fi
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net "$share/metainfo/app.pawbeat.Pawbeat.metainfo.xml" > appstream.txt 2>&1 ||
+    { cat appstream.txt; fail "metainfo invalid"; }
+fi
+
 "$prefix/bin/pawbeat" --paths > paths.json
 cat paths.json
 jq -e --arg p "$prefix/share/pawbeat" '.assets == $p and .files.packaged_settings == ($p + "/Config/settings.json")' \
