@@ -42,6 +42,7 @@ RunSession::RunSession(const AppOptions& options, AutoplayMode mode) : options_(
 // As the daily screen does: today's song once chosen, else one of the level's difficulty, kept for the day.
 int RunSession::ChooseDailySong() const {
   UserDataCtrl* user = UserDataCtrl::Instance();
+  user->RollDailyOver();  // yesterday's song is not today's
   if (user->DailySongID() > 0) return user->DailySongID();
   int id = SongListManager::Instance()->GetDailySongID(DailyDifficulty(user->DailyIndex()), user->LastSongID());
   if (id > 0) user->UpdateDailySongId(id);

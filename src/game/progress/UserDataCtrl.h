@@ -88,9 +88,15 @@ class UserDataCtrl : public Singleton<UserDataCtrl> {
   void RefreshDailyData();
   // The midnight rollover: the level rises only when the third chest was claimed.
   void UpdateDailyTime();
+  // The rollover when the stored reset time has passed; true when it ran. Every screen that reads the day's
+  // chests, food or song asks first, so the day turns over once, before anyone reads yesterday's state.
+  bool RollDailyOver();
   LocalDateTime GetNextDailyTime() const;
   // Sets the state of the first unclaimed chest with that index; saves in every case.
   void UpdateDailyData(int lockIndex, int lockState);
+  // Claims a reached chest and credits its gold in one save, so a chest is never claimed without its gold;
+  // returns the gold credited (0 when the chest was not reached).
+  int ClaimDailyGold(int lockIndex, int gold);
   // The chest at list position 0..2; a locked chest of that index (logged) outside the list.
   DailyChestData GetDailyDataByIndex(int index) const;
   int DailyPointState() const;

@@ -10,6 +10,7 @@ namespace pawbeat {
 namespace {
 
 constexpr int kMaxDailyIndex = 7;
+constexpr int kReached = 1;
 constexpr int kClaimed = 2;
 
 }  // namespace
@@ -66,6 +67,12 @@ void UserDataCtrl::UpdateDailyTime() {
   WriteData();
 }
 
+bool UserDataCtrl::RollDailyOver() {
+  if (ProgressClock::NowLocal() - GetNextDailyTime() < 0) return false;
+  UpdateDailyTime();
+  return true;
+}
+
 LocalDateTime UserDataCtrl::GetNextDailyTime() const { return ProgressClock::ToLocal(_data.nextDailyTime); }
 
 void UserDataCtrl::UpdateDailyData(int lockIndex, int lockState) {
@@ -76,6 +83,18 @@ void UserDataCtrl::UpdateDailyData(int lockIndex, int lockState) {
     }
   }
   WriteData();
+}
+
+int UserDataCtrl::ClaimDailyGold(int lockIndex, int gold) {
+  for (DailyChestData& chest : _data.dailyList) {
+    if (chest.lvIndex != lockIndex || chest.lockState == kClaimed) continue;
+    if (chest.lockState != kReached) return 0;
+    chest.lockState = kClaimed;
+    _data.goldCost = AddClamped(_data.goldCost, gold);
+    WriteData();
+    return gold;
+  }
+  return 0;
 }
 
 DailyChestData UserDataCtrl::GetDailyDataByIndex(int index) const {

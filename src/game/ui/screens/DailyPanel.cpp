@@ -162,7 +162,6 @@ void DailyPanel::OnUpdate() {
 }
 
 void DailyPanel::RefreshDailyTime() {
-  UserDataCtrl* user = UserDataCtrl::Instance();
   const LocalDateTime now = ProgressClock::NowLocal();
   const int64_t remaining = nextDateTime - now;
   if (remaining >= 0) {
@@ -170,18 +169,17 @@ void DailyPanel::RefreshDailyTime() {
     return;
   }
   if (EndTime) EndTime->SetText("Ends in 00:00:00");
-  // The song list keeps its own copy of the reset time: when it has rolled the day over already, the stored time
-  // lies ahead and this screen only catches up, so the day's food and song are cleared once.
-  const LocalDateTime stored = user->GetNextDailyTime();
-  if (stored - now < 0) user->UpdateDailyTime();
-  nextDateTime = user->GetNextDailyTime();
-  RefreshPanel();
+  RefreshPanel();  // it rolls the day over unless another screen did already
 }
 
 void DailyPanel::RefreshPanel() {
   UserDataCtrl* user = UserDataCtrl::Instance();
   PlayerManager* ball = PlayerManager::Instance();
   StopTweens();
+  // A new day turns over before its food and chests are read: yesterday's claimed chests must still count for
+  // the level, and yesterday's food must not open today's chests.
+  user->RollDailyOver();
+  nextDateTime = user->GetNextDailyTime();
 
   // 1. The normal view, without the claim button until the bar has filled.
   GameCommons::SetCameraState(6);
@@ -208,7 +206,6 @@ void DailyPanel::RefreshPanel() {
   // 4.
   user->UpdateOpenDailyTime();
   TrackEventManager::Instance()->Track("enter_daily_challenge");
-  user->RefreshDailyState();
 
   // 5, 6. The day's song is drawn once, on the first opening after a rollover.
   dailySongId = user->DailySongID();
@@ -231,16 +228,11 @@ void DailyPanel::RefreshPanel() {
   const int s0 = user->GetDailyDataByIndex(0).lockState;
   const int s1 = user->GetDailyDataByIndex(1).lockState;
   int gold = 0;
-  if (s0 == 1) {
-    gold += row ? row->num1 : 0;
-    user->UpdateDailyData(0, 2);
-  }
-  if (s1 == 1) {
-    gold += row ? row->num2 : 0;
-    user->UpdateDailyData(1, 2);
-  }
-  // A payout still on its way (the screen refreshed before the coins flew) is not lost: it flies with this one.
+  if (s0 == 1) gold += user->ClaimDailyGold(0, row ? row->num1 : 0);
+  if (s1 == 1) gold += user->ClaimDailyGold(1, row ? row->num2 : 0);
+  // Coins still waiting from a refresh before this one fly with these.
   pendingGold += gold;
+  ShowGold();
   SetFoodArr();
 
   // 10.
@@ -278,14 +270,25 @@ void DailyPanel::OnPayoutTimer() {
   const int gold = pendingGold;
   pendingGold = 0;
   if (gold <= 0) return;
+  flyingGold += gold;
   AudioManager::Instance()->PlayOneShot("coin");
+  FlyCoins(gold, false);
+}
+
+void DailyPanel::FlyCoins(int gold, bool lastChest) {
   const glm::vec3 to = GoldNum ? GoldNum->GetTransform()->Position() : glm::vec3(0.0f);
   std::weak_ptr<bool> alive = alive_;
   EffectManager::Instance()->PlayDiamondEffect(
       panelObj ? panelObj->GetTransform() : nullptr, to, kFlyCoins,
-      [this, alive, gold] {
-        UserDataCtrl::Instance()->UpdateGold(gold);
-        if (!alive.expired()) ShowGold();
+      [this, alive, gold, lastChest] {
+        // The gold is in the record already: the coins only bring the counter up to it.
+        if (!alive.expired()) {
+          flyingGold -= gold;
+          ShowGold();
+        }
+        if (!lastChest) return;
+        MessageManager::BroadMessageIfHeard(MessageNames::OnHandleGoldMessage);
+        if (!alive.expired()) UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
       },
       PoolType::UIDiamond);
 }
@@ -343,7 +346,7 @@ void DailyPanel::DestroyBowl() {
 }
 
 void DailyPanel::ShowGold() {
-  if (GoldNum) GoldNum->SetText(std::to_string(UserDataCtrl::Instance()->GoldNum()));
+  if (GoldNum) GoldNum->SetText(std::to_string(UserDataCtrl::Instance()->GoldNum() - pendingGold - flyingGold));
 }
 
 void DailyPanel::OnHandleGoldMsg() { ShowGold(); }
@@ -384,25 +387,21 @@ void DailyPanel::OnHandleClaimBtn() {
     return;
   }
   // Second press: take it.
-  user->UpdateDailyData(2, 2);
+  int paid = 0;
+  if (ball) {
+    user->UpdateDailyData(2, 2);
+    user->UpdatePlayerID(row->num3);
+  } else {
+    paid = user->ClaimDailyGold(2, row->num3);
+    flyingGold += paid;
+  }
   MessageManager::BroadMessageIfHeard(MessageNames::RefreshDailyBtn);
   MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRefreshRedPoint);  // the day is done: the daily dots go out
   if (ball) {
-    user->UpdatePlayerID(row->num3);
     UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
     return;
   }
-  const int gold = row->num3;
-  const glm::vec3 to = GoldNum ? GoldNum->GetTransform()->Position() : glm::vec3(0.0f);
-  std::weak_ptr<bool> alive = alive_;
-  EffectManager::Instance()->PlayDiamondEffect(
-      panelObj ? panelObj->GetTransform() : nullptr, to, kFlyCoins,
-      [alive, gold] {
-        UserDataCtrl::Instance()->UpdateGold(gold);
-        MessageManager::BroadMessageIfHeard(MessageNames::OnHandleGoldMessage);
-        if (!alive.expired()) UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
-      },
-      PoolType::UIDiamond);
+  FlyCoins(paid, true);
 }
 
 void DailyPanel::OnHandlePlayBtn() {

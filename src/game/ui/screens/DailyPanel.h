@@ -101,8 +101,10 @@ class DailyPanel : public BasePanel {
   engine::Text* GoldNum = nullptr;
   engine::Text* Count = nullptr;
 
-  // Gold of the first two chests taken but not yet flown to the counter.
+  // Gold already credited with its chest whose coins wait to leave (pendingGold) or are in the air (flyingGold):
+  // the counter leaves both out until the coins land, and a killed app loses none of it.
   int pendingGold = 0;
+  int flyingGold = 0;
 
  private:
   // Whether the bowl still exists; forgets it when it went with its cat.
@@ -112,6 +114,8 @@ class DailyPanel : public BasePanel {
   void PopBubble(const std::string& text, float seconds);
   void OnFillDone();
   void OnPayoutTimer();
+  // 8 coins from the screen to the gold counter; the last chest's close the screen when they land.
+  void FlyCoins(int gold, bool lastChest);
   void OnLoadFail();
   void StopTweens();
   void Unlisten();

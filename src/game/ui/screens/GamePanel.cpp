@@ -786,6 +786,7 @@ void GamePanel::OnHandleUpdatePlayerID(int /*playerID*/) {
 void GamePanel::OnHandleGoldMessage() { ShowGold(); }
 
 void GamePanel::OnHandleRefreshRedPoint() {
+  UserDataCtrl::Instance()->RollDailyOver();  // yesterday's finished challenge must not keep today's dot off
   SetActive(shopPoint, RedDots::Store());
   SetActive(signPoint, RedDots::Sign());
   SetActive(dailyPoint, RedDots::Daily());

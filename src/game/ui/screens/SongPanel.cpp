@@ -235,6 +235,9 @@ void SongPanel::RefreshPanel() {
     updating_ = true;
     FrameUpdateManager::RegisterUpdate(FrameUpdateManager::Callback::Bind<&SongPanel::OnUpdaten>(this));
   }
+  // A new day turns over before the daily button and dots read it.
+  UserDataCtrl::Instance()->RollDailyOver();
+  nextDateTime = UserDataCtrl::Instance()->GetNextDailyTime();
   TrackEventManager::Instance()->Track("enter_songpage");
   OnHandleGoldMessage();
   for (auto* list : {&allItemList, &hotItemList, &popItemList, &pianoItemList}) {
@@ -307,19 +310,12 @@ void SongPanel::RefreshDailyTime() {
     return;
   }
   SetText(endTime, "00:00:00");
+  // The daily screen keeps its own copy of the reset time and may have rolled the day over already.
   UserDataCtrl* user = UserDataCtrl::Instance();
-  // The daily screen keeps its own copy of the reset time and may have rolled the day over already: then the
-  // stored time lies ahead, and a second rollover would wipe the new day's food and song.
-  const LocalDateTime stored = user->GetNextDailyTime();
-  if (stored - ProgressClock::NowLocal() >= 0) {
-    nextDateTime = stored;
-    RefreshDailyBtn();
-    return;
-  }
-  user->UpdateDailyTime();
+  user->RollDailyOver();
   nextDateTime = user->GetNextDailyTime();
-  user->RefreshDailyData();
   RefreshDailyBtn();
+  OnHandleRefreshRedPoint();
 }
 
 void SongPanel::RefreshDailyBtn() {

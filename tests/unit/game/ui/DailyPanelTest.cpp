@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "game/config/DailyListManager.h"
 #include "game/config/SongListManager.h"
 #include "game/core/PanelLinks.h"
 #include "game/progress/ProgressClock.h"
@@ -78,7 +79,9 @@ TEST_F(DailyPanelTest, TheDaysFoodOpensAndPaysTheChests) {
     DailyPanel* view = Open();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(TextOf(PanelType::DailyPanel, "DailylogText"), c.bubble);
-    EXPECT_EQ(User()->GoldNum(), gold);  // the gold waits for the coins
+    // The chests are claimed and their gold credited in one save; only the counter waits for the coins.
+    EXPECT_EQ(User()->GoldNum(), gold + c.paid);
+    EXPECT_EQ(TextOf(PanelType::DailyPanel, "GoldNum"), std::to_string(gold));
     Settle();
     EXPECT_EQ(User()->GoldNum(), gold + c.paid);
     EXPECT_EQ(TextOf(PanelType::DailyPanel, "GoldNum"), std::to_string(gold + c.paid));
@@ -256,6 +259,54 @@ TEST_F(DailyPanelTest, WithTheSongListOpenTooTheDayRollsOverOnce) {
   EXPECT_EQ(SongListManager::Instance()->GetSongByID(User()->DailySongID())->difficult, "hard");
   EXPECT_EQ(ViewOf<SongPanel>(PanelType::SongPanel)->nextDateTime, LocalDateTime::FromCivil(2026, 12, 25));
   EXPECT_EQ(ViewOf<DailyPanel>(PanelType::DailyPanel)->nextDateTime, LocalDateTime::FromCivil(2026, 12, 25));
+}
+
+TEST_F(DailyPanelTest, ANewDaysFirstOpeningRollsTheDayOverBeforeReadingIt) {
+  // Yesterday's challenge done (chests 50 + 100 + 150 paid), and no screen open at midnight: whichever screen
+  // opens first today must raise the level and start the day empty, paying nothing again.
+  enum class Route { DailyButton, SongListByItself };
+  for (Route route : {Route::DailyButton, Route::SongListByItself}) {
+    SCOPED_TRACE(static_cast<int>(route));
+    ProgressClock::SetNowLocal(2026, 12, 23, 12, 0, 0);
+    User()->UpdateDailyTime();
+    const int level = User()->DailyIndex();
+    User()->UpdateCakeNum(20 - User()->CakeNum());
+    const int before = User()->GoldNum();
+    Open();
+    Settle();
+    ASSERT_TRUE(Press(PanelType::DailyPanel, "ClaimBtn"));
+    ASSERT_TRUE(Press(PanelType::DailyPanel, "ClaimBtn"));
+    Settle();
+    ASSERT_FALSE(Screens()->IsPanelShown(PanelType::DailyPanel));
+    const int gold = User()->GoldNum();
+    const DailyList* row = DailyListManager::Instance()->GetDailyListById(level);
+    ASSERT_EQ(gold, before + row->num1 + row->num2 + row->num3);
+
+    ProgressClock::SetNowLocal(2026, 12, 24, 9, 0, 0);
+    if (route == Route::DailyButton) {
+      Open();
+    } else {
+      User()->UpdateSignTime();  // signed in from the home screen already: the automatic slot is the daily one
+      Screens()->OpenPanel(PanelType::SongPanel);
+    }
+    ASSERT_TRUE(Screens()->IsPanelShown(PanelType::DailyPanel));
+    Settle();
+    EXPECT_EQ(User()->GoldNum(), gold);
+    EXPECT_EQ(User()->DailyIndex(), level + 1);
+    EXPECT_EQ(States(), 0);
+    EXPECT_EQ(User()->CakeNum(), 0);
+    ASSERT_NE(SongListManager::Instance()->GetSongByID(User()->DailySongID()), nullptr);
+    EXPECT_EQ(SongListManager::Instance()->GetSongByID(User()->DailySongID())->difficult,
+              DailyPanel::DifficultyOfLevel(level + 1));
+    EXPECT_EQ(TextOf(PanelType::DailyPanel, "DailylogText"), "I'm so hungry");
+    EXPECT_TRUE(Active(PanelType::DailyPanel, "PlayBtn"));
+    EXPECT_TRUE(Active(PanelType::DailyPanel, "RedPoint"));
+    if (route == Route::SongListByItself) {
+      EXPECT_TRUE(Active(PanelType::SongPanel, "DailyPoint"));
+    }
+    Screens()->ClosePanel(PanelType::DailyPanel);
+    Screens()->ClosePanel(PanelType::SongPanel);
+  }
 }
 
 TEST_F(DailyPanelTest, PlayStartsTheEndlessDailyRunOfTheDaysSong) {

@@ -295,6 +295,20 @@ TEST_F(SongPanelTest, TheCountdownRollsTheDayOverOnceEvenWhenTheDailyScreenDidIt
   EXPECT_EQ(view->endTime->GetText(), "23:59:55");
 }
 
+TEST_F(SongPanelTest, MidnightOnTheOpenListLightsTheDailyDotWithTheHungryBadge) {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  user->UpdateDailyTime();
+  for (int i = 0; i < 3; ++i) user->UpdateDailyData(i, 2);  // today's challenge done
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(Shown(view->dailyPoint));
+  ASSERT_FALSE(view->hungry->ActiveSelf());
+  ProgressClock::SetNowLocal(2026, 3, 11, 0, 0, 1);
+  Step();
+  EXPECT_TRUE(view->hungry->ActiveSelf());
+  EXPECT_TRUE(Shown(view->dailyPoint));
+}
+
 TEST_F(SongPanelTest, SignInGoldIsCreditedOnceByTheListWhenItIsShown) {
   UserDataCtrl* user = UserDataCtrl::Instance();
   SongPanel* view = OpenList();
