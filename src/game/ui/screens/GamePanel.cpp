@@ -69,6 +69,11 @@ std::string SongParams() {
   return "songname=" + PlayerManager::Instance()->PlayingSongName + "&enter_type=" + GamePanel::EnterType;
 }
 
+// Lock types of the ball table, as their parts add up.
+constexpr int kFreeLock = 0;
+constexpr int kGoldLock = 1;
+constexpr int kVideoLock = 2;
+constexpr int kGoldOrVideoLock = 3;
 constexpr float kCarouselFirstX = 44.0f;  // the first ball's centre; the third sits in the middle of the screen
 
 }  // namespace
@@ -485,34 +490,24 @@ void GamePanel::OnHandleItemClick(int id) {
     SetActive(useBtn, true);
     SetActive(useGoldBtn, false);
     SetActive(useADBtn, false);
-  } else if (const PlayerInfo* info = PlayerInfoManager::Instance()->FindPlayer(id)) {
-    SetActive(useBtn, false);
-    const std::string& lock = info->lockType;
+  } else if (PlayerInfoManager::Instance()->FindPlayer(id)) {
+    // The lock type as the store reads it: the parts add up, so "1_1" is 2 (videos) and "1_2" is 3 (gold or
+    // videos). A type that sells nothing shows no buttons rather than the previous ball's.
+    const int lock = PlayerInfoManager::Instance()->GetLockTypeById(id);
     auto place = [](engine::Button* button, float x, float y) {
       if (button) button->GetTransform()->SetLocalPosition({x, y, 0.0f});
     };
     auto price = [&] { SetText(costText, "X" + std::to_string(PlayerInfoManager::Instance()->GetCostByID(id))); };
-    if (lock == "1") {
-      SetActive(useGoldBtn, true);
-      place(useGoldBtn, 0.0f, -upValue);
-      price();
-      SetActive(useADBtn, false);
-    } else if (lock == "2") {
-      SetActive(useGoldBtn, false);
-      SetActive(useADBtn, true);
-      place(useADBtn, 0.0f, -upValue);
-    } else if (lock == "1_2") {
-      SetActive(useGoldBtn, true);
-      SetActive(useADBtn, true);
-      place(useGoldBtn, -leftValue, -upValue);
-      place(useADBtn, leftValue, -upValue);
-      price();
-    } else if (lock == "0") {
-      SetActive(useBtn, true);
-      SetActive(useGoldBtn, false);
-      SetActive(useADBtn, false);
-    }
-    if (lock == "2" || lock == "1_2") {
+    const bool gold = lock == kGoldLock || lock == kGoldOrVideoLock;
+    const bool video = lock == kVideoLock || lock == kGoldOrVideoLock;
+    SetActive(useBtn, lock == kFreeLock);
+    SetActive(useGoldBtn, gold);
+    SetActive(useADBtn, video);
+    if (gold) price();
+    const float side = gold && video ? leftValue : 0.0f;
+    place(useGoldBtn, -side, -upValue);
+    place(useADBtn, side, -upValue);
+    if (video) {
       const int need = VideosNeeded(id);
       SetActive(adTimesText, need >= 2);
       if (need >= 2) SetText(adTimesText, std::to_string(user->GetUnlockPlayerTimes(id)) + "/" + std::to_string(need));
@@ -532,6 +527,11 @@ void GamePanel::OnHandleUseBtn() {
 
 void GamePanel::OnHandleUseGoldBtn() {
   UserDataCtrl* user = UserDataCtrl::Instance();
+  const int lock = PlayerInfoManager::Instance()->GetLockTypeById(selectId);
+  if (lock != kGoldLock && lock != kGoldOrVideoLock) {
+    engine::Log::Error("GamePanel: ball " + std::to_string(selectId) + " is not sold for gold");
+    return;
+  }
   const int price = PlayerInfoManager::Instance()->GetCostByID(selectId);
   if (price < 0) {
     engine::Log::Error("GamePanel: ball " + std::to_string(selectId) + " has no gold price");

@@ -17,9 +17,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/config/PlayerInfoManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/progress/UserDataCtrl.h"
@@ -237,6 +239,88 @@ TEST_F(GamePanelTest, BuyingABallWithGoldNeedsTheWholePrice) {
   EXPECT_EQ(user->PlayerID(), kBall);
   EXPECT_TRUE(view->usedBtn->ActiveSelf());
   EXPECT_FALSE(view->useGoldBtn->GetGameObject()->ActiveSelf());
+}
+
+// Gives one ball of the loaded table another lock type and cost, as a table row would.
+void Relock(int id, const std::string& lockType, const std::string& cost) {
+  PlayerInfoManager* balls = PlayerInfoManager::Instance();
+  CsvTable<PlayerInfo> table;
+  for (PlayerInfo info : balls->playerDic.Values()) {
+    if (info.id == id) {
+      info.lockType = lockType;
+      info.cost = cost;
+    }
+    table.Add(info.id, info);
+  }
+  balls->playerDic = table;
+  balls->ReadData = table.Values();
+}
+
+TEST_F(GamePanelTest, TheCarouselsButtonsFollowEveryLockTypeAsTheStoreReadsIt) {
+  GamePanel* view = View();
+  LogEventManager::Instance()->UserStateInfo = 2;  // the group that watches the table's count of videos
+  Relock(5, "1_2", "800_3");  // the shipped table has no "1_2" ball
+  struct Case {
+    int ball;
+    const char* lockType;
+    bool use, gold, video;
+    float goldX, videoX;
+    const char* cost;
+    const char* counter;  // "" when hidden
+  } cases[] = {
+      {1, "1", false, true, false, 0.0f, 0.0f, "X300", ""},
+      {2, "2", false, false, true, 0.0f, 0.0f, nullptr, "0/3"},
+      {13, "1_1", false, false, true, 0.0f, 0.0f, nullptr, "0/2"},
+      {5, "1_2", false, true, true, -150.0f, 150.0f, "X800", "0/3"},
+      {16, "0", true, false, false, 0.0f, 0.0f, nullptr, ""},
+      {3, "4", false, false, false, 0.0f, 0.0f, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lockType);
+    ASSERT_EQ(PlayerInfoManager::Instance()->FindPlayer(c.ball)->lockType, c.lockType);
+    view->OnHandleItemClick(12);  // a gold ball first: its buttons must not stay
+    ASSERT_EQ(view->costText->GetText(), "X2000");
+    view->OnHandleItemClick(c.ball);
+    EXPECT_EQ(view->useBtn->GetGameObject()->ActiveSelf(), c.use);
+    EXPECT_EQ(view->useGoldBtn->GetGameObject()->ActiveSelf(), c.gold);
+    EXPECT_EQ(view->useADBtn->GetGameObject()->ActiveSelf(), c.video);
+    if (c.gold) {
+      EXPECT_EQ(view->useGoldBtn->GetTransform()->LocalPosition(), glm::vec3(c.goldX, -140.0f, 0.0f));
+      EXPECT_EQ(view->costText->GetText(), c.cost);
+    }
+    if (c.video) {
+      EXPECT_EQ(view->useADBtn->GetTransform()->LocalPosition(), glm::vec3(c.videoX, -140.0f, 0.0f));
+      EXPECT_EQ(view->adTimesText->GetGameObject()->ActiveSelf() ? view->adTimesText->GetText() : "", c.counter);
+    }
+  }
+  // Ball 13 is sold for its two videos, never for the gold its cost begins with.
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  user->UpdateGold(5000);
+  view->OnHandleItemClick(13);
+  view->OnHandleUseGoldBtn();
+  EXPECT_FALSE(user->GainedPlayer(13));
+  EXPECT_EQ(user->GoldNum(), 5000);
+  EXPECT_EQ(log.Errors().back(), "GamePanel: ball 13 is not sold for gold");
+}
+
+TEST_F(GamePanelTest, EachResetCentresOnTheNextVideoBall) {
+  GamePanel* view = View();
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  // Video balls "2" in table order: 2, 6, 10 ...; ball 3 before them is hidden, so ball 6 is the fifth shown.
+  struct Case {
+    std::vector<int> owned;
+    int centred;
+    float contentX;
+  } cases[] = {{{}, 2, 0.0f}, {{2}, 6, -158.0f * 2}, {{2, 6}, 10, -158.0f * 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.centred);
+    for (int id : c.owned) user->UpdatePlayerID(id);
+    user->UpdatePlayerID(8);
+    view->CenterItem();
+    EXPECT_EQ(view->selectId, c.centred);
+    EXPECT_FLOAT_EQ(view->contentTrans->AnchoredPosition().x, c.contentX);
+    EXPECT_TRUE(view->useADBtn->GetGameObject()->ActiveSelf());
+  }
 }
 
 TEST_F(GamePanelTest, LevelBarShowsTheLevelsOfTheCurrentFive) {
