@@ -9,7 +9,6 @@
 namespace songcomposer {
 namespace {
 
-constexpr int kLeadChannel = 0;
 
 ChannelSetup Setup(int channel, const InstrumentSpec& part) {
   return {channel, 0, part.program, part.volume, part.pan, part.reverb, part.chorus};

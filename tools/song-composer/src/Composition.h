@@ -10,6 +10,7 @@
 namespace songcomposer {
 
 constexpr int kDrumChannel = 9;
+constexpr int kLeadChannel = 0;  // the part the tiles follow
 
 struct NoteEvent {
   double beat = 0;
@@ -72,7 +73,7 @@ struct Composition {
   std::vector<SectionSpan> sections;
   double finalBeat = 0;              // the closing chord: the song's last tile
   double tailSeconds = 1.5;          // ring-out after the closing chord
-  bool peakLevel = false;            // level by the peak (short sounds) instead of the loudness (songs)
+  bool shortSound = false;           // a sound effect: levelled by its loudest moment, played without chorus
   double LengthSeconds() const { return grid.Seconds(finalBeat) + tailSeconds; }
 };
 

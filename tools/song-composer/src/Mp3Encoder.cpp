@@ -28,6 +28,9 @@ Mp3Result EncodeMp3(const std::vector<int16_t>& pcm, int sampleRate) {
   lame_set_VBR(lame.get(), vbr_off);
   lame_set_brate(lame.get(), 160);
   lame_set_quality(lame.get(), 5);
+  // The encoder's output decodes 0.45 dB under its input (a 1 kHz sine at -20.00 dBFS comes back at -20.44, the
+  // same on every song); make that up so the shipped file measures what was mastered.
+  lame_set_scale(lame.get(), 1.0532f);
   lame_set_bWriteVbrTag(lame.get(), 1);
   lame_set_write_id3tag_automatic(lame.get(), 0);
   if (lame_init_params(lame.get()) < 0) {

@@ -74,6 +74,28 @@ bool WriteAll(const std::vector<PendingFile>& files, std::string& error) {
   return true;
 }
 
+// Where the player lands or passes a point: every tile opening and every slide point, after the first tile.
+std::vector<double> ChartedTimes(const std::vector<BeatRow>& rows) {
+  std::vector<double> times;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const std::string& t = rows[i].type;
+    if (t != "d2" && t != "e2" && t != "d3") times.push_back(HeardTime(rows[i]));
+  }
+  return times;
+}
+
+// The figures a listening check starts from, as a small JSON object.
+std::string ReportJson(const SongBuildResult& r) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "{\"lengthSeconds\": %.2f, \"leadGainDb\": %.2f, \"maxDuckDb\": %.2f, \"chartedMoments\": %d, "
+                "\"medianLeadMarginDb\": %.2f, \"minLeadMarginDb\": %.2f, \"leadOnTopShare\": %.4f, "
+                "\"masterGainDb\": %.2f}\n",
+                r.lengthSeconds, r.mix.leadGainDb, r.mix.maxDuckDb, r.mix.moments, r.mix.medianMarginDb,
+                r.mix.minMarginDb, r.mix.shareOnTop, r.mastering.gainDb);
+  return text;
+}
+
 SongBuildResult Fail(const SongBuildOptions& options, const std::string& error) {
   SongBuildResult result;
   result.error = options.scorePath + ": " + error;
@@ -105,8 +127,10 @@ SongBuildResult BuildSong(const SongBuildOptions& options) {
   std::vector<PendingFile> files;
   if (!options.mapPath.empty()) files.push_back({options.mapPath, BeatMapCsv(result.rows)});
   if (!options.mp3Path.empty() || !options.wavPath.empty()) {
-    RenderResult audio = RenderComposition(composition, options.soundFont);
+    RenderResult audio = RenderComposition(composition, options.soundFont, ChartedTimes(result.rows));
     if (!audio.ok) return Fail(options, audio.error);
+    result.mix = audio.mix;
+    result.mastering = audio.mastering;
     if (!options.mp3Path.empty()) {
       Mp3Result mp3 = EncodeMp3(audio.pcm, kSampleRate);
       if (!mp3.ok) return Fail(options, mp3.error);
@@ -114,6 +138,7 @@ SongBuildResult BuildSong(const SongBuildOptions& options) {
     }
     if (!options.wavPath.empty()) files.push_back({options.wavPath, WavBytes(audio.pcm)});
   }
+  if (!options.reportPath.empty()) files.push_back({options.reportPath, ReportJson(result)});
   if (!WriteAll(files, error)) return Fail(options, error);
   result.ok = true;
   return result;
@@ -135,12 +160,13 @@ int RunComposerCommand(int argc, const char* const* argv) {
     } else if (arg == "--mp3") ok = value(options.mp3Path);
     else if (arg == "--map") ok = value(options.mapPath);
     else if (arg == "--wav") ok = value(options.wavPath);
+    else if (arg == "--report") ok = value(options.reportPath);
     else if (arg == "--soundfont") ok = value(options.soundFont);
     else if (!arg.empty() && arg[0] != '-' && options.scorePath.empty()) options.scorePath = arg;
     else ok = false;
     if (!ok) {
       engine::Log::Error("song-composer: usage: pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] "
-                         "[--soundfont FILE] (bad argument \"" + arg + "\")");
+                         "[--report FILE] [--soundfont FILE] (bad argument \"" + arg + "\")");
       return 2;
     }
   }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "BeatMap.h"
+#include "ChartMix.h"
+#include "Mastering.h"
 #include "SongScore.h"
 
 namespace songcomposer {
@@ -17,6 +19,7 @@ struct SongBuildOptions {
   std::string mp3Path;     // empty: no audio
   std::string mapPath;     // empty: no beat map
   std::string wavPath;     // optional uncompressed copy for listening checks
+  std::string reportPath;  // optional JSON of the mix and mastering figures
   std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 };
 
@@ -25,12 +28,15 @@ struct SongBuildResult {
   std::string error;             // one line: what went wrong
   std::vector<BeatRow> rows;
   double lengthSeconds = 0;
+  MixReport mix;
+  MasteringReport mastering;
 };
 
 // Logs one error line through engine::Log on failure.
 SongBuildResult BuildSong(const SongBuildOptions& options);
 
-// The command line: `pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--soundfont FILE]`, or
+// The command line: `pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--report FILE]
+// [--soundfont FILE]`, or
 // `pawbeat-song-composer --effect SOUND --mp3 FILE` for a sound effect.
 // Returns the process exit code.
 int RunComposerCommand(int argc, const char* const* argv);

@@ -19,7 +19,7 @@ std::optional<Composition> ParseSoundEffect(const std::string& jsonText, std::st
   }
   Composition c;
   c.grid = TimeGrid(60.0, 0.0);  // one beat per second: note times are seconds
-  c.peakLevel = true;
+  c.shortSound = true;
   auto tail = root.find("tail");
   c.tailSeconds = tail != root.end() && tail->is_number() ? std::clamp(tail->get<double>(), 0.05, 3.0) : 0.3;
   std::map<int, int> channelOfProgram;

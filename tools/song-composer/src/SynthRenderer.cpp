@@ -6,10 +6,15 @@
 #include <cmath>
 #include <memory>
 
+#include "ChartMix.h"
+#include "Mastering.h"
+
 namespace songcomposer {
 namespace {
 
 constexpr int kBlock = 64;  // FluidSynth's internal block: events take effect on its boundaries
+constexpr int kGroups = 16;  // one dry output per MIDI channel
+constexpr int kChunk = 4096;  // frames rendered per call
 
 struct MidiEvent {
   int64_t frame;
@@ -53,16 +58,20 @@ std::vector<MidiEvent> Schedule(const Composition& c) {
 
 }  // namespace
 
-RenderResult RenderComposition(const Composition& c, const std::string& soundFontPath) {
+RenderResult RenderComposition(const Composition& c, const std::string& soundFontPath,
+                               const std::vector<double>& chartedTimes) {
   RenderResult result;
   for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, Quiet, nullptr);
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
   fluid_settings_setnum(settings.get(), "synth.sample-rate", kSampleRate);
   fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
   fluid_settings_setint(settings.get(), "synth.polyphony", 256);
+  fluid_settings_setint(settings.get(), "synth.audio-channels", kGroups);
+  fluid_settings_setint(settings.get(), "synth.audio-groups", kGroups);
   fluid_settings_setnum(settings.get(), "synth.gain", 0.4);
   fluid_settings_setint(settings.get(), "synth.reverb.active", 1);
-  fluid_settings_setint(settings.get(), "synth.chorus.active", 1);
+  // Short sounds play without chorus: its two sides are nearly opposite in phase.
+  fluid_settings_setint(settings.get(), "synth.chorus.active", c.shortSound ? 0 : 1);
   std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
   if (!synth) {
     result.error = "FluidSynth could not start";
@@ -89,7 +98,49 @@ RenderResult RenderComposition(const Composition& c, const std::string& soundFon
   }
 
   const int64_t total = static_cast<int64_t>(std::ceil(c.LengthSeconds() * kSampleRate));
-  std::vector<float> left(static_cast<size_t>(total)), right(static_cast<size_t>(total));
+  Stems stems;
+  stems.lead.left.assign(static_cast<size_t>(total), 0.0f);
+  stems.lead.right.assign(static_cast<size_t>(total), 0.0f);
+  stems.band = stems.lead;
+  // Every MIDI channel renders dry into its own pair of buffers (one audio group each); reverb and chorus of all
+  // channels share one pair that goes to the band.
+  std::vector<int> others;
+  for (const ChannelSetup& ch : c.channels) {
+    if (ch.channel != kLeadChannel) others.push_back(ch.channel);
+  }
+  stems.others.assign(others.size(), StemMeter(kSampleRate));
+  std::vector<float> dry(static_cast<size_t>(kGroups * 2 * kChunk)), fx(static_cast<size_t>(2 * kChunk));
+  std::vector<float*> dryOut(kGroups * 2), fxOut(4);
+  std::vector<StemMeter*> meterOf(kGroups, nullptr);
+  meterOf[kLeadChannel] = &stems.leadMeter;
+  for (size_t i = 0; i < others.size(); ++i) meterOf[static_cast<size_t>(others[i])] = &stems.others[i];
+  auto render = [&](int64_t at, int count) {
+    std::fill(dry.begin(), dry.end(), 0.0f);
+    std::fill(fx.begin(), fx.end(), 0.0f);
+    for (int g = 0; g < kGroups * 2; ++g) dryOut[static_cast<size_t>(g)] = dry.data() + g * kChunk;
+    fxOut = {fx.data(), fx.data() + kChunk, fx.data(), fx.data() + kChunk};
+    fluid_synth_process(synth.get(), count, 4, fxOut.data(), kGroups * 2, dryOut.data());
+    float* leadL = stems.lead.left.data() + at;
+    float* leadR = stems.lead.right.data() + at;
+    float* bandL = stems.band.left.data() + at;
+    float* bandR = stems.band.right.data() + at;
+    for (int g = 0; g < kGroups; ++g) {
+      const float* l = dryOut[static_cast<size_t>(2 * g)];
+      const float* r = dryOut[static_cast<size_t>(2 * g + 1)];
+      if (!meterOf[static_cast<size_t>(g)]) continue;
+      meterOf[static_cast<size_t>(g)]->Add(l, r, count);
+      float* toL = g == kLeadChannel ? leadL : bandL;
+      float* toR = g == kLeadChannel ? leadR : bandR;
+      for (int i = 0; i < count; ++i) {
+        toL[i] += l[i];
+        toR[i] += r[i];
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      bandL[i] += fx[static_cast<size_t>(i)];
+      bandR[i] += fx[static_cast<size_t>(kChunk + i)];
+    }
+  };
   std::vector<MidiEvent> events = Schedule(c);
   size_t next = 0;
   int64_t frame = 0;
@@ -104,34 +155,34 @@ RenderResult RenderComposition(const Composition& c, const std::string& soundFon
     }
     int64_t until = next < events.size() ? std::min(total, events[next].frame) : total;
     until = std::max(until, frame + kBlock);
-    until = std::min(until, total);
-    auto count = static_cast<int>(until - frame);
-    fluid_synth_write_float(synth.get(), count, left.data() + frame, 0, 1, right.data() + frame, 0, 1);
+    until = std::min({until, total, frame + kChunk});
+    render(frame, static_cast<int>(until - frame));
     frame = until;
   }
 
-  // Level: bring the mix to a common loudness, round off the few peaks above it with a soft knee, and fade the
-  // last 0.4 s so the ring-out ends in silence.
-  double energy = 0;
-  for (int64_t i = 0; i < total; ++i) energy += left[i] * left[i] + right[i] * right[i];
-  const double rms = std::sqrt(energy / (2.0 * static_cast<double>(std::max<int64_t>(1, total)))) + 1e-9;
-  float peak = 1e-6f;
-  for (int64_t i = 0; i < total; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-  const float gain = c.peakLevel ? 0.7f / peak : static_cast<float>(0.15 / rms);
-  auto limit = [](float v) {
-    constexpr float kKnee = 0.6f, kRoom = 0.35f;
-    float a = std::fabs(v);
-    if (a <= kKnee) return v;
-    float shaped = kKnee + kRoom * std::tanh((a - kKnee) / kRoom);
-    return v < 0 ? -shaped : shaped;
-  };
-  const int64_t fade = std::min<int64_t>(total, kSampleRate * 2 / 5);
+  StereoBuffer mix;
+  result.mix = MixForChart(stems, chartedTimes, kSampleRate, mix);
+  stems = Stems();  // the stems are no longer needed: free them before mastering copies the mix
+
+  // A sound effect is one mono voice on both sides: nothing of it can cancel on a mono phone speaker.
+  if (c.shortSound) {
+    for (size_t i = 0; i < mix.Frames(); ++i) mix.left[i] = mix.right[i] = 0.5f * (mix.left[i] + mix.right[i]);
+  }
+  // Fade the ring-out (at most its last 0.4 s) so it ends in silence, then master to the loudness target under
+  // the peak ceiling.
+  const auto fade = static_cast<size_t>(std::min<int64_t>(
+      total, static_cast<int64_t>(std::min(0.4, c.tailSeconds) * kSampleRate)));
+  for (size_t i = mix.Frames() - fade; i < mix.Frames(); ++i) {
+    float g = static_cast<float>(mix.Frames() - i) / static_cast<float>(fade);
+    mix.left[i] *= g;
+    mix.right[i] *= g;
+  }
+  result.mastering = Master(mix, kSampleRate, c.shortSound);
   result.pcm.resize(static_cast<size_t>(total) * 2);
-  for (int64_t i = 0; i < total; ++i) {
-    float g = gain;
-    if (i >= total - fade) g *= static_cast<float>(total - i) / static_cast<float>(fade);
-    result.pcm[2 * i] = static_cast<int16_t>(std::lrint(limit(left[i] * g) * 32767.0f));
-    result.pcm[2 * i + 1] = static_cast<int16_t>(std::lrint(limit(right[i] * g) * 32767.0f));
+  auto sample = [](float v) { return static_cast<int16_t>(std::lrint(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+  for (size_t i = 0; i < mix.Frames(); ++i) {
+    result.pcm[2 * i] = sample(mix.left[i]);
+    result.pcm[2 * i + 1] = sample(mix.right[i]);
   }
   result.ok = true;
   return result;

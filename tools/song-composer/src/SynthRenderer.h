@@ -1,13 +1,15 @@
 #pragma once
 // Renders a composition to 44.1 kHz stereo PCM with FluidSynth and a General MIDI sound font, offline: no audio
 // driver, one thread, events applied on FluidSynth's 64-frame block boundaries, so the same composition gives the
-// same samples. The mix is normalised to a fixed peak and faded out over its last moments.
+// same samples. The channels are rendered as stems, mixed for the chart (ChartMix.h), mastered (Mastering.h) and faded out over its last moments.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "ChartMix.h"
 #include "Composition.h"
+#include "Mastering.h"
 
 namespace songcomposer {
 
@@ -17,8 +19,12 @@ struct RenderResult {
   bool ok = false;
   std::string error;
   std::vector<int16_t> pcm;  // interleaved left/right
+  MixReport mix;
+  MasteringReport mastering;
 };
 
-RenderResult RenderComposition(const Composition& composition, const std::string& soundFontPath);
+// `chartedTimes`: heard times of the tiles and slide points, where the lead must be on top (ChartMix.h).
+RenderResult RenderComposition(const Composition& composition, const std::string& soundFontPath,
+                               const std::vector<double>& chartedTimes = {});
 
 }  // namespace songcomposer

@@ -57,8 +57,15 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
     EXPECT_LE(audio.Seconds(), 150.0);
     double onsetError = songtest::MeanOnsetError(songtest::ComputeOnsets(audio), songtest::HeardTimes(rows));
     EXPECT_LT(onsetError, 0.015);
+    // Mastered: every song equally loud, and no inter-sample peak near full scale after decoding.
+    auto loudness = songcomposer::MeasureLoudness(audio.stereo, audio.sampleRate,
+                                                  songcomposer::kIntegrated | songcomposer::kRange |
+                                                      songcomposer::kTruePeak);
+    EXPECT_NEAR(loudness.integrated, -15.0, 1.0);
+    EXPECT_LE(loudness.truePeak, -1.0);
     std::cout << "song " << id << ": " << audio.Seconds() << " s, " << rows.size() << " rows, mean onset error "
-              << onsetError * 1000.0 << " ms, left/right correlation " << audio.sideCorrelation << "\n";
+              << onsetError * 1000.0 << " ms, left/right correlation " << audio.sideCorrelation << ", "
+              << loudness.integrated << " LUFS, " << loudness.truePeak << " dBTP, LRA " << loudness.range << " LU\n";
   }
 }
 
@@ -66,7 +73,8 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
 
 namespace {
 
-// Every sound effect the build packaged under Audio/ decodes to a short, clearly audible sound.
+// Every sound effect the build packaged under Audio/ decodes to a short sound as loud as the songs around it
+// (by its loudest 400 ms), under the same peak ceiling, and still there when a phone speaker sums it to mono.
 TEST(ShippedSongsTest, EverySoundEffectDecodesAndIsAudible) {
   int count = 0;
   for (const auto& entry : fs::directory_iterator(fs::path(SONG_COMPOSER_SCORES_DIR).parent_path() / "sounds")) {
@@ -77,9 +85,17 @@ TEST(ShippedSongsTest, EverySoundEffectDecodesAndIsAudible) {
     ASSERT_TRUE(audio.ok);
     EXPECT_GT(audio.Seconds(), 0.1);
     EXPECT_LT(audio.Seconds(), 3.0);
-    float peak = 0;
-    for (float v : audio.mono) peak = std::max(peak, std::fabs(v));
-    EXPECT_GT(peak, 0.3f);
+    using namespace songcomposer;
+    LoudnessFigures stereo = MeasureLoudness(audio.stereo, audio.sampleRate, kMomentary | kTruePeak);
+    StereoBuffer mono{audio.mono, audio.mono};  // both speakers play (L+R)/2
+    LoudnessFigures summed = MeasureLoudness(mono, audio.sampleRate, kMomentary);
+    EXPECT_NEAR(stereo.maxMomentary, -15.0, 1.0);
+    EXPECT_LE(stereo.truePeak, -1.0);
+    EXPECT_GT(audio.sideCorrelation, 0.5);
+    EXPECT_GT(summed.maxMomentary, stereo.maxMomentary - 3.0);  // mono loses at most half of the power
+    std::cout << "sound " << name << ": " << stereo.maxMomentary << " LUFS (loudest 400 ms), mono "
+              << summed.maxMomentary << ", " << stereo.truePeak << " dBTP, correlation " << audio.sideCorrelation
+              << "\n";
     ++count;
   }
   EXPECT_GE(count, 8);

@@ -42,6 +42,8 @@ DecodedAudio DecodeMp3(const std::string& path) {
     auto* s = reinterpret_cast<const int16_t*>(buffer.data());
     for (size_t i = 0; i + 1 < done / 2; i += 2) {
       audio.mono.push_back((s[i] + s[i + 1]) / 65536.0f);
+      audio.stereo.left.push_back(s[i] / 32768.0f);
+      audio.stereo.right.push_back(s[i + 1] / 32768.0f);
       ll += double(s[i]) * s[i];
       rr += double(s[i + 1]) * s[i + 1];
       lr += double(s[i]) * s[i + 1];

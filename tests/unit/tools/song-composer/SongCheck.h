@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BeatMap.h"
+#include "Loudness.h"
 
 namespace songtest {
 
@@ -13,6 +14,7 @@ struct DecodedAudio {
   bool ok = false;
   int sampleRate = 0;
   std::vector<float> mono;
+  songcomposer::StereoBuffer stereo;
   double sideCorrelation = 0;  // of left and right: near -1 would cancel on a mono speaker
   double Seconds() const { return sampleRate ? static_cast<double>(mono.size()) / sampleRate : 0.0; }
 };

@@ -1,0 +1,76 @@
+#include "ChartMix.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace songcomposer {
+namespace {
+
+constexpr double kWindowBefore = 0.005, kWindowAfter = 0.125;  // where a landing's note is heard
+constexpr double kWantedMedianDb = 3.0;  // the lead's usual lead over the band
+constexpr double kMaxLeadGainDb = 9.0;
+constexpr double kOnTopDb = 1.0;         // ducking aims a little above 0 dB
+constexpr double kMaxDuckDb = 6.0;
+constexpr double kDuckAttack = 0.015, kDuckRelease = 0.12;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, int sampleRate, StereoBuffer& out) {
+  MixReport report;
+  std::vector<double> times, margins;
+  for (double t : charted) {
+    double lead = stems.leadMeter.LevelDb(t - kWindowBefore, t + kWindowAfter);
+    if (lead < -100) continue;  // nothing of the lead here (the closing ring): nothing to measure
+    double loudest = -120;
+    for (const StemMeter& m : stems.others) loudest = std::max(loudest, m.LevelDb(t - kWindowBefore, t + kWindowAfter));
+    times.push_back(t);
+    margins.push_back(lead - loudest);
+  }
+  report.moments = static_cast<int>(times.size());
+  double leadGain = std::clamp(kWantedMedianDb - Median(margins), 0.0, kMaxLeadGainDb);
+  report.leadGainDb = leadGain;
+
+  // The band's gain in dB, per sample: the deepest dip any charted moment asks for there.
+  const size_t frames = stems.lead.Frames();
+  std::vector<float> duck(frames, 0.0f);
+  std::vector<double> after;
+  for (size_t i = 0; i < times.size(); ++i) {
+    double dip = std::min(kMaxDuckDb, kOnTopDb - margins[i] - leadGain);
+    after.push_back(margins[i] + leadGain + std::max(0.0, dip));
+    if (dip <= 0) continue;
+    report.maxDuckDb = std::max(report.maxDuckDb, dip);
+    double from = times[i] - kWindowBefore - kDuckAttack, hold = times[i] - kWindowBefore;
+    double until = times[i] + kWindowAfter, end = until + kDuckRelease;
+    auto first = static_cast<size_t>(std::max(0.0, from * sampleRate));
+    auto last = std::min(frames, static_cast<size_t>(end * sampleRate) + 1);
+    for (size_t s = first; s < last; ++s) {
+      double t = static_cast<double>(s) / sampleRate;
+      double shape = t < hold ? (t - from) / kDuckAttack : t <= until ? 1.0 : 1.0 - (t - until) / kDuckRelease;
+      duck[s] = std::max(duck[s], static_cast<float>(dip * std::clamp(shape, 0.0, 1.0)));
+    }
+  }
+  if (!after.empty()) {
+    report.medianMarginDb = Median(after);
+    report.minMarginDb = *std::min_element(after.begin(), after.end());
+    auto onTop = std::count_if(after.begin(), after.end(), [](double m) { return m >= 0.0; });
+    report.shareOnTop = static_cast<double>(onTop) / static_cast<double>(after.size());
+  }
+
+  const float lead = static_cast<float>(std::pow(10.0, leadGain / 20.0));
+  out.left.resize(frames);
+  out.right.resize(frames);
+  for (size_t s = 0; s < frames; ++s) {
+    float band = duck[s] > 0 ? static_cast<float>(std::pow(10.0, -duck[s] / 20.0)) : 1.0f;
+    out.left[s] = stems.lead.left[s] * lead + stems.band.left[s] * band;
+    out.right[s] = stems.lead.right[s] * lead + stems.band.right[s] * band;
+  }
+  return report;
+}
+
+}  // namespace songcomposer

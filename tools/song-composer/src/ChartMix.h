@@ -1,0 +1,33 @@
+#pragma once
+// Mixing for the chart: the lead the tiles follow must be the clearest voice wherever a tile or slide point lands.
+// Measured on the stems (K-weighted, in the 130 ms after each charted moment): the lead is raised as a whole
+// until its typical margin over the loudest other stem is comfortable, and at the moments where it still is not
+// on top, the band is ducked briefly (at most 6 dB) underneath it.
+
+#include <vector>
+
+#include "Loudness.h"
+#include "StemMeter.h"
+
+namespace songcomposer {
+
+struct Stems {
+  StereoBuffer lead;               // the lead, dry
+  StereoBuffer band;               // every other channel plus all reverb and chorus
+  StemMeter leadMeter{44100};
+  std::vector<StemMeter> others;   // one per other channel
+};
+
+struct MixReport {
+  int moments = 0;
+  double leadGainDb = 0;
+  double maxDuckDb = 0;
+  double medianMarginDb = 0;   // lead minus the loudest other stem, after mixing
+  double minMarginDb = 0;
+  double shareOnTop = 0;       // of the moments where the margin is at least 0 dB
+};
+
+// `charted`: heard times (seconds) of every tile and slide point. Writes the mix into `out`.
+MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, int sampleRate, StereoBuffer& out);
+
+}  // namespace songcomposer
