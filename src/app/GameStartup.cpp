@@ -14,6 +14,7 @@
 #include "game/core/ComponentTypes.h"
 #include "game/core/GameCommons.h"
 #include "game/core/GameReset.h"
+#include "game/net/SongPackManager.h"
 #include "game/net/WebRequestManager.h"
 
 namespace pawbeat::app {
@@ -47,6 +48,8 @@ bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   GameCommons::OnAwaken();
   // Songs that are neither packaged nor cached are downloaded from here on.
   WebRequestManager::Instance();
+  // The songs of the cached song pack now, the server's once its index arrives.
+  SongPackManager::Instance();
   return true;
 }
 

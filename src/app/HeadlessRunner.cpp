@@ -22,6 +22,7 @@
 #include "game/core/AppConstant.h"
 #include "game/core/GameInput.h"
 #include "game/core/GameLoop.h"
+#include "game/net/SongPackManager.h"
 
 namespace pawbeat::app {
 namespace {
@@ -29,6 +30,7 @@ namespace {
 // Without --seconds: an idle session stops after 10 s; a played run at its end, or after this long at most.
 constexpr double kIdleSeconds = 10.0;
 constexpr double kRunLimitSeconds = 1200.0;
+constexpr int kPackWaitSeconds = 30;
 // On the virtual clock a frame waits this long at most for local file reads, so they arrive at the same frame on
 // every run however long the disk takes.
 constexpr double kLocalReadWaitSeconds = 10.0;
@@ -41,6 +43,16 @@ class HeadlessUrlOpener final : public engine::UrlOpener {
     return true;
   }
 };
+
+// The bot may be asked for a pack song that only the server's index lists: let the index arrive first (in real
+// time, the network's), within the download time limit.
+void WaitForSongPack() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPackWaitSeconds);
+  while (SongPackManager::Instance()->Fetching() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    GameLoop::Step(0.002, GameInput::Main());
+  }
+}
 
 }  // namespace
 
@@ -79,6 +91,7 @@ int RunHeadless(const AppOptions& options) {
   }
   std::optional<RunSession> session;
   if (!options.autoplay.empty() && !script) {
+    WaitForSongPack();
     session.emplace(options, *ParseAutoplay(options.autoplay));
     session->Begin();
   }

@@ -61,6 +61,16 @@ const std::vector<SongConfig>* SongConfigAsset::GetSongConfigByID(int songID) co
   return nullptr;
 }
 
+bool SongConfigAsset::AddSongConfig(int songID, std::vector<SongConfig> rows) {
+  if (!songConfigDic) songConfigDic.emplace();
+  if (!songConfigDic->emplace(songID, rows).second) {
+    engine::Log::Error("the beat map of song " + std::to_string(songID) + " exists twice, the first is kept");
+    return false;
+  }
+  if (songConfigArr) songConfigArr->emplace_back(songID, std::move(rows));
+  return true;
+}
+
 void SongConfigAsset::InitConfigList(int length) {
   songConfigDic.reset();
   songConfigArr.emplace(static_cast<size_t>(length < 0 ? 0 : length));

@@ -29,6 +29,9 @@ class SongConfigAsset {
   // The song's rows, or nullptr after logging "the id is not in the dic<songID>".
   const std::vector<SongConfig>* GetSongConfigByID(int songID) const;
 
+  // A map that does not come from the folder (a song pack's); false (logged) when the song has one already.
+  bool AddSongConfig(int songID, std::vector<SongConfig> rows);
+
   // Authoring: drop the contents and make `length` empty slots; fill slot `index` with (id, arr).
   void InitConfigList(int length);
   void ConvertConfigData(int index, int id, std::vector<SongConfig> arr);

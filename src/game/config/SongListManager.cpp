@@ -12,6 +12,15 @@ void SongListManager::Init() {
   ReadData = dic.Values();
 }
 
+bool SongListManager::AddSong(const SongList& song) {
+  if (!dic.Add(song.id, song)) {
+    engine::Log::Error("the song " + std::to_string(song.id) + " is listed already, the first is kept");
+    return false;
+  }
+  ReadData.push_back(song);
+  return true;
+}
+
 const SongList* SongListManager::GetSongByID(int id) const {
   const SongList* song = dic.Find(id);
   if (!song) engine::Log::Error("the id not in the dic" + std::to_string(id));

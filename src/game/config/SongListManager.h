@@ -19,6 +19,8 @@ class SongListManager : public Singleton<SongListManager> {
   std::vector<SongList> ReadData;
 
   void Init() override;
+  // Appends a song after the table's own (a song pack's); an id already listed is refused (false, logged).
+  bool AddSong(const SongList& song);
 
   // The record, or nullptr after logging "the id not in the dic<id>".
   const SongList* GetSongByID(int id) const;

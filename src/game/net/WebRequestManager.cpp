@@ -15,6 +15,7 @@
 #include "game/core/FrameUpdateManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/net/SongPackManager.h"
 #include "game/presentation/AudioManagerLinks.h"
 #include "game/presentation/LocalSongAudioSource.h"
 
@@ -301,7 +302,18 @@ void WebRequestManager::DownLoadSongByID(int songID, ProgressBack progress, Succ
   }
   // Streamed into the cache: the file appears under its name only once the whole song has arrived.
   RequestSigned(base, key, SongPath(songID), DownDataType::Bytes, progress,
-                DownLoadRequest::SuccessBack::FromCallable([this, songID, loadSuccess, loadFail](DownObject) {
+                DownLoadRequest::SuccessBack::FromCallable([this, songID, cached, loadSuccess, loadFail](DownObject) {
+                  // A pack song must be the file its pack names: anything else is removed, not played.
+                  if (SongPackManager::HasInstance()) {
+                    const std::string why = SongPackManager::Instance()->VerifyDownload(songID, cached);
+                    if (!why.empty()) {
+                      engine::Log::Error("song " + std::to_string(songID) + ": " + why + "; removed");
+                      std::error_code ec;
+                      std::filesystem::remove(cached, ec);
+                      if (loadFail) loadFail(SongPackManager::kDamagedText);
+                      return;
+                    }
+                  }
                   DownLoadLocalSong(songID, loadSuccess, loadFail);
                 }),
                 loadFail, cached);

@@ -20,6 +20,7 @@ const std::vector<MapCommand>& MapCommands() {
        &RunValidate},
       {"inspect", "FILE --speed S [--daily] [--assets DIR]",
        "build the track of one beat map and print its tiles, items and timing answers as JSON", &RunInspect},
+      {"pack", "DIR --out INDEX", "check a folder of songs and write the index of a song pack", &RunPack},
   };
   return kCommands;
 }

@@ -29,6 +29,10 @@ int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::os
 // prints it as JSON; a map that cannot be built gets its error lines on `err` and exit 1.
 int RunInspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `pack DIR --out INDEX`: checks a folder of songs (songs.csv, ID.csv maps, ID.mp3 audio) and writes the index
+// of a song pack; any problem is printed and nothing is written.
+int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // Dispatches argv to a command; prints the usage text on an unknown or missing command.
 int RunMapTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
 

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "BeatMapCheck.h"
 #include "MapCommands.h"
+#include "game/config/BeatMapCheck.h"
 
 namespace pawbeatmap {
 
@@ -24,7 +24,7 @@ int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     std::stringstream text;
     text << file.rdbuf();
-    for (const MapProblem& p : CheckBeatMap(text.str(), path)) {
+    for (const pawbeat::MapProblem& p : pawbeat::CheckBeatMap(text.str(), path)) {
       out << path << ":" << p.line << ": " << p.text << "\n";
       clean = false;
     }

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "BeatMapCheck.h"
+#include "game/config/BeatMapCheck.h"
 #include "MapCommands.h"
 #include "engine/base/Log.h"
 #include "game/core/GameReset.h"
 
 namespace {
 
-using pawbeatmap::CheckBeatMap;
+using pawbeat::CheckBeatMap;
 
 // Nine short tiles from time 0, 0.4 s apart: the smallest clean map. Cases append or replace rows of it.
 std::string Rows(const std::vector<std::string>& extra, int plainTiles = 9) {

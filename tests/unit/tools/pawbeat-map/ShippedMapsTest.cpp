@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "BeatMapCheck.h"
+#include "game/config/BeatMapCheck.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "game/config/CsvDataTools.h"
@@ -34,7 +34,7 @@ TEST(ShippedMapsTest, EverySongPlaysAsLongAsItsMapAndTheMapIsClean) {
     const std::string id = entry.path().stem().string();
     SCOPED_TRACE("song " + id);
     const std::string text = ReadText(entry.path());
-    auto problems = pawbeatmap::CheckBeatMap(text, entry.path().string());
+    auto problems = pawbeat::CheckBeatMap(text, entry.path().string());
     EXPECT_TRUE(problems.empty()) << "line " << problems.front().line << ": " << problems.front().text;
 
     engine::LogCapture quiet;

@@ -1,4 +1,4 @@
-#include "BeatMapCheck.h"
+#include "game/config/BeatMapCheck.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include "game/config/CsvDataTools.h"
 #include "game/config/SongConfig.h"
 
-namespace pawbeatmap {
+namespace pawbeat {
 namespace {
 
 struct NumberedLine {
@@ -214,4 +214,4 @@ std::vector<MapProblem> CheckBeatMap(std::string_view text, std::string_view nam
   return problems;
 }
 
-}  // namespace pawbeatmap
+}  // namespace pawbeat

@@ -1,13 +1,14 @@
 #pragma once
 // The building rules of a beat map ("Config/SongConfig/<id>.csv"), checked the way the track builder will read
 // the file: the game's own CSV reader decides which lines become rows, and every rule is then checked on those
-// rows in file order. Each problem carries the 1-based line of the file it is about.
+// rows in file order. Each problem carries the 1-based line of the file it is about. pawbeat-map checks authored
+// maps with it, the game the maps of the song packs it downloads.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace pawbeatmap {
+namespace pawbeat {
 
 struct MapProblem {
   int line = 0;      // 1-based line in the file; 0 for a problem of the whole file
@@ -21,4 +22,4 @@ constexpr int kMinimumTiles = 9;
 // in the game reader's own log lines.
 std::vector<MapProblem> CheckBeatMap(std::string_view text, std::string_view name);
 
-}  // namespace pawbeatmap
+}  // namespace pawbeat

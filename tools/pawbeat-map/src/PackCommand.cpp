@@ -1,0 +1,105 @@
+// `pawbeat-map pack DIR --out INDEX`: makes the index of a song pack from a folder that holds
+//   songs.csv   the pack's rows in the song table's columns (header line first; the isDownload cell is ignored:
+//               pack songs are always downloaded)
+//   ID.csv      each song's beat map
+//   ID.mp3      each song's audio, which the index records by size and MD5
+// Every map is checked against the building rules and every entry as the game will check it; any problem is
+// printed as "FILE: problem" and no index is written.
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "MapCommands.h"
+#include "engine/net/Md5.h"
+#include "game/config/BeatMapCheck.h"
+#include "game/config/CsvDataTools.h"
+#include "game/config/SongPack.h"
+
+namespace pawbeatmap {
+namespace {
+
+constexpr const char* kUsage = "usage: pawbeat-map pack DIR --out INDEX\n";
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string folder, index;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--out" && i + 1 < args.size()) {
+      index = args[++i];
+    } else if (folder.empty() && args[i].rfind("--", 0) != 0) {
+      folder = args[i];
+    } else {
+      err << kUsage;
+      return kExitUsage;
+    }
+  }
+  if (folder.empty() || index.empty()) {
+    err << kUsage;
+    return kExitUsage;
+  }
+  const std::filesystem::path dir(folder);
+  const std::filesystem::path table = dir / "songs.csv";
+  auto tableText = ReadWhole(table);
+  if (!tableText) {
+    out << table.string() << ": cannot read the file\n";
+    return kExitProblems;
+  }
+  auto rows = pawbeat::CsvDataTools::ParseCsvData<pawbeat::SongList>(*tableText, table.string());
+  std::vector<pawbeat::PackSong> songs;
+  bool clean = !rows.empty();
+  if (rows.empty()) out << table.string() << ": no songs\n";
+  for (const pawbeat::SongList& row : rows.Values()) {
+    pawbeat::PackSong song;
+    song.row = row;
+    song.row.isDownload = 1;
+    const std::filesystem::path map = dir / (std::to_string(row.id) + ".csv");
+    const std::filesystem::path mp3 = dir / (std::to_string(row.id) + ".mp3");
+    auto mapText = ReadWhole(map);
+    auto audio = ReadWhole(mp3);
+    if (!mapText || !audio) {
+      out << (mapText ? mp3 : map).string() << ": cannot read the file\n";
+      clean = false;
+      continue;
+    }
+    for (const pawbeat::MapProblem& p : pawbeat::CheckBeatMap(*mapText, map.string())) {
+      out << map.string() << ":" << p.line << ": " << p.text << "\n";
+      clean = false;
+    }
+    song.mapText = *mapText;
+    song.mp3Size = static_cast<std::int64_t>(audio->size());
+    song.mp3Md5 = engine::Md5Hex(*audio);
+    songs.push_back(std::move(song));
+  }
+  // The game's own reading of the result: an entry it would refuse (id range, label, speed, …) fails here too.
+  const std::string text = pawbeat::WriteSongPack(songs);
+  pawbeat::SongPackRules rules;
+  rules.isScenery = [](int id) { return id >= 1; };
+  const std::size_t accepted = pawbeat::ParseSongPack(text, rules, index).size();
+  if (accepted != songs.size()) {
+    out << table.string() << ": " << songs.size() - accepted << " entries would be refused (see the lines above)\n";
+    clean = false;
+  }
+  if (!clean) return kExitProblems;
+  std::ofstream file(index, std::ios::binary | std::ios::trunc);
+  file << text;
+  if (!file.flush()) {
+    out << index << ": cannot write the file\n";
+    return kExitProblems;
+  }
+  out << index << ": " << songs.size() << " songs\n";
+  return kExitClean;
+}
+
+}  // namespace pawbeatmap
