@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 #include "game/core/Common.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
@@ -125,7 +126,9 @@ void BlockManager::ResetBlockPos(int index) {
 }
 
 void BlockManager::OnUpdate(const glm::vec3& playerPos) {
-  float dt = engine::Time::DeltaTime();
+  // Moving tiles sweep on song time: the run's speed scale (the daily passes play the song faster) is the global
+  // tween scale, so a tile still stands at its beat-map x on its beat.
+  const float dt = engine::Time::DeltaTime() * engine::TweenManager::Main().TimeScale();
   for (int index : moveList) {
     if (ValidIndex(index)) blocks[static_cast<std::size_t>(index)]->OnUpdate(dt);
   }

@@ -5,6 +5,8 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/GameLoop.h"
 #include "game/core/Common.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
@@ -116,6 +118,30 @@ TEST_F(TrackRunTest, AVibrationPointFiresOnceEvenWhenAFrameStepsOverItsNarrowWin
   EXPECT_TRUE(point.IsChecked);
   EXPECT_FALSE(point.itemObj->ActiveSelf());
   EXPECT_TRUE(EffectManager::Instance()->effectDic[EffectPoolType::BlockPrefectEffect][0]->IsPlaying);
+}
+
+TEST_F(TrackRunTest, AMovingTileStandsAtItsBeatMapXOnItsBeatAtEveryPassSpeed) {
+  // The daily passes play the song 7 % and 14 % faster and scale every tween by as much: the sweep must keep up.
+  SetBeatMap(1002, {Row(1, 0, "c1"), Row(2, 1, "c1"), Row(3, 3.5f, "c2", 0.7f, "-1"), Row(4, 5, "c1")});
+  for (float speed : {1.0f, 1.07f, 1.14f}) {
+    SCOPED_TRACE(speed);
+    float song = 0.0f;
+    TrackHooks::SongTime = [&song] { return song; };
+    ASSERT_TRUE(track()->LoadConfigByID(1002));
+    engine::TweenManager::Main().SetTimeScale(speed);
+    constexpr float dt = 1.0f / 60.0f;
+    const float beat = tile(2).BlockTime;
+    while (song + dt * speed <= beat) {
+      // As a run's frame goes: the frame update sweeps, the hop's tween brings tiles in.
+      GameLoop::Step(dt);
+      song += dt * speed;
+      track()->OnUpdate({0.0f, 0.0f, -100.0f});
+      track()->MoveBlock(1, song, false);
+    }
+    EXPECT_NEAR(tile(2).Position().x + tile(2).moveSign * 2.0f * (beat - song), 0.7f, 0.02f);
+    track()->GameEnd();
+  }
+  engine::TweenManager::Main().SetTimeScale(1.0f);
 }
 
 TEST_F(TrackRunTest, FivePerfectLandingsLightTheRoadAndOneGoodLandingPutsItOut) {
