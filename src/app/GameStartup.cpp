@@ -20,8 +20,7 @@
 namespace pawbeat::app {
 
 bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
-  engine::Resources::SetRoot(AssetsFolder(options));
-  if (!options.dataDir.empty()) engine::PersistentFolder::Override(options.dataDir);
+  UseFolders(options);
 
   nlohmann::json defaults = nlohmann::json::object();
   if (auto text = engine::Resources::LoadText("Config/settings")) {

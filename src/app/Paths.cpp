@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/AssetsFolder.h"
+#include "engine/base/Resources.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Settings.h"
 
@@ -11,6 +12,7 @@ namespace pawbeat::app {
 namespace {
 
 std::string Absolute(const std::string& path) {
+  if (path.empty()) return path;
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(path, ec);
   return ec ? path : full.lexically_normal().string();
@@ -20,6 +22,12 @@ std::string Absolute(const std::string& path) {
 
 std::string AssetsFolder(const AppOptions& options) {
   return engine::FindAssetsFolder(options.assetsDir, PAWBEAT_INSTALLED_ASSETS, PAWBEAT_DEFAULT_ASSETS);
+}
+
+void UseFolders(const AppOptions& options) {
+  engine::Resources::SetRoot(Absolute(AssetsFolder(options)));
+  engine::PersistentFolder::Override(Absolute(options.dataDir.empty() ? engine::PersistentFolder::Where()
+                                                                      : options.dataDir));
 }
 
 std::string PathsJson(const AppOptions& options) {

@@ -11,6 +11,10 @@ namespace pawbeat::app {
 // The packaged-assets folder: --assets, $PAWBEAT_ASSETS, the installed share/pawbeat, else the build tree's.
 std::string AssetsFolder(const AppOptions& options);
 
+// Sets the packaged-assets root and the writable folder, both absolute, once at start: songs are read by their
+// absolute paths, and the request layer refuses a relative one.
+void UseFolders(const AppOptions& options);
+
 // The folders and files as one JSON object; nothing is created.
 std::string PathsJson(const AppOptions& options);
 
