@@ -10,6 +10,7 @@
 #include "game/core/MessageNames.h"
 #include "game/core/VibrateTool.h"
 #include "game/gameplay/BlockManager.h"
+#include "game/gameplay/ReachedZ.h"
 #include "game/gameplay/TrackHooks.h"
 #include "game/presentation/EffectManager.h"
 
@@ -19,13 +20,6 @@ namespace {
 constexpr int kItemVibrateMs = 20;
 constexpr int kBallPointScore = 3;
 constexpr float kEffectSeconds = 1.0f;
-
-// Whether the ball reached `z` within `range`, or stepped across it between two frames (a fast ball can jump
-// over a narrow window in one frame).
-bool ReachedZ(float ballZ, float previousZ, bool hasPrevious, float z, float range) {
-  if (std::fabs(ballZ - z) <= range) return true;
-  return hasPrevious && previousZ < z - range && ballZ > z + range;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // challenge, the diamond run and the end; and the run's counters.
 
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/ReachedZ.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,6 +331,7 @@ void PlayerManager::GameDiamond() {
   moveSequence = engine::TweenManager::Main().NewSequence(playerParentTrans);
   moveSequence.Append(engine::TweenPositionZ(*playerParentTrans, at.z + kDiamondRunLength, kDiamondRunLength / speed)
                           .SetEase(engine::Ease::Linear));
+  hasDiamondLastZ_ = false;
   moveSequence.OnUpdate([this] { CheckDiamod(); });
   moveSequence.OnComplete([this] { ReportGameState(GameState::GameEnd); });
 }
@@ -340,7 +342,8 @@ void PlayerManager::CheckDiamod() {
   for (ItemBase* item : itemBaseList) {
     if (!item || item->IsChecked) continue;
     const glm::vec3 pos = item->ItemPos();
-    if (std::fabs(ball.z - pos.z) <= Common::GoldNear && std::fabs(ball.x - pos.x) <= 0.5f) {
+    if (ReachedZ(ball.z, diamondLastZ_, hasDiamondLastZ_, pos.z, Common::GoldNear) &&
+        std::fabs(ball.x - pos.x) <= 0.5f) {
       PlayingGoldNum += 1;
       item->HitItem(true);
       EffectManager::Instance()->PlayEffect(EffectPoolType::CoinEffect, ball, 0.3f);
@@ -350,7 +353,8 @@ void PlayerManager::CheckDiamod() {
     } else if (ball.z - pos.z > 2.0f) {
       item->HitItem(true);
     }
-  }
+  }  diamondLastZ_ = ball.z;
+  hasDiamondLastZ_ = true;
 }
 
 void PlayerManager::GameEnd() {

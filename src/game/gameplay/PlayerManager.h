@@ -145,6 +145,9 @@ class PlayerManager : public Singleton<PlayerManager> {
   OnHandleGameState handleGameState;
 
  private:
+  // The ball's z at the previous diamond check of the diamond run: a frame may step across a diamond.
+  float diamondLastZ_ = 0.0f;
+  bool hasDiamondLastZ_ = false;
   // Movement steps.
   void OnMoveUpdate();
   void OnMoveComplete();

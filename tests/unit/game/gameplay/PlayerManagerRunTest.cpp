@@ -70,6 +70,18 @@ TEST_F(PlayerManagerRunTest, APerfectRunLandsOnEveryBeatScoresThreePerTileAndEnd
   for (const std::string& error : log.Errors()) EXPECT_EQ(error, "the shotName is not exist:diamond");
 }
 
+TEST_F(PlayerManagerRunTest, TheDiamondRunTakesEveryDiamondOfItsColumnAtAnyFrameRate) {
+  // At a low frame rate one frame of the diamond run steps across a diamond's narrow window.
+  for (float fps : {60.0f, 24.0f, 12.0f, 8.0f}) {
+    SCOPED_TRACE(fps);
+    hits.clear();
+    Start(PlainBeats(12, 0.5f));
+    ASSERT_TRUE(RunUntil([&] { return RunOver(); }, 15.0f, 1.0f / fps));
+    EXPECT_EQ(Ball()->PlayingGoldNum, 110);
+    opened.clear();
+  }
+}
+
 TEST_F(PlayerManagerRunTest, OneHundredPerfectTilesScore300AndASlidesPointAndEndLineSixMore) {
   Start(PlainBeats(100, 0.25f));
   ASSERT_TRUE(RunUntil([&] { return RunOver(); }, 40.0f));
