@@ -21,7 +21,7 @@ class RequestFailureTest : public CdnFixture {};
 
 TEST_F(RequestFailureTest, StalledServerHitsTheTimeout) {
   engine::RequestOptions options;
-  options.timeoutSeconds = 0.3;
+  options.stallSeconds = 0.3;
   auto started = std::chrono::steady_clock::now();
   engine::LogCapture log;
   auto request = FetchToEnd(Base() + "stall", options, 3000);

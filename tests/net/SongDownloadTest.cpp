@@ -1,7 +1,10 @@
 // The game's download manager against a local pawbeat-cdn: signed song addresses from the server's clock, the
 // cache, cancels, refusals, time-outs and what reaches the requester in each case.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -177,13 +180,18 @@ TEST(SongAddressTest, ServerTimeAnswerNeedsANumericDataT) {
        "downloads: the server time data.t is not a number of milliseconds: \"soon\""},
       {R"({"data":{"t":1.5}})", std::nullopt, "downloads: the server time data.t is not a number of milliseconds: 1.5"},
       {R"(<html>busy</html>)", std::nullopt, "downloads: the server time answer is not a JSON object"},
+      {R"({"data":{"t":"1797503400000"}, "pad": ")" + std::string(64 * 1024, ' ') + "\"}", std::nullopt,
+       "downloads: the server time answer is larger than 64 KB"},
+      {R"({"data":{"t":"1797503400000"}, "pad": )" + std::string(10000, '[') + std::string(10000, ']') + "}",
+       std::nullopt, "downloads: the server time answer is not a JSON object"},
   };
   for (const Case& c : cases) {
     engine::LogCapture log;
-    EXPECT_EQ(WebRequestManager::ParseServerTime(c.body), c.t) << c.body;
-    EXPECT_EQ(log.Errors().size(), c.logged.empty() ? 0u : 1u) << c.body;
+    const std::string shown = c.body.substr(0, 80);
+    EXPECT_EQ(WebRequestManager::ParseServerTime(c.body), c.t) << shown;
+    EXPECT_EQ(log.Errors().size(), c.logged.empty() ? 0u : 1u) << shown;
     if (!c.logged.empty()) {
-      EXPECT_TRUE(log.Contains(c.logged)) << c.body;
+      EXPECT_TRUE(log.Contains(c.logged)) << shown;
     }
   }
 }
@@ -208,6 +216,7 @@ TEST_F(ExampleClockTest, AddressIsSignedWithTheServerMinute) {
 
 TEST_F(GameDownloadTest, SongDownloadsIsCachedAndPlaysAndTheNextPlayStaysOffline) {
   ServeSong(7);
+  engine::LogCapture log;
   auto* audio = pawbeat::AudioManager::Instance();
   int loaded = 0;
   auto load = [&] {
@@ -219,6 +228,8 @@ TEST_F(GameDownloadTest, SongDownloadsIsCachedAndPlaysAndTheNextPlayStaysOffline
   EXPECT_EQ(audiotest::ReadBytes(Cached(7)), SongMp3());
   EXPECT_EQ(CacheFiles(), std::vector<std::string>{"7.mp3"});
   EXPECT_EQ(audio->ClipLength, 6);
+  // No loading screen listens to the progress here (headless): that is no error, frame after frame.
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
   audio->Play(1.0f);
   ASSERT_TRUE(RunUntil([&] { return audio->PlayingTime() > 0.1f; }, 2000));
 
@@ -297,6 +308,50 @@ TEST_F(GameDownloadTest, ServerTimeAnswerWithoutATimeFailsOneSecondLater) {
   EXPECT_EQ(outcome.failures, std::vector<std::string>{WebRequestManager::kServerTimeText});
 }
 
+TEST_F(GameDownloadTest, ServerTimeAnswerOver64KBIsCutOffAndFails) {
+  std::ofstream(folder_ / "time.json") << R"({"data":{"t":"1797503400000"}, "pad": ")" << std::string(1 << 20, ' ')
+                                       << "\"}";
+  engine::Settings::Set("download.serverTimeAddress", (folder_ / "time.json").string());
+  engine::LogCapture log;
+  Outcome outcome = DownloadToEnd(7, 3000);
+  EXPECT_EQ(outcome.failures, std::vector<std::string>{"Response too large"});
+}
+
+TEST_F(GameDownloadTest, AKilledDownloadsTemporaryFilesGoAtStart) {
+  // A process that has ended, and one that runs (init): only the first one's files are abandoned.
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  fs::create_directories(folder_ / "data" / "mp3");
+  const std::vector<std::string> names = {"7.mp3.part-" + std::to_string(child) + "-0",
+                                          "8.mp3.part-" + std::to_string(child) + "-12", "7.mp3.part-1-0", "7.mp3",
+                                          "notes.part-x-1"};
+  for (const std::string& name : names) std::ofstream(folder_ / "data" / "mp3" / name) << "x";
+  pawbeat::GameReset::ResetAll();
+  WebRequestManager::Instance();
+  std::vector<std::string> left = CacheFiles();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"7.mp3", "7.mp3.part-1-0", "notes.part-x-1"}));
+}
+
+// One 64 KiB chunk every 300 ms: slower than the 1 s stall limit in all, but never silent for a whole second.
+class SteadySongTest : public GameDownloadTest {
+ protected:
+  void Configure(pawbeat::cdn::CdnOptions& options) override { options.chunkDelayMs = 300; }
+};
+
+TEST_F(SteadySongTest, ASlowButSteadySongOutlastsTheStallLimit) {
+  AddSong("7", 6 * 64 * 1024);
+  engine::Settings::Set("download.timeoutSeconds", 1.0);
+  auto started = std::chrono::steady_clock::now();
+  Outcome outcome;
+  Download(7, outcome);
+  ASSERT_TRUE(RunUntil([&] { return outcome.Ended() || fs::exists(Cached(7)); }, 5000));
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+  EXPECT_EQ(fs::file_size(Cached(7)), 6u * 64 * 1024) << "the whole song arrived";
+}
+
 // Bodies sent in delayed chunks, so a download is still running after several frames.
 class SlowSongTest : public GameDownloadTest {
  protected:
@@ -352,15 +407,15 @@ TEST_F(SlowSongTest, CancellingMidDownloadLeavesNoCacheFile) {
 // The header says 200, then the body stalls: the time-out must reach the requester as a failure.
 class StalledSongTest : public GameDownloadTest {
  protected:
-  void Configure(pawbeat::cdn::CdnOptions& options) override { options.chunkDelayMs = 1000; }
+  void Configure(pawbeat::cdn::CdnOptions& options) override { options.chunkDelayMs = 2500; }
 };
 
 TEST_F(StalledSongTest, StalledServerHitsTheTimeOut) {
   AddSong("7", 100 * 1024);
-  engine::Settings::Set("download.timeoutSeconds", 0.3);
+  engine::Settings::Set("download.timeoutSeconds", 1.0);
   auto started = std::chrono::steady_clock::now();
-  Outcome outcome = DownloadToEnd(7, 2500);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+  Outcome outcome = DownloadToEnd(7, 2400);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2400));
   EXPECT_EQ(outcome.failures, std::vector<std::string>{"Request timeout"});
   EXPECT_TRUE(CacheFiles().empty());
 }

@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,8 @@ TestCertificate MakeTestCertificate(const std::string& folder, const std::string
   ok = ok && WritePem(result.keyFile, [&](FILE* f) {
          return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
        });
+  // The server refuses a key that others can read.
+  ok = ok && ::chmod(result.keyFile.c_str(), 0600) == 0;
   EXPECT_TRUE(ok) << "could not make a test certificate in " << folder;
   return result;
 }

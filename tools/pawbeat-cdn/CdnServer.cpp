@@ -1,14 +1,17 @@
 #include "CdnServer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "ServedPath.h"
 #include "SignedAddress.h"
@@ -20,6 +23,33 @@ namespace {
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr const char* kSongPrefix = "/vorlip/mp3/";
 constexpr const char* kTimeApi = "mtop.common.getTimestamp";
+// A client must start its TLS handshake and send each part of its request within this; cpp-httplib's own 5 s let
+// a few dozen silent connections hold every worker.
+constexpr int kHandshakeSeconds = 2;
+// Workers serve a connection from its TLS handshake to its close; silent connections never reach one (deferred
+// accept), so this only bounds real clients at once.
+constexpr std::size_t kWorkers = 32;
+
+// Connections that have not spoken yet wait in the kernel's queue, not in a worker: room for many of them, where
+// cpp-httplib listens with a backlog of 5.
+constexpr int kListenBacklog = 1024;
+
+// The listening socket hands a connection over only once the client has sent something (its hello), or after
+// kHandshakeSeconds, when the read time-out below ends a silent one.
+void DeferAccept(int socket) {
+  httplib::default_socket_options(socket);
+  int seconds = kHandshakeSeconds;
+  ::setsockopt(socket, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+}
+
+// Another user who can read the TLS key can pose as this server.
+bool KeyIsPrivate(const std::string& keyFile) {
+  struct stat info {};
+  if (::stat(keyFile.c_str(), &info) != 0) return true;  // the certificate check reports a missing file
+  if ((info.st_mode & (S_IROTH | S_IWOTH)) == 0) return true;
+  engine::Log::Error("pawbeat-cdn: the key file " + keyFile + " is readable by others; chmod o-rw it first");
+  return false;
+}
 
 void Refuse(httplib::Response& response, int status, const std::string& why, const std::string& path) {
   engine::Log::Info("pawbeat-cdn: " + std::to_string(status) + " " + why + " " + path);
@@ -34,6 +64,12 @@ CdnServer::CdnServer(CdnOptions options)
       server_(std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str())) {
   // An idle kept-alive connection holds a worker until this passes, and Stop() waits for every worker.
   server_->set_keep_alive_timeout(1);
+  server_->set_read_timeout(kHandshakeSeconds);
+  server_->set_socket_options([this](int socket) {
+    DeferAccept(socket);
+    listenSocket_ = socket;
+  });
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server_->Get("/rest/api3.do", [this](const httplib::Request& q, httplib::Response& r) { HandleTime(q, r); });
   server_->Get(R"(/[0-9]{12}/[0-9a-f]{32}/.*)",
                [this](const httplib::Request& q, httplib::Response& r) { HandleSigned(q, r); });
@@ -48,6 +84,7 @@ std::int64_t CdnServer::NowMs() const {
 }
 
 bool CdnServer::Start() {
+  if (!KeyIsPrivate(options_.keyFile)) return false;
   if (!server_->is_valid()) {
     engine::Log::Error("pawbeat-cdn: cannot use the certificate " + options_.certFile + " with the key " +
                        options_.keyFile);
@@ -60,6 +97,8 @@ bool CdnServer::Start() {
   server_->Get(".*", [](const httplib::Request& q, httplib::Response& r) { Refuse(r, 403, "unsigned", q.path); });
   port_ = options_.port == 0 ? server_->bind_to_any_port(options_.host)
                              : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  // Listening again only resizes the queue (Linux).
+  if (port_ > 0 && listenSocket_ >= 0) ::listen(listenSocket_, kListenBacklog);
   if (port_ <= 0) {
     engine::Log::Error("pawbeat-cdn: cannot listen on " + options_.host + ":" + std::to_string(options_.port));
     port_ = 0;

@@ -100,4 +100,29 @@ bool LogCapture::Contains(std::string_view text) const {
   return std::any_of(lines_.begin(), lines_.end(), [&](auto& l) { return l.text == text; });
 }
 
+std::string QuoteForLog(std::string_view text, std::size_t maxBytes) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (!valid) length = 1;
+    if (out.size() + (valid ? length : 1) > maxBytes) break;
+    if (!valid || lead < 0x20 || lead == 0x7F) {
+      out += '?';
+    } else {
+      out.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  if (i < text.size()) out += " \u2026 (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 }  // namespace engine

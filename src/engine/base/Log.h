@@ -3,6 +3,7 @@
 // exact text. spdlog writes them to stderr underneath; the whole logger can be switched off (the entry
 // component's log switch).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ class Log {
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
 };
+
+// At most `maxBytes` of `text` for a log line: control characters and broken UTF-8 become '?', a cut is never inside
+// a character, and a cut text ends with " … (N bytes)". A damaged file quoted whole would bury the log.
+std::string QuoteForLog(std::string_view text, std::size_t maxBytes = 200);
 
 // Collects every line logged while it lives. For tests.
 class LogCapture {

@@ -1,6 +1,7 @@
 #include "engine/net/BodySink.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,7 +29,35 @@ bool SyncFolderOf(const std::string& path) {
   return ok;
 }
 
+// "NAME.part-PID-N": the PID, or 0 when the name has another form.
+pid_t PartFileOwner(const std::string& name) {
+  const std::size_t at = name.rfind(".part-");
+  if (at == std::string::npos) return 0;
+  const std::size_t dash = name.find('-', at + 6);
+  if (dash == std::string::npos || dash == at + 6 || dash + 1 == name.size()) return 0;
+  const std::string pid = name.substr(at + 6, dash - at - 6);
+  const std::string count = name.substr(dash + 1);
+  const auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+  if (!digits(pid) || !digits(count) || pid.size() > 9) return 0;
+  return static_cast<pid_t>(std::stol(pid));
+}
+
 }  // namespace
+
+int RemoveAbandonedPartFiles(const std::string& folder) {
+  std::error_code ec;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = PartFileOwner(it->path().filename().string());
+    if (owner <= 0) continue;
+    // Another process that still runs (kill answers, or refuses for another user's process) may be writing it.
+    if (owner != ::getpid() && (::kill(owner, 0) == 0 || errno != ESRCH)) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) ++removed;
+  }
+  if (removed > 0) Log::Info("net: removed " + std::to_string(removed) + " unfinished download(s) in " + folder);
+  return removed;
+}
 
 BodySink::BodySink(std::string targetFile, std::size_t maxBytes) : target_(std::move(targetFile)), maxBytes_(maxBytes) {}
 

@@ -3,6 +3,7 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/net/NetErrors.h"
@@ -48,7 +49,9 @@ CurlTransfer::~CurlTransfer() {
 
 bool CurlTransfer::Configure(const RequestOptions& options, bool allowPlainHttp) {
   const char* protocols = allowPlainHttp ? "http,https" : "https";
-  long timeoutMs = std::max(1L, static_cast<long>(options.timeoutSeconds * 1000.0));
+  // Clamped as a double: a NaN or huge setting must not reach the conversion to long.
+  const double stall = options.stallSeconds >= 1.0 ? std::min(options.stallSeconds, 86400.0) : 1.0;
+  const long stallSeconds = static_cast<long>(std::ceil(stall));
   bool ok = curl_easy_setopt(easy_, CURLOPT_URL, Url().c_str()) == CURLE_OK &&
             curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
             curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;  // redirects stay on https
@@ -58,8 +61,10 @@ bool CurlTransfer::Configure(const RequestOptions& options, bool allowPlainHttp)
   curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  // No whole-transfer limit: a song on a slow link takes as long as it takes, only a stall ends it.
+  curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, stallSeconds);
   curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Pawbeat/1");
   // With libcurl's 16 KiB default a fast link hands over megabytes in one poll (measured: a 5 MiB body in 4 polls
   // on loopback); 8 KiB keeps each poll's share small at the same throughput.

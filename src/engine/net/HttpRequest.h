@@ -23,8 +23,9 @@ namespace engine {
 enum class RequestResult { InProgress, Succeeded, Failed, Cancelled };
 
 struct RequestOptions {
-  // Whole-transfer time limit, including connecting.
-  double timeoutSeconds = 30.0;
+  // Stall limit: a request that receives nothing for this long fails (libcurl's low-speed limit, in whole seconds,
+  // at least 1; connecting counts too). A slow but steady transfer may take as long as it needs.
+  double stallSeconds = 30.0;
   // Empty: the body is kept in memory (Body()). Otherwise it is written to this file, replaced atomically.
   std::string saveToFile;
   // A larger body fails the request instead of filling memory or the disk.
@@ -32,6 +33,11 @@ struct RequestOptions {
 };
 
 class Transfer;
+
+// Removes the temporary "NAME.part-PID-N" files in `folder` that a killed process left (its PID runs no more, or
+// is this process's own: call it before this process starts a transfer there); another live process keeps its
+// own. Returns how many went.
+int RemoveAbandonedPartFiles(const std::string& folder);
 
 class HttpRequest {
  public:
@@ -65,6 +71,11 @@ class HttpRequest {
 
  private:
   friend class Transfer;
+
+  // Removes the temporary "NAME.part-PID-N" files in `folder` that a killed process left (its PID runs no more, or
+  // is this process's own: call it before this process starts a transfer there); another live process keeps its
+  // own. Returns how many went.
+  int RemoveAbandonedPartFiles(const std::string& folder);
   explicit HttpRequest(std::string url);
   void Fail(long status, std::string error);
 

@@ -1,4 +1,6 @@
 // Template fields of particle systems.
+#include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/ParticleSystem.h"
@@ -7,10 +9,12 @@
 namespace engine {
 namespace {
 
+constexpr float kMaxSheetTiles = 64.0f;
+
 bool ReadRange(const nlohmann::json& fields, const char* key, Range& out, std::string& error) {
   auto it = fields.find(key);
   if (it == fields.end()) return true;
-  if (it->is_number()) {
+  if (fields::IsFloat(*it)) {
     out.min = out.max = it->get<float>();
     return true;
   }
@@ -43,7 +47,9 @@ bool ParticleSystem::ReadFields(const nlohmann::json& f, std::string& error) {
   // The second start colour defaults to the first.
   s.startColor2 = s.startColor;
   if (!fields::ReadColor(f, "startColor2", s.startColor2, error)) return false;
-  s.sheetTiles = glm::max(glm::ivec2(tiles), glm::ivec2(1));
+  // Clamped as floats: a huge or NaN count must not reach the conversion to int.
+  const auto tileCount = [](float n) { return n >= 1.0f ? static_cast<int>(std::min(n, kMaxSheetTiles)) : 1; };
+  s.sheetTiles = {tileCount(tiles.x), tileCount(tiles.y)};
   if (auto it = f.find("bursts"); it != f.end()) {
     s.bursts.clear();
     if (!it->is_array()) {
@@ -51,7 +57,8 @@ bool ParticleSystem::ReadFields(const nlohmann::json& f, std::string& error) {
       return false;
     }
     for (const auto& burst : *it) {
-      if (!burst.is_array() || burst.size() != 2 || !burst[0].is_number() || !burst[1].is_number_integer()) {
+      if (!burst.is_array() || burst.size() != 2 || !fields::IsFloat(burst[0]) || !burst[1].is_number_integer() ||
+          burst[1].get<long long>() < 0 || burst[1].get<long long>() > std::numeric_limits<int>::max()) {
         error = "\"bursts\" must be an array of [time, count]";
         return false;
       }

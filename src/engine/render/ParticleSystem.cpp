@@ -16,6 +16,22 @@ std::vector<ParticleSystem*>& LiveSystems() {
   return live;
 }
 
+// Takes the whole particles out of a carried fraction, never more than `room`: a huge or non-finite rate (or time
+// step) fills the pool once instead of converting an out-of-range float to int.
+int TakeWhole(float& carry, int room) {
+  if (!(carry >= 1.0f) || room <= 0) {
+    if (!(carry >= 0.0f)) carry = 0.0f;
+    return 0;
+  }
+  if (carry >= static_cast<float>(room)) {
+    carry = 0.0f;
+    return room;
+  }
+  const int whole = static_cast<int>(carry);
+  carry -= static_cast<float>(whole);
+  return whole;
+}
+
 }  // namespace
 
 ParticleSystem::ParticleSystem() : mesh_(std::make_shared<Mesh>(MeshData{}, "particles")) {}
@@ -65,8 +81,10 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 bool ParticleSystem::IsPlaying() const { return emitting_ || !particles_.empty(); }
 
+int ParticleSystem::Room() const { return std::max(0, settings_.maxParticles - static_cast<int>(particles_.size())); }
+
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) EmitOne();
+  for (int i = std::min(count, Room()); i > 0; --i) EmitOne();
 }
 
 float ParticleSystem::Random(const Range& range) {
@@ -103,12 +121,13 @@ void ParticleSystem::EmitOne() {
   p.age = 0.0f;
   p.lifetime = std::max(0.001f, Random(settings_.lifetime));
   const int frames = std::max(1, settings_.sheetTiles.x * settings_.sheetTiles.y);
-  p.frame = std::min(static_cast<float>(frames - 1), std::floor(Random(settings_.startFrame) * frames));
+  const float frame = std::floor(Random(settings_.startFrame) * static_cast<float>(frames));
+  p.frame = frame >= 0.0f ? std::min(static_cast<float>(frames - 1), frame) : 0.0f;  // NaN is not >= 0
   particles_.push_back(p);
 }
 
 void ParticleSystem::Simulate(float dt) {
-  if (dt < 0.0f) dt = 0.0f;
+  if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
   // 1. Existing particles age, fall and move; dead ones go.
   for (Particle& p : particles_) {
     p.age += dt;
@@ -121,7 +140,10 @@ void ParticleSystem::Simulate(float dt) {
   if (!emitting_) return;
 
   // 2. Bursts due in this step, then the continuous rates (carrying fractions to the next frame).
+  // A step of many cycles (a huge time scale) fires the bursts of two at most: the pool is full long before.
+  const float cycle = std::max(settings_.duration, 0.001f);
   cycleTime_ += dt;
+  if (settings_.looping && cycleTime_ >= 2.0f * cycle) cycleTime_ = cycle + std::fmod(cycleTime_, cycle);
   while (true) {
     while (nextBurst_ < settings_.bursts.size() && settings_.bursts[nextBurst_].time <= cycleTime_) {
       Emit(settings_.bursts[nextBurst_++].count);
@@ -131,21 +153,17 @@ void ParticleSystem::Simulate(float dt) {
       emitting_ = false;
       break;
     }
-    cycleTime_ -= std::max(settings_.duration, 0.001f);
+    cycleTime_ -= cycle;
     nextBurst_ = 0;
   }
   rateCarry_ += settings_.rateOverTime * dt;
-  const int byTime = static_cast<int>(rateCarry_);
-  rateCarry_ -= static_cast<float>(byTime);
-  Emit(byTime);
+  Emit(TakeWhole(rateCarry_, Room()));
   if (settings_.rateOverDistance > 0.0f && GetTransform()) {
     const glm::vec3 position = GetTransform()->Position();
     if (hasLastPosition_) distanceCarry_ += glm::length(position - lastPosition_) * settings_.rateOverDistance;
     lastPosition_ = position;
     hasLastPosition_ = true;
-    const int byDistance = static_cast<int>(distanceCarry_);
-    distanceCarry_ -= static_cast<float>(byDistance);
-    Emit(byDistance);
+    Emit(TakeWhole(distanceCarry_, Room()));
   }
 }
 
@@ -168,7 +186,7 @@ void ParticleSystem::AppendDrawItems(std::vector<DrawItem>& items, const glm::ve
     const glm::vec4 color = p.color * (glm::vec4(1.0f) * (1.0f - t) + settings_.endColor * t);
     const float half = 0.5f * p.size * (1.0f + (settings_.endSize - 1.0f) * t);
     int frame = static_cast<int>(p.frame);
-    if (settings_.animateFrames) frame = static_cast<int>(p.frame + t * frames) % frames;
+    if (settings_.animateFrames) frame = static_cast<int>(p.frame + t * static_cast<float>(frames)) % frames;
     // Frame 0 is the top-left tile; texture v runs up from the image's bottom row.
     const float u0 = static_cast<float>(frame % tiles.x) / tiles.x, u1 = u0 + 1.0f / tiles.x;
     const float v1 = 1.0f - static_cast<float>(frame / tiles.x) / tiles.y, v0 = v1 - 1.0f / tiles.y;

@@ -69,7 +69,7 @@ class ParticleSystem : public Renderer {
   // From Play until stopped and every particle has died (a looping system plays until stopped).
   bool IsPlaying() const;
   bool IsEmitting() const { return emitting_; }
-  // Emits `count` particles now, whether playing or not.
+  // Emits `count` particles now, whether playing or not; none past maxParticles.
   void Emit(int count);
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
   // Fixes the random sequence (tests, deterministic effects).
@@ -106,6 +106,7 @@ class ParticleSystem : public Renderer {
 
  private:
   float Random(const Range& range);
+  int Room() const;
   void EmitOne();
 
   ParticleSettings settings_;

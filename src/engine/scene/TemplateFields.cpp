@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <limits>
 
 namespace engine::fields {
@@ -16,7 +17,7 @@ bool ReadNumbers(const json& fields, const char* key, float* out, size_t count, 
   auto it = fields.find(key);
   if (it == fields.end()) return true;
   bool ok = it->is_array() && (it->size() == count || (alternative && it->size() == alternative));
-  for (size_t i = 0; ok && i < it->size(); ++i) ok = (*it)[i].is_number();
+  for (size_t i = 0; ok && i < it->size(); ++i) ok = IsFloat((*it)[i]);
   if (!ok) {
     error = alternative ? fmt::format("\"{}\" must be an array of {} or {} numbers", key, count, alternative)
                         : fmt::format("\"{}\" must be an array of {} numbers", key, count);
@@ -29,10 +30,14 @@ bool ReadNumbers(const json& fields, const char* key, float* out, size_t count, 
 
 }  // namespace
 
+bool IsFloat(const json& value) {
+  return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool ReadFloat(const json& fields, const char* key, float& out, std::string& error) {
   auto it = fields.find(key);
   if (it == fields.end()) return true;
-  if (!it->is_number()) {
+  if (!IsFloat(*it)) {
     error = fmt::format("\"{}\" must be a number", key);
     return false;
   }

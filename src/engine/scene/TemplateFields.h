@@ -11,6 +11,9 @@
 
 namespace engine::fields {
 
+// A number a float can hold (a double beyond its range would turn into infinity).
+bool IsFloat(const nlohmann::json& value);
+
 bool ReadFloat(const nlohmann::json& fields, const char* key, float& out, std::string& error);
 bool ReadInt(const nlohmann::json& fields, const char* key, int& out, std::string& error);
 bool ReadBool(const nlohmann::json& fields, const char* key, bool& out, std::string& error);

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
+#include "engine/base/BoundedJson.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/TemplateFields.h"
 #include "engine/scene/TemplateNode.h"
 #include "engine/scene/Transform.h"
 
@@ -9,26 +11,11 @@ namespace {
 
 using nlohmann::json;
 
-// Byte offset to "line L, column C" (both from 1), so the message does not depend on the JSON library's wording.
-std::string LineAndColumn(const std::string& text, size_t byte) {
-  size_t line = 1;
-  size_t column = 1;
-  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return fmt::format("line {}, column {}", line, column);
-}
-
 bool ReadVector(const json& node, const char* key, glm::vec3& out, const std::string& where, std::string& error) {
   auto it = node.find(key);
   if (it == node.end()) return true;
   bool ok = it->is_array() && it->size() == 3;
-  for (size_t i = 0; ok && i < 3; ++i) ok = (*it)[i].is_number();
+  for (size_t i = 0; ok && i < 3; ++i) ok = fields::IsFloat((*it)[i]);
   if (!ok) {
     error = fmt::format("\"{}\" of {} must be an array of 3 numbers", key, where);
     return false;
@@ -140,10 +127,9 @@ std::unique_ptr<TemplateNode> ReadNode(const json& node, const std::string& pare
 std::unique_ptr<TemplateNode> ParseTemplate(const std::string& text, const std::string& defaultName,
                                             std::string& error) {
   json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = "malformed JSON at " + LineAndColumn(text, e.byte);
+  JsonReadError readError;
+  if (!ReadBoundedJson(text, document, readError)) {
+    error = readError.Describe(text);
     return nullptr;
   }
   return ReadNode(document, "", &defaultName, error);

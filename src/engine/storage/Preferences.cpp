@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/BoundedJson.h"
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/PersistentFolder.h"
@@ -42,8 +43,9 @@ void Preferences::Open(const std::string& file) {
   s.values = nlohmann::ordered_json::object();
   auto text = AtomicFile::Read(file);
   if (!text) return;
-  auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
+  nlohmann::ordered_json parsed;
+  JsonReadError error;
+  if (!ReadBoundedJson(*text, parsed, error) || !parsed.is_object()) {
     Log::Error("preferences: " + file + " is not a JSON object; starting empty, kept as " + file + ".broken");
     AtomicFile::Replace(file + ".broken", *text);
     return;

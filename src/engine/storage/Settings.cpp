@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/base/BoundedJson.h"
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -31,8 +32,9 @@ void Settings::Load(const nlohmann::json& defaults, const std::string& userFile)
   Values() = defaults.is_object() ? defaults : nlohmann::json::object();
   auto text = AtomicFile::Read(userFile);
   if (!text) return;
-  auto user = nlohmann::json::parse(*text, nullptr, false);
-  if (user.is_discarded() || !user.is_object()) {
+  nlohmann::json user;
+  JsonReadError error;
+  if (!ReadBoundedJson(*text, user, error) || !user.is_object()) {
     Log::Error("settings: " + userFile + " is not a JSON object; using the packaged defaults");
     return;
   }

@@ -94,7 +94,7 @@ JsonDataTool::FileText JsonDataTool::ReadText(const std::string& path) {
 
 std::string JsonDataTool::ReportAndTakeFallback(const std::string& path, const std::string& error,
                                                 const std::string& textRead) {
-  engine::Log::Error(error + " 错误的字符串解析 :\n" + textRead);
+  engine::Log::Error(error + " 错误的字符串解析 :\n" + engine::QuoteForLog(textRead));
   std::string fallback = engine::Preferences::GetString(path);
   engine::Log::Error(error + fallback);
   return fallback;

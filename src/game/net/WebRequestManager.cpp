@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/base/BoundedJson.h"
 #include "engine/base/Log.h"
 #include "engine/net/Md5.h"
 #include "engine/storage/Settings.h"
@@ -49,7 +49,10 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
   year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-double TimeoutSeconds() {
+// A real answer is about 100 bytes; anything near this is not the time server talking.
+constexpr std::size_t kMaxServerTimeBytes = 64 * 1024;
+
+double StallSeconds() {
   double seconds = engine::Settings::GetNumber("download.timeoutSeconds", 30.0);
   return seconds > 0.0 ? seconds : 30.0;
 }
@@ -155,6 +158,8 @@ void WebRequestManager::Init() {
   MessageManager::AddListener(MessageNames::OnHandleCancle, cancel);
   FrameUpdateManager::RegisterUpdate(tick);
   SongAudioSource::Install(this);
+  // A download killed with the process leaves its temporary file beside the cache; nothing else removes it.
+  engine::RemoveAbandonedPartFiles(std::filesystem::path(LocalSongAudioSource::CachedSongPath(0)).parent_path());
   if (engine::Settings::GetString("download.songBase").empty()) {
     engine::Log::Info("downloads: no song server set up; packaged and cached songs only");
   }
@@ -191,8 +196,13 @@ std::string WebRequestManager::SignedAddress(const std::string& base, const std:
 }
 
 std::optional<std::string> WebRequestManager::ParseServerTime(const std::string& body) {
-  const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
-  if (answer.is_discarded() || !answer.is_object()) {
+  if (body.size() > kMaxServerTimeBytes) {
+    engine::Log::Error("downloads: the server time answer is larger than 64 KB");
+    return std::nullopt;
+  }
+  nlohmann::json answer;
+  engine::JsonReadError error;
+  if (!engine::ReadBoundedJson(body, answer, error) || !answer.is_object()) {
     engine::Log::Error("downloads: the server time answer is not a JSON object");
     return std::nullopt;
   }
@@ -215,7 +225,7 @@ std::optional<std::string> WebRequestManager::ParseServerTime(const std::string&
 
 void WebRequestManager::Request(const std::string& url, DownDataType kind, DownLoadRequest::ProgressBack progress,
                                 DownLoadRequest::SuccessBack success, DownLoadRequest::FailBack fail,
-                                const std::string& saveTo) {
+                                const std::string& saveTo, std::size_t maxBytes) {
   if (url.empty()) {
     engine::Log::Error("the url is null");
     // The requester would otherwise wait for ever.
@@ -223,8 +233,9 @@ void WebRequestManager::Request(const std::string& url, DownDataType kind, DownL
     return;
   }
   engine::RequestOptions options;
-  options.timeoutSeconds = TimeoutSeconds();
+  options.stallSeconds = StallSeconds();
   options.saveToFile = saveTo;
+  if (maxBytes > 0) options.maxBytes = maxBytes;
   downList.push_back(std::make_shared<DownLoadRequest>(engine::HttpRequest::Get(url, options), kind,
                                                        std::move(progress), std::move(success), std::move(fail)));
 }
@@ -251,17 +262,17 @@ void WebRequestManager::HttpServerTime(TimeBack callBack, TextBack fail) {
         .DelayedCall(kServerTimeFailDelay, [fail, error] { fail(error); })
         .SetIgnoreGlobalTimeScale();
   };
-  Request(
-      address, DownDataType::Text, {},
-      DownLoadRequest::SuccessBack::FromCallable([callBack, onFail](DownObject result) {
-        std::optional<std::string> t = ParseServerTime(result.text);
-        if (!t) {
-          onFail(kServerTimeText);
-          return;
-        }
-        if (callBack) callBack(*t);
-      }),
-      DownLoadRequest::FailBack::FromCallable([onFail](std::string error) { onFail(error); }));
+  Request(address, DownDataType::Text, {},
+          DownLoadRequest::SuccessBack::FromCallable([callBack, onFail](DownObject result) {
+            std::optional<std::string> t = ParseServerTime(result.text);
+            if (!t) {
+              onFail(kServerTimeText);
+              return;
+            }
+            if (callBack) callBack(*t);
+          }),
+          DownLoadRequest::FailBack::FromCallable([onFail](std::string error) { onFail(error); }), "",
+          kMaxServerTimeBytes);
 }
 
 void WebRequestManager::RequestSigned(const std::string& base, const std::string& key, const std::string& path,

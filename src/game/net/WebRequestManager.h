@@ -11,7 +11,7 @@
 //   download.songBase, download.fileBase     "https://host/" of the two content networks
 //   download.songKey, download.fileKey       signing keys
 //   download.serverTimeAddress               the server-time answer; default: songBase + kServerTimePath
-//   download.timeoutSeconds                  whole-request time limit (30)
+//   download.timeoutSeconds                  stall limit: a request receiving nothing this long fails (30)
 // Without a base or a key, downloads fail with a text a player can read; packaged and cached songs still play.
 
 #include <cstdint>
@@ -128,7 +128,8 @@ class WebRequestManager : public Singleton<WebRequestManager>, public SongAudioS
   // Starts a request and lists it; `saveTo` non-empty streams the body into that file (renamed into place only
   // once complete). An empty address creates nothing and fails.
   void Request(const std::string& url, DownDataType kind, DownLoadRequest::ProgressBack progress,
-               DownLoadRequest::SuccessBack success, DownLoadRequest::FailBack fail, const std::string& saveTo = "");
+               DownLoadRequest::SuccessBack success, DownLoadRequest::FailBack fail, const std::string& saveTo = "",
+               std::size_t maxBytes = 0);  // 0: the request layer's limit
   // The signed address of `path` under the server's clock, then the request; failures go to `fail`.
   void RequestSigned(const std::string& base, const std::string& key, const std::string& path, DownDataType kind,
                      DownLoadRequest::ProgressBack progress, DownLoadRequest::SuccessBack success, TextBack fail,

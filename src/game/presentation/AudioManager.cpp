@@ -43,7 +43,7 @@ void AudioManager::LoadAudio(int id, LoadSuccess success, AudioLoadFail fail) {
   loadSucess = success;
   ++runLoadSerial;
   auto progress = SongAudioSource::ProgressBack::FromCallable(
-      [](float value) { MessageManager::BroadMessage(MessageNames::OnHandleDownLoadProgress, value); });
+      [](float value) { MessageManager::BroadMessageIfHeard(MessageNames::OnHandleDownLoadProgress, value); });
   // A clip that did not decode would start a run with no song and no clock: it is a failed load.
   auto onSuccess = SongAudioSource::SuccessBack::FromCallable([this, fail](int songID, engine::AudioClipPtr clip) {
     if (clip && clip->Ok()) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -153,6 +155,43 @@ TEST_F(ParticleSystemTest, TemplateFields) {
   EXPECT_EQ(p.Settings().startColor2, glm::vec4(1, 0.5f, 0, 1));
   EXPECT_FALSE(p.ReadFields(nlohmann::json::parse(R"({"bursts": [[0]]})"), error));
   EXPECT_FALSE(p.ReadFields(nlohmann::json::parse(R"({"lifetime": "long"})"), error));
+}
+
+// A huge time step (a song speed of 1e9 scales the game clock), a huge rate or a NaN step fills the pool at most,
+// at once, and never converts an out-of-range float to int.
+TEST_F(ParticleSystemTest, HugeStepsAndRatesFillThePoolOnceAndStop) {
+  ParticleSettings s;
+  s.maxParticles = 50;
+  s.duration = 0.01f;
+  s.lifetime = {1e30f, 1e30f};
+  s.rateOverTime = 3e38f;
+  s.rateOverDistance = 3e38f;
+  s.bursts = {{0.0f, 1000000}};
+  s.startFrame = {-3e38f, 3e38f};
+  s.sheetTiles = {4, 4};
+  ParticleSystem* p = Make(s);
+  for (float step : {1e9f, std::numeric_limits<float>::infinity(), std::nanf(""), 1e-3f}) {
+    p->GetTransform()->SetPosition(p->GetTransform()->Position() + glm::vec3(1e30f, 0, 0));
+    p->Simulate(step);
+    EXPECT_LE(p->ParticleCount(), 50) << step;
+  }
+  EXPECT_EQ(p->ParticleCount(), 50);
+  p->Emit(1000);  // the pool is full: nothing more
+  EXPECT_EQ(p->ParticleCount(), 50);
+  for (const auto& particle : p->Particles()) {
+    EXPECT_GE(particle.frame, 0.0f);
+    EXPECT_LE(particle.frame, 15.0f);
+  }
+  std::vector<DrawItem> items;
+  p->AppendDrawItems(items, glm::vec3(0, 0, -10), glm::vec3(0, 0, 1));
+  EXPECT_EQ(items.size(), 1u);
+
+  // Sheet sizes beyond an int come in clamped.
+  ParticleSystem fromTemplate;
+  std::string error;
+  ASSERT_TRUE(fromTemplate.ReadFields(nlohmann::json::parse(R"({"sheetTiles": [1e30, -1e30]})"), error)) << error;
+  EXPECT_EQ(fromTemplate.Settings().sheetTiles, glm::ivec2(64, 1));
+  EXPECT_FALSE(fromTemplate.ReadFields(nlohmann::json::parse(R"({"bursts": [[0, 10000000000]]})"), error));
 }
 
 }  // namespace

@@ -240,11 +240,16 @@ struct BadCase {
 };
 
 TEST_F(TemplateTest, BadTemplatesLogOneLineNamingTheFileAndYieldNothing) {
+  // Deep enough to overflow the stack of a recursive reader.
+  const std::string deep = R"({"comment": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
   const BadCase cases[] = {
       {"unknown component", R"({"children": [{"name": "Top", "components": [{"type": "Wobble"}]}]})",
        "unknown component type \"Wobble\" on Bad/Top"},
       {"malformed JSON", "{\n  \"layer\": 1,\n  \"children\": [\n}", "malformed JSON at line 4, column 1"},
       {"empty file", "", "malformed JSON at line 1, column 1"},
+      {"100,000 levels deep", deep.c_str(), "JSON nested deeper than 64 levels at line 1, column 76"},
+      {"number beyond a double", "{\n  \"position\": [1e400, 0, 0]}", "number out of range at line 2, column 20"},
+      {"number beyond a float", R"({"position": [1e39, 0, 0]})", "\"position\" of Bad must be an array of 3 numbers"},
       {"bad vector", R"({"position": [1, 2]})", "\"position\" of Bad must be an array of 3 numbers"},
       {"layer out of range", R"({"layer": 40})", "\"layer\" of Bad must be a whole number 0-31"},
       {"child without name", R"({"children": [{"layer": 1}]})", "a child of Bad has no \"name\""},
