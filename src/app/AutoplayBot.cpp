@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/SdlEventQueue.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Common.h"
 #include "game/gameplay/BlockManager.h"
@@ -30,6 +31,8 @@ constexpr float kOffTrackX = 1.15f;
 // The run's steering reaches its target within the frame below 200 frames per second.
 constexpr double kFullStepBelowFps = 200.0;
 constexpr float kResyncDistance = 0.02f;
+// The key bot lets go this close to its aim: a frame's step at the start speed, well inside the perfect zone.
+constexpr float kKeyTolerance = 0.06f;
 
 float TileX(BlockManager& track, int index) { return track.GetBlockPos(index).x; }
 
@@ -51,6 +54,10 @@ std::optional<float> NextSlidePointX(BlockManager& track, float ballZ, float sli
 }
 
 }  // namespace
+
+AutoplayBot::AutoplayBot(AutoplayMode mode) : mode_(mode) {
+  if (mode_.kind == AutoplayMode::Kind::Keys) engine::SdlEventQueue::Open();
+}
 
 void FingerModel::Anchor(float pointerX, float ballX) {
   anchorPointer_ = pointerX;
@@ -116,6 +123,21 @@ void AutoplayBot::Release(engine::Input& input) {
   held_ = false;
 }
 
+void AutoplayBot::SteerByKeys(engine::Input& input, std::optional<float> wanted) {
+  int direction = 0;
+  if (wanted) {
+    const float diff = *wanted - PlayerManager::Instance()->player->playerTrans->LocalPosition().x;
+    if (std::fabs(diff) > kKeyTolerance) direction = diff > 0.0f ? 1 : -1;
+  }
+  if (direction != heldDirection_) {
+    if (heldDirection_ != 0)
+      engine::SdlEventQueue::PushKey(heldDirection_ > 0 ? engine::Key::Right : engine::Key::Left, false);
+    if (direction != 0) engine::SdlEventQueue::PushKey(direction > 0 ? engine::Key::Right : engine::Key::Left, true);
+    heldDirection_ = direction;
+  }
+  engine::SdlEventQueue::Pump(input);
+}
+
 void AutoplayBot::BeforeFrame(engine::Input& input, double deltaSeconds) {
   GameState state = GameCtrl::Instance()->GameState();
   if (state == GameState::GameDie && givingUp_) {
@@ -123,6 +145,10 @@ void AutoplayBot::BeforeFrame(engine::Input& input, double deltaSeconds) {
     missDone_ = true;
   }
   std::optional<float> wanted = WantedX();
+  if (mode_.kind == AutoplayMode::Kind::Keys) {
+    SteerByKeys(input, wanted);
+    return;
+  }
   if (!wanted) {
     Release(input);
     return;
@@ -145,6 +171,7 @@ void AutoplayBot::BeforeFrame(engine::Input& input, double deltaSeconds) {
 }
 
 void AutoplayBot::AfterFrame(double deltaSeconds) {
+  if (mode_.kind == AutoplayMode::Kind::Keys) return;
   if (!held_ || deltaSeconds <= 0.0 || 1.0 / deltaSeconds > kFullStepBelowFps) return;
   PlayerManager* run = PlayerManager::Instance();
   if (!run->player || !run->player->playerTrans) return;

@@ -7,6 +7,8 @@
 //   good     aims 0.65 off that centre: outside the perfect zone (0.6), still on the tile
 //   miss:K   plays perfect, but from tile K on steers off the track until the ball falls; perfect again after a
 //            revive
+//   keys     aims as perfect does, but holds the Right or Left arrow key instead of dragging, through SDL's own
+//            event queue: the keys come in as a player's would, by the events the window turns into input
 
 #include <optional>
 
@@ -40,7 +42,7 @@ class FingerModel {
 
 class AutoplayBot {
  public:
-  explicit AutoplayBot(AutoplayMode mode) : mode_(mode) {}
+  explicit AutoplayBot(AutoplayMode mode);
 
   // Before the frame's game step: moves the finger for a frame of `deltaSeconds`.
   void BeforeFrame(engine::Input& input, double deltaSeconds);
@@ -53,6 +55,7 @@ class AutoplayBot {
   std::optional<float> WantedX();
   void Press(engine::Input& input, float ballX);
   void Release(engine::Input& input);
+  void SteerByKeys(engine::Input& input, std::optional<float> wanted);
 
   AutoplayMode mode_;
   FingerModel model_;
@@ -60,8 +63,9 @@ class AutoplayBot {
   float pointerX_ = 0.0f;
   float aimX_ = 0.0f;       // the smoothed aim the finger follows
   float expectedX_ = 0.0f;  // where the drag should put the ball this frame
-  bool givingUp_ = false;  // miss:K from tile K until the ball falls
+  bool givingUp_ = false;   // miss:K from tile K until the ball falls
   bool missDone_ = false;   // the miss has happened (fell at least once)
+  int heldDirection_ = 0;   // keys: -1 Left held, 1 Right held, 0 none
 };
 
 }  // namespace pawbeat::app

@@ -1,5 +1,7 @@
 #include "app/ScreenStartup.h"
 
+#include "app/MenuFocus.h"
+#include "app/TapReach.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -24,18 +26,6 @@ template <typename View>
 View* ShownView(PanelType type) {
   UIPanelManager* screens = UIPanelManager::Instance();
   return screens->IsPanelShown(type) ? screens->GetView<View>(type) : nullptr;
-}
-
-// Whether a touch on the widget's centre would reach it: shown, and nothing drawn over it (a dialog, an advert)
-// takes the touch first.
-bool TapWouldReach(engine::GameObject* widget) {
-  if (widget == nullptr || !widget->ActiveInHierarchy()) return false;
-  auto* rect = widget->GetComponent<engine::RectTransform>();
-  if (rect == nullptr) return false;
-  const auto corners = rect->WorldCorners();
-  const engine::UiHit hit = engine::RaycastTopmost((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-  // The press goes to the nearest pointer-down handler above the topmost hit, as the event system sends it.
-  return hit && engine::FindEventHandler<engine::IPointerDownHandler>(hit.Object()) == widget;
 }
 
 // The way out of each screen that Esc backs out of, as a player would tap it; the pause and result screens are not
@@ -74,6 +64,25 @@ bool BackOut() {
   return shown;
 }
 
+// The button Enter, Space or A press on a screen with nothing focused: the one a player would take next.
+struct Primary {
+  PanelType panel;
+  const char* widget;
+};
+constexpr Primary kPrimaries[] = {
+    {PanelType::CelebratePanel, "NoBtn"}, {PanelType::DiedPanel, "FreeReviveBtn"},
+    {PanelType::DiedPanel, "ReviveBtn"},  {PanelType::RewardPanel, "ContinueBtn"},
+    {PanelType::LackGoldPanel, "ADBtn"},  {PanelType::SettingPanel, "CloseBtn"},
+};
+
+void PressPrimary() {
+  for (const Primary& primary : kPrimaries) {
+    engine::GameObject* widget = PanelWidget(primary.panel, primary.widget);
+    if (!TapWouldReach(widget)) continue;
+    if (auto* button = widget->GetComponent<engine::Button>(); button && button->Press()) return;
+  }
+}
+
 }  // namespace
 
 void StartScreens() {
@@ -81,28 +90,59 @@ void StartScreens() {
   if (GameCommons::MainObj) GameCommons::MainObj->AddComponent<MainScript>();
 }
 
+MenuFocus& WindowFocus() {
+  static MenuFocus focus;
+  return focus;
+}
+
 bool HandleWindowKeys(const engine::Input& input) {
+  using engine::Key;
   GameCtrl* game = GameCtrl::Instance();
   if (input.FocusLostThisFrame()) game->UpdateGameState(GameState::GamePause);  // refused unless hopping
-  if (input.KeyPressedThisFrame(engine::Key::Space)) {
+  // While the cat moves the arrows steer it; otherwise they move the focus between the buttons in front.
+  const bool pressedFocused = WindowFocus().Update(input, !IsMovingState(game->GameState()));
+  auto* pause = ShownView<PausePanel>(PanelType::PausePanel);
+  // Start and the confirm keys continue only a paused run, never a pause screen shown over anything else.
+  auto* pausedRun = game->GameState() == GameState::GamePause ? pause : nullptr;
+  if (input.KeyPressedThisFrame(Key::PadStart)) {
+    if (IsHoppingState(game->GameState())) {
+      game->UpdateGameState(GameState::GamePause);
+      return false;
+    }
+    if (pausedRun) {
+      pausedRun->OnContinueBtn();
+      return false;
+    }
+  }
+  const bool confirm = input.KeyPressedThisFrame(Key::Space) || input.KeyPressedThisFrame(Key::Enter) ||
+                       input.KeyPressedThisFrame(Key::PadA);
+  if (confirm && !pressedFocused) {
     auto* loading = ShownView<LoadingPanel>(PanelType::LoadingPanel);
     auto* home = ShownView<GamePanel>(PanelType::GamePanel);
     if (loading && loading->StartBtn && loading->StartBtn->GetGameObject()->ActiveInHierarchy()) {
       loading->OnStartBtn();
     } else if (home && TapWouldReach(home->startBtn)) {
       home->OnHandleStart();  // as the start area's touch: the run starts, or a revived run resumes
+    } else if (pausedRun) {
+      pausedRun->OnContinueBtn();
+      return false;
+    } else {
+      PressPrimary();
     }
   }
-  if (!input.KeyPressedThisFrame(engine::Key::Escape)) return false;
+  // Backspace and the controller's B go back as Esc does, but never quit the game.
+  const bool escape = input.KeyPressedThisFrame(Key::Escape);
+  const bool back = input.KeyPressedThisFrame(Key::Backspace) || input.KeyPressedThisFrame(Key::PadB);
+  if (!escape && !back) return false;
   if (IsHoppingState(game->GameState())) {
     game->UpdateGameState(GameState::GamePause);
     return false;
   }
-  if (auto* pause = ShownView<PausePanel>(PanelType::PausePanel)) {
+  if (pause) {
     pause->OnContinueBtn();
     return false;
   }
-  return !BackOut();
+  return !BackOut() && escape;
 }
 
 }  // namespace pawbeat::app

@@ -26,22 +26,26 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot-at", options.screenshotAt, "Seconds after start for --screenshot");
   cli.add_option("--report", options.report, "Write a JSON report when the game stops");
   cli.add_flag("--autoplay{perfect}", options.autoplay,
-               "A bot plays a run: perfect (default), good, or miss:K (steers off before tile K); in the window, "
+               "A bot plays a run: perfect (default), good, keys (held arrow keys through SDL's event queue), or "
+               "miss:K (steers off before tile K); in the window, "
                "and with --script, through the real screens");
   cli.add_option("--song", options.song, "With --autoplay: the song to play (default: the last song played)");
   cli.add_flag("--daily", options.daily, "Headless: play the daily challenge (three passes)");
   cli.add_option("--revive", options.revive, "With --autoplay: the bot's answer on the revive screen")
       ->check(CLI::IsMember({"yes", "no"}));
   cli.add_option("--ads", options.ads, "Whether the advert stand-in has fill")->check(CLI::IsMember({"ready", "none"}));
-  cli.add_option("--script", options.script, "UI steps: tap PANEL/WIDGET, wait SECONDS, expect-open PANEL, "
+  cli.add_option("--script", options.script,
+                 "UI steps: tap PANEL/WIDGET, wait SECONDS, expect-open PANEL, "
                  "expect-shown/-hidden/-text, clock, screenshot FILE, quit (one a line)");
-  cli.add_option("--now", options.now, "Local time YYYY-MM-DDTHH:MM:SS the progress calendar starts at, then runs on "
+  cli.add_option("--now", options.now,
+                 "Local time YYYY-MM-DDTHH:MM:SS the progress calendar starts at, then runs on "
                  "with the game's time");
   cli.add_flag("--paths", options.paths, "Print the folders and files in use as JSON, then exit");
   CLI11_PARSE(cli, argc, argv);
 
   if (!options.autoplay.empty() && !pawbeat::app::ParseAutoplay(options.autoplay)) {
-    std::cerr << "--autoplay: \"" << options.autoplay << "\" is not perfect, good or miss:K (K a tile index >= 0)\n";
+    std::cerr << "--autoplay: \"" << options.autoplay
+              << "\" is not perfect, good, keys or miss:K (K a tile index >= 0)\n";
     return 1;
   }
   if (!options.now.empty()) {

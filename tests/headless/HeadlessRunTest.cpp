@@ -4,6 +4,7 @@
 //   9003: 26 short tiles, 12.7 s (long enough for two extra lives of 3 s each)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,8 +55,7 @@ class HeadlessRun : public ::testing::Test {
     fs::path log = dir_ / (tag + ".log");
     std::string command = std::string("HOME=") + Quote(dir_.string()) + " " + Quote(PAWBEAT_EXE) +
                           " --headless --assets " + Quote(HEADLESS_ASSETS) + " --data-dir " + Quote(Data().string()) +
-                          " --config " + Quote((dir_ / "config.json").string()) + " --report " +
-                          Quote(report.string());
+                          " --config " + Quote((dir_ / "config.json").string()) + " --report " + Quote(report.string());
     for (const std::string& a : args) command += " " + Quote(a);
     command += " >" + Quote(log.string()) + " 2>&1";
     Outcome run;
@@ -103,8 +103,8 @@ TEST_F(HeadlessRun, PathsNameTheFoldersInUseAndCreateNothing) {
 TEST_F(HeadlessRun, PerfectLandsEveryTileAndTakesTheDiamonds) {
   std::vector<int> balances;
   for (int fps : {60, 144}) {
-    Outcome run = Play({"--autoplay=perfect", "--song", "9001", "--fps", std::to_string(fps)},
-                       "perfect" + std::to_string(fps));
+    Outcome run =
+        Play({"--autoplay=perfect", "--song", "9001", "--fps", std::to_string(fps)}, "perfect" + std::to_string(fps));
     const json& r = run.report;
     ASSERT_EQ(r.value("result", ""), "finished") << run.log;
     EXPECT_EQ(r["final_state"], "GameEnd");
@@ -132,6 +132,33 @@ TEST_F(HeadlessRun, PerfectLandsEveryTileAndTakesTheDiamonds) {
   EXPECT_EQ(balances[2] - balances[1], 110);
   json record = json::parse(ReadAll(Data() / "json" / "userData.json").substr(3));  // after the byte-order mark
   EXPECT_EQ(record["goldCost"], balances[2]);
+}
+
+// Held arrow keys through SDL's event queue steer as well as a finger: every tile of the fixture with every tile
+// kind, and of the shipped chart with the most rows, landed in its perfect zone (about 3 s for both).
+TEST_F(HeadlessRun, TheKeyBotLandsEveryTileOfTheDensestShippedChart) {
+  int densest = 0;
+  size_t mostRows = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(HEADLESS_ASSETS) / "Config" / "SongConfig")) {
+    const int id = std::atoi(entry.path().stem().c_str());
+    if (id >= 9000) continue;  // the fixtures
+    const std::string text = ReadAll(entry.path());
+    const size_t rows = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (rows > mostRows) {
+      mostRows = rows;
+      densest = id;
+    }
+  }
+  ASSERT_NE(densest, 0);
+  for (int song : {9001, densest}) {
+    Outcome run = Play({"--autoplay=keys", "--song", std::to_string(song)}, "keys" + std::to_string(song));
+    const json& r = run.report;
+    ASSERT_EQ(r.value("result", ""), "finished") << song << run.log;
+    EXPECT_GT(r["tiles"].get<int>(), 0);
+    EXPECT_EQ(r["landings"]["perfect"], r["tiles"]) << song;
+    EXPECT_EQ(r["landings"]["missed"], 0) << song;
+    EXPECT_TRUE(r["fly_counts"].empty()) << song;
+  }
 }
 
 TEST_F(HeadlessRun, GoodScoresOnePerTile) {

@@ -12,7 +12,10 @@ void Input::BeginFrame() {
   focusLost_ = false;
   focusGained_ = false;
   keys_.clear();
+  wheel_ = glm::vec2(0.0f);
 }
+
+bool Input::KeyHeld(Key key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
 
 Input::Contact* Input::FindContact(int64_t id) {
   auto it = std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& c) { return c.id == id; });
@@ -52,7 +55,24 @@ void Input::ContactUp(int64_t id, glm::vec2 position) {
   }
 }
 
-void Input::KeyDown(Key key) { keys_.push_back(key); }
+void Input::KeyDown(Key key) {
+  keys_.push_back(key);
+  held_.push_back(key);
+}
+
+void Input::KeyUp(Key key) {
+  auto it = std::find(held_.begin(), held_.end(), key);
+  if (it != held_.end()) held_.erase(it);  // an up without a down (held before the window opened) is ignored
+}
+
+void Input::SetStickX(float x) { stickX_ = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x); }
+
+void Input::SetControllerCount(int count) {
+  controllers_ = count < 0 ? 0 : count;
+  if (controllers_ == 0) stickX_ = 0.0f;
+}
+
+void Input::AddWheel(glm::vec2 notches) { wheel_ += notches; }
 
 void Input::SetFocus(bool focused) {
   if (focused == focused_) return;
@@ -63,6 +83,8 @@ void Input::SetFocus(bool focused) {
   }
   focusLost_ = true;
   contacts_.clear();
+  held_.clear();
+  stickX_ = 0.0f;
   if (primaryDown_) {
     primaryDown_ = false;
     released_ = true;

@@ -7,6 +7,10 @@
 // touch count. A contact that lifts while another is down does not hand the primary role over, so the position
 // never jumps from one finger to another in the middle of a drag. Positions are drawable pixels with the origin
 // at the bottom-left corner and y going up (the convention of world-to-screen projection).
+//
+// Keys and game-controller buttons are reported pressed on the frame they go down and held until they come up;
+// a d-pad direction is the same key as its arrow, so either steers and moves the focus alike. The left stick's
+// x is kept as it is (-1 left .. 1 right); the dead zone is the reader's.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -14,7 +18,23 @@
 
 namespace engine {
 
-enum class Key { Escape, Space, F11, Other };
+enum class Key {
+  Escape,
+  Space,
+  F11,
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  Enter,
+  Backspace,
+  PadA,      // a controller's south button: confirm
+  PadB,      // east button: back
+  PadStart,  // pause
+  Other,
+};
 
 class Input {
  public:
@@ -31,6 +51,12 @@ class Input {
   // Keys pressed this frame, in order (key repeats are not reported).
   const std::vector<Key>& KeysPressed() const { return keys_; }
   bool KeyPressedThisFrame(Key key) const;
+  bool KeyHeld(Key key) const;
+  // The first controller's left stick, x in -1 .. 1 (0 without a controller).
+  float StickX() const { return stickX_; }
+  int ControllerCount() const { return controllers_; }
+  // Scroll wheel or touchpad travel this frame, in notches; positive y scrolls up (content moves down).
+  glm::vec2 WheelDelta() const { return wheel_; }
   bool HasFocus() const { return focused_; }
   bool FocusLostThisFrame() const { return focusLost_; }
   bool FocusGainedThisFrame() const { return focusGained_; }
@@ -42,7 +68,12 @@ class Input {
   void ContactMove(int64_t id, glm::vec2 position);
   void ContactUp(int64_t id, glm::vec2 position);
   void KeyDown(Key key);
-  // Losing focus releases every contact: the release may never arrive once the window is in the background.
+  void KeyUp(Key key);
+  void SetStickX(float x);
+  void SetControllerCount(int count);
+  void AddWheel(glm::vec2 notches);
+  // Losing focus releases every contact and key: the release may never arrive once the window is in the
+  // background.
   void SetFocus(bool focused);
   // Forgets everything (between tests).
   void Reset();
@@ -61,6 +92,10 @@ class Input {
   bool released_ = false;
   glm::vec2 position_{0.0f};
   std::vector<Key> keys_;
+  std::vector<Key> held_;  // one entry per source holding it (an arrow and its d-pad direction)
+  float stickX_ = 0.0f;
+  int controllers_ = 0;
+  glm::vec2 wheel_{0.0f};
   bool focused_ = true;
   bool focusLost_ = false;
   bool focusGained_ = false;

@@ -17,6 +17,8 @@ glm::vec2 FingerToPixels(float x, float y, const SdlPixelView& view) {
   return {x * view.drawableSize.x, (1.0f - y) * view.drawableSize.y};
 }
 
+}  // namespace
+
 Key TranslateKey(SDL_Keycode code) {
   switch (code) {
     case SDLK_ESCAPE:
@@ -26,12 +28,56 @@ Key TranslateKey(SDL_Keycode code) {
       return Key::Space;
     case SDLK_F11:
       return Key::F11;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
     default:
       return Key::Other;
   }
 }
 
-}  // namespace
+SDL_Keycode KeycodeOf(Key key) {
+  switch (key) {
+    case Key::Escape:
+      return SDLK_ESCAPE;
+    case Key::Space:
+      return SDLK_SPACE;
+    case Key::F11:
+      return SDLK_F11;
+    case Key::Left:
+      return SDLK_LEFT;
+    case Key::Right:
+      return SDLK_RIGHT;
+    case Key::Up:
+      return SDLK_UP;
+    case Key::Down:
+      return SDLK_DOWN;
+    case Key::A:
+      return SDLK_a;
+    case Key::D:
+      return SDLK_d;
+    case Key::Enter:
+      return SDLK_RETURN;
+    case Key::Backspace:
+      return SDLK_BACKSPACE;
+    default:
+      return SDLK_UNKNOWN;
+  }
+}
 
 SdlEventResult TranslateSdlEvent(const SDL_Event& event, const SdlPixelView& view, Input& input) {
   switch (event.type) {
@@ -51,19 +97,32 @@ SdlEventResult TranslateSdlEvent(const SDL_Event& event, const SdlPixelView& vie
       input.ContactMove(Input::kMouseContact, MouseToPixels(event.motion.x, event.motion.y, view));
       break;
     case SDL_FINGERDOWN:
-      input.ContactDown(static_cast<int64_t>(event.tfinger.fingerId), FingerToPixels(event.tfinger.x, event.tfinger.y, view));
+      input.ContactDown(static_cast<int64_t>(event.tfinger.fingerId),
+                        FingerToPixels(event.tfinger.x, event.tfinger.y, view));
       break;
     case SDL_FINGERMOTION:
-      input.ContactMove(static_cast<int64_t>(event.tfinger.fingerId), FingerToPixels(event.tfinger.x, event.tfinger.y, view));
+      input.ContactMove(static_cast<int64_t>(event.tfinger.fingerId),
+                        FingerToPixels(event.tfinger.x, event.tfinger.y, view));
       break;
     case SDL_FINGERUP:
-      input.ContactUp(static_cast<int64_t>(event.tfinger.fingerId), FingerToPixels(event.tfinger.x, event.tfinger.y, view));
+      input.ContactUp(static_cast<int64_t>(event.tfinger.fingerId),
+                      FingerToPixels(event.tfinger.x, event.tfinger.y, view));
       break;
     case SDL_KEYDOWN:
       if (event.key.repeat != 0) break;
       input.KeyDown(TranslateKey(event.key.keysym.sym));
       if (event.key.keysym.sym == SDLK_F11) return SdlEventResult::ToggleFullscreen;
       break;
+    case SDL_KEYUP:
+      input.KeyUp(TranslateKey(event.key.keysym.sym));
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      // Touchpads scroll in fractions of a notch; "flipped" (natural scrolling) reports the other way round.
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.AddWheel(glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * flip);
+      break;
+    }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.SetFocus(false);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocus(true);
@@ -78,6 +137,18 @@ SdlEventResult TranslateSdlEvent(const SDL_Event& event, const SdlPixelView& vie
       break;
   }
   return SdlEventResult::None;
+}
+
+SdlPumpResult PumpSdlEvents(const SdlPixelView& view, Input& input, SdlGamepads& pads) {
+  SdlPumpResult result;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (pads.Handle(event, input)) continue;
+    const SdlEventResult one = TranslateSdlEvent(event, view, input);
+    if (one == SdlEventResult::Quit) result.quit = true;
+    if (one == SdlEventResult::ToggleFullscreen) ++result.fullscreenToggles;
+  }
+  return result;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/SdlGamepads.h"
 
 namespace engine {
 
@@ -20,5 +21,22 @@ struct SdlPixelView {
 enum class SdlEventResult { None, Quit, ToggleFullscreen };
 
 SdlEventResult TranslateSdlEvent(const SDL_Event& event, const SdlPixelView& view, Input& input);
+
+Key TranslateKey(SDL_Keycode code);
+// The keycode a key comes from (its first one when several give it); SDLK_UNKNOWN for Key::Other and pad buttons.
+SDL_Keycode KeycodeOf(Key key);
+
+}  // namespace engine
+
+namespace engine {
+
+struct SdlPumpResult {
+  bool quit = false;
+  int fullscreenToggles = 0;
+};
+
+// Drains SDL's queue into `input` and `pads`: the one path every frame's events take, in the window and when
+// the queue is driven by hand (SdlEventQueue).
+SdlPumpResult PumpSdlEvents(const SdlPixelView& view, Input& input, SdlGamepads& pads);
 
 }  // namespace engine

@@ -8,17 +8,45 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SdlEventQueue.h"
 #include "engine/platform/SdlEvents.h"
+#include "engine/platform/SdlGamepads.h"
+#include "engine/platform/Vibration.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowFit.h"
 
 namespace engine {
 namespace {
 
+// Where the game vibrates, the controllers rumble.
+class GamepadRumble final : public VibrationDevice {
+ public:
+  explicit GamepadRumble(SdlGamepads& pads) : pads_(pads) {}
+  void Vibrate(int milliseconds) override { pads_.Rumble(milliseconds); }
+
+ private:
+  SdlGamepads& pads_;
+};
+
 class SdlWindow final : public Window {
  public:
-  SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+      padsOpen_ = true;
+      Vibration::SetDevice(std::make_unique<GamepadRumble>(pads_));
+    } else {
+      Log::Info(std::string("Window: no game controllers (") + SDL_GetError() + ")");
+    }
+    SdlEventQueue::SetWindowPumps(true);
+  }
   ~SdlWindow() override {
+    SdlEventQueue::SetWindowPumps(false);
+    if (padsOpen_) {
+      Vibration::SetDevice(nullptr);
+      Input scratch;
+      pads_.CloseAll(scratch);
+      SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -26,12 +54,9 @@ class SdlWindow final : public Window {
 
   void PollEvents(Input& input) override {
     input.BeginFrame();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      SdlEventResult result = TranslateSdlEvent(event, PixelView(), input);
-      if (result == SdlEventResult::Quit) closeRequested_ = true;
-      if (result == SdlEventResult::ToggleFullscreen) SetFullscreen(!IsFullscreen());
-    }
+    const SdlPumpResult result = PumpSdlEvents(PixelView(), input, pads_);
+    if (result.quit) closeRequested_ = true;
+    if (result.fullscreenToggles % 2 == 1) SetFullscreen(!IsFullscreen());
   }
   bool CloseRequested() const override { return closeRequested_; }
   void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
@@ -60,6 +85,8 @@ class SdlWindow final : public Window {
   SDL_Window* window_;
   SDL_GLContext context_;
   bool closeRequested_ = false;
+  SdlGamepads pads_;
+  bool padsOpen_ = false;
 };
 
 glm::ivec2 ChooseSize(const WindowOptions& options) {
@@ -107,8 +134,8 @@ std::unique_ptr<Window> CreateDesktopWindow(const WindowOptions& options) {
   const glm::ivec2 size = ChooseSize(options);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                        size.y, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (window == nullptr) {
     Log::Error(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,8 +1,8 @@
 #include "engine/ui/ScrollRect.h"
 
-#include <glm/common.hpp>
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateFields.h"
@@ -159,6 +159,19 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::Scroll(glm::vec2 notches) {
+  ResolvePaths();
+  if (content_ == nullptr || dragging_ || !IsActiveAndEnabled()) return;
+  // A view that only scrolls sideways takes the wheel's usual up and down as left and right.
+  glm::vec2 delta(-notches.x, -notches.y);
+  if (horizontal_ && !vertical_ && notches.x == 0.0f) delta = glm::vec2(notches.y, 0.0f);
+  glm::vec2 position = content_->AnchoredPosition() + delta * kWheelStep;
+  if (movement_ != ScrollMovement::Unrestricted) position += CalculateOffset(position - content_->AnchoredPosition());
+  velocity_ = glm::vec2(0.0f);
+  SetContentPosition(position);
+  previousPosition_ = content_->AnchoredPosition();
+}
 
 void ScrollRect::Tick(float deltaTime) {
   ResolvePaths();

@@ -50,6 +50,10 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   void OnDrag(PointerEventData& data) override;
   void OnEndDrag(PointerEventData& data) override;
   void Tick(float deltaTime);
+  // A mouse wheel or touchpad over the view: moves the content by `notches` (positive y shows what lies above),
+  // kWheelStep units each, held within the content's bounds and stopping any glide.
+  void Scroll(glm::vec2 notches);
+  static constexpr float kWheelStep = 120.0f;
 
   static const std::vector<ScrollRect*>& Live();
   bool ReadFields(const nlohmann::json& fields, std::string& error) override;

@@ -3,6 +3,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UICircleImage.h"
+#include "engine/ui/UiRaycaster.h"
 
 namespace engine {
 
@@ -31,9 +34,23 @@ void Tick(float unscaledDeltaTime, double realTime) {
   for (FPSMeter* meter : meters) meter->Tick(realTime);
 }
 
+// The wheel scrolls the innermost scroll view under the pointer, if the pointer reaches it.
+void ScrollUnderPointer(const Input& input) {
+  if (input.WheelDelta() == glm::vec2(0.0f)) return;
+  const UiHit hit = RaycastTopmost(input.PointerPosition());
+  if (!hit) return;
+  for (Transform* at = hit.Object()->GetTransform(); at != nullptr; at = at->Parent()) {
+    if (auto* scroll = at->GetGameObject()->GetComponent<ScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+      scroll->Scroll(input.WheelDelta());
+      return;
+    }
+  }
+}
+
 void Update(const Input& input, float unscaledDeltaTime, double realTime) {
   Layout();
   EventSystem::Main().Process(input);
+  ScrollUnderPointer(input);
   Tick(unscaledDeltaTime, realTime);
 }
 

@@ -132,6 +132,7 @@ void PlayerManager::GameReady(int id, int /*scale*/, AudioLoadFail loadFail, boo
   IsDied = false;
   EndlessTimes = 1;
   anchored = false;
+  keySteering.Reset();
 
   if (playerParentTrans) playerParentTrans->SetPosition(playerOriginPos);
   if (cameraTrans) cameraTrans->SetPosition(cameraOriginPos);
@@ -155,6 +156,7 @@ void PlayerManager::OnAudioLoad(int id) {
 void PlayerManager::GameStart() {
   // A finger that went down while the run stood still anchors afresh, where the ball is now.
   anchored = false;
+  keySteering.Reset();
   InitPlayer();
   if (!player || !playerParentTrans) return;
   player->playerTrans->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -261,6 +263,7 @@ void PlayerManager::GamePause() {
 
 void PlayerManager::GameResume() {
   anchored = false;
+  keySteering.Reset();
   // The global time scale already is the speed scale: 1 here gives the product the music's pitch.
   moveSequence.SetTimeScale(1.0f);
   dieTween.SetTimeScale(1.0f);

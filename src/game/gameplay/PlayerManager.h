@@ -23,6 +23,7 @@
 #include "game/core/Timer.h"
 #include "game/gameplay/BlockType.h"
 #include "game/gameplay/GameState.h"
+#include "game/gameplay/KeySteering.h"
 #include "game/gameplay/Player.h"
 #include "game/presentation/AudioManager.h"
 
@@ -135,6 +136,8 @@ class PlayerManager : public Singleton<PlayerManager> {
   float moveScale = 20.0f;
   engine::Transform* cameraTrans = nullptr;
   float moveRate = 1.5f;
+  // Keys, d-pad and stick, beside the drag.
+  KeySteering keySteering;
 
   std::vector<ItemBase*> itemBaseList;
   glm::vec3 playerOriginPos{0.0f};

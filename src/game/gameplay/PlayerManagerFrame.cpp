@@ -1,5 +1,5 @@
-// The run's per-frame step: steering by drag, the scenery and items following the ball, progress, and the
-// camera rig trailing the ball in the late step.
+// The run's per-frame step: steering by drag, keys and stick, the scenery and items following the ball, progress, and
+// the camera rig trailing the ball in the late step.
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,8 @@ void PlayerManager::OnUpdate() {
 
   const engine::Input& input = GameInput::Main();
   if (!input.PointerHeld()) anchored = false;
-  if (player && player->playerTrans && input.PointerHeld() && input.TouchCount() == 1) {
+  const bool dragging = input.PointerHeld() && input.TouchCount() == 1;
+  if (player && player->playerTrans && dragging) {
     engine::Transform* ball = player->playerTrans;
     const glm::vec3 pointer(input.PointerPosition(), 0.0f);
     // A new touch anchors where the ball is, so it never jumps.
@@ -63,6 +64,18 @@ void PlayerManager::OnUpdate() {
     if (std::fabs(x) >= MaxValue) {
       mousePos = pointer;
       startPos = ball->LocalPosition();
+    }
+  }
+  if (player && player->playerTrans) {
+    engine::Transform* ball = player->playerTrans;
+    glm::vec3 local = ball->LocalPosition();
+    const float moved = keySteering.Step(input, local.x, engine::Time::DeltaTime(), MaxValue, dragging) - local.x;
+    if (moved != 0.0f) {
+      local.x += moved;
+      ball->SetLocalPosition(local);
+      // The drag's anchor moves with the keys, so the finger's next move starts from where the ball is now.
+      startPos.x += moved;
+      targetPos.x += moved;
     }
   }
 

@@ -1,16 +1,22 @@
 // The window's keys on the real screens: Esc pauses a hopping run and, on the pause screen, continues it; it backs
 // out of the topmost dialog or meta screen; with none of these it asks to quit. Losing focus pauses a run. Space
 // presses the loading screen's start button, and on the home screen starts the run as a touch on its start area does,
-// unless a screen over it would take that touch.
+// unless a screen over it would take that touch. The arrows move a focus ring between the buttons in front and
+// Enter presses the focused one; Backspace and the controller's B back out but never quit; Start pauses.
 
 #include <gtest/gtest.h>
 
+#include "app/MenuFocus.h"
 #include "app/ScreenStartup.h"
 #include "engine/platform/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/SettingPanel.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 
 namespace pawbeat::app {
@@ -125,6 +131,68 @@ TEST_F(WindowKeysTest, EscapeBacksOutOfTheTopmostScreenBeforeItQuits) {
   EXPECT_FALSE(screens->IsPanelShown(PanelType::SongPanel));
   EXPECT_TRUE(screens->IsPanelShown(PanelType::GamePanel));
   EXPECT_TRUE(Frame(engine::Key::Escape));  // nothing left to back out of
+}
+
+TEST_F(WindowKeysTest, ArrowsMoveAVisibleFocusAndEnterPressesTheFocusedButton) {
+  UIPanelManager::InstallLinks();
+  autoStart = false;
+  SetBeatMap(kSong, testing::PlainBeats(40, 0.5f));
+  Ctrl()->GameReady(kSong, 1, {}, false);
+  UIPanelManager* screens = UIPanelManager::Instance();
+  ASSERT_TRUE(RunUntil([&] { return screens->IsPanelShown(PanelType::GamePanel); }, 2.0f));
+  screens->OpenPanel(PanelType::SettingPanel);
+  for (int i = 0; i < 30; ++i) Frame();
+  auto* settings = screens->GetView<SettingPanel>(PanelType::SettingPanel);
+  ASSERT_NE(settings, nullptr);
+
+  // Only the dialog's buttons can take the focus: the home screen's under it are covered.
+  const auto reachable = MenuFocus::ReachableButtons();
+  EXPECT_EQ(reachable.size(), 5u);
+  for (engine::Button* button : reachable) {
+    EXPECT_TRUE(button->GetGameObject()->GetTransform()->IsChildOf(settings->panelObj->GetTransform()));
+  }
+  Frame(engine::Key::Down);  // the first arrow takes the button nearest the middle
+  ASSERT_NE(WindowFocus().Focused(), nullptr);
+  const struct {
+    engine::Key key;
+    engine::Button* focused;
+  } moves[] = {{engine::Key::Up, settings->SoundBtn},   {engine::Key::Down, settings->VibrateBtn},
+               {engine::Key::Down, settings->TermsBtn}, {engine::Key::Down, settings->PrivaryBtn},
+               {engine::Key::Up, settings->TermsBtn},   {engine::Key::Up, settings->VibrateBtn}};
+  for (const auto& m : moves) {
+    Frame(m.key);
+    EXPECT_EQ(WindowFocus().Focused(), m.focused);
+  }
+  // The ring is shown around the focused button.
+  engine::GameObject* ring = WindowFocus().Ring();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->ActiveInHierarchy());
+  Frame(engine::Key::Up);
+  const int sound = UserDataCtrl::Instance()->SoundState();
+  Frame(engine::Key::Enter);
+  EXPECT_EQ(UserDataCtrl::Instance()->SoundState(), sound == 1 ? 0 : 1);
+  EXPECT_TRUE(screens->IsPanelShown(PanelType::SettingPanel));
+
+  // Backspace backs out of the dialog, and on the home screen does not quit; the ring went with the dialog.
+  EXPECT_FALSE(Frame(engine::Key::Backspace));
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::SettingPanel));
+  EXPECT_EQ(WindowFocus().Focused(), nullptr);
+  EXPECT_FALSE(ring->ActiveInHierarchy());
+  EXPECT_FALSE(Frame(engine::Key::Backspace));
+  EXPECT_FALSE(Frame(engine::Key::PadB));
+}
+
+TEST_F(WindowKeysTest, StartPausesARunAndContinuesIt) {
+  Running();
+  Frame(engine::Key::PadStart);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GamePause);
+  EXPECT_TRUE(PauseShown());
+  Frame(engine::Key::PadStart);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameResume);
+  // While the cat moves, the arrows are its and take no focus.
+  Frame(engine::Key::Left);
+  EXPECT_EQ(WindowFocus().Focused(), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Pointer events reach the topmost widget of the topmost layer; fade groups let pointers through or disarm
-// buttons; a press becomes a drag only past the threshold, and a drag taken by a scroll view cancels the click.
+// buttons; a press becomes a drag only past the threshold, and a drag taken by a scroll view cancels the click;
+// the wheel scrolls the view under the pointer.
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTriggerListener.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -146,7 +149,46 @@ TEST_F(EventRoutingTest, ButtonsInAScrollViewClickOrScrollByTheDragThreshold) {
   // The content follows 1:1 from where the drag began (the first 30-pixel step crossed the threshold), so it
   // does not jump when the drag starts.
   EXPECT_NEAR(content->AnchoredPosition().y, 120.0f, 1e-3f);
-  EXPECT_EQ(content->AnchoredPosition().x, 0.0f);            // horizontal scrolling is off
+  EXPECT_EQ(content->AnchoredPosition().x, 0.0f);  // horizontal scrolling is off
+}
+
+TEST_F(EventRoutingTest, TheWheelScrollsTheViewUnderThePointerWithinItsContent) {
+  Canvas* canvas = MakeCanvas("Canvas", 0);
+  Image* view = MakeBox(canvas, "List", {0, 0}, {400, 400});
+  auto* scroll = view->GetGameObject()->AddComponent<ScrollRect>();
+  auto* content = GameObject::Create("Content", view->GetTransform())->AddComponent<RectTransform>();
+  content->SetSizeDelta({400, 1200});
+  content->SetAnchors({0.5f, 1}, {0.5f, 1});
+  content->SetPivot({0.5f, 1});
+  scroll->SetContent(content);
+  scroll->SetHorizontal(false);
+  int clicks = 0;
+  MakeButton(content, "Row", {0, -100}, {400, 100}, clicks)
+      ->GetComponent<RectTransform>()
+      ->SetAnchors({0.5f, 1}, {0.5f, 1});
+  auto wheel = [](glm::vec2 at, float notches) {
+    Input input;
+    input.BeginFrame();
+    input.ContactMove(Input::kMouseContact, at);
+    input.AddWheel({0.0f, notches});
+    UiSystem::Update(input, 1.0f / 60.0f, 0.0);
+  };
+  const float step = ScrollRect::kWheelStep;
+  const struct {
+    glm::vec2 at;
+    float notches, contentY;
+  } cases[] = {
+      {{360, 880}, -1.0f, step},         // down a notch over a row: the content rises by one step
+      {{360, 880}, -0.5f, 1.5f * step},  // a touchpad's half notch
+      {{360, 880}, 2.0f, 0.0f},          // back up, and no further than the top
+      {{360, 780}, -100.0f, 800.0f},     // no further than the bottom (1200 of content in a 400 view)
+      {{100, 100}, 3.0f, 800.0f},        // outside the view: nothing scrolls
+  };
+  for (const auto& c : cases) {
+    wheel(c.at, c.notches);
+    EXPECT_NEAR(content->AnchoredPosition().y, c.contentY, 1e-3f) << c.notches;
+  }
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(EventRoutingTest, TriggerListenerGetsPressAndClickAndMasksClipHits) {

@@ -1,10 +1,11 @@
-// Steering by drag, the camera rig, stars and hop heights, on a prepared run driven one step at a time.
+// Steering by drag, keys and stick, the camera rig, stars and hop heights, on a prepared run driven one step at a time.
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/GameInput.h"
+#include "game/gameplay/KeySteering.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 
 namespace pawbeat::testing {
@@ -30,23 +31,32 @@ TEST_F(PlayerManagerSteerTest, TheBallFollowsTheFingersTravelAndStopsAtTheEdge) 
     float pointerX;
     float ballX;
   } steps[] = {
-      {Down, 300, 0.0f},        // a new touch anchors where the ball is
-      {Move, 540, 1.0f},        {Move, 360, 0.25f},
-      {SecondDown, 600, 0.25f},  // two fingers: no movement
-      {Move, 700, 0.25f},
-      {SecondUp, 700, 1.2f},    // one again: 400 pixels from the anchor, held at the edge and anchored there
-      {Move, 460, 0.2f},        // so dragging back moves it at once
-      {Up, 460, 0.2f},          {Down, 100, 0.2f},   {Move, 160, 0.45f},
+      {Down, 300, 0.0f},                                                    // a new touch anchors where the ball is
+      {Move, 540, 1.0f},  {Move, 360, 0.25f},    {SecondDown, 600, 0.25f},  // two fingers: no movement
+      {Move, 700, 0.25f}, {SecondUp, 700, 1.2f},  // one again: 400 pixels from the anchor, held at the edge and
+                                                  // anchored there
+      {Move, 460, 0.2f},                          // so dragging back moves it at once
+      {Up, 460, 0.2f},    {Down, 100, 0.2f},     {Move, 160, 0.45f},
   };
   engine::Input& input = GameInput::Main();
   for (const auto& s : steps) {
     input.BeginFrame();
     switch (s.action) {
-      case Down: input.ContactDown(1, {s.pointerX, 500}); break;
-      case Move: input.ContactMove(1, {s.pointerX, 500}); break;
-      case SecondDown: input.ContactDown(2, {s.pointerX, 500}); break;
-      case SecondUp: input.ContactUp(2, {s.pointerX, 500}); break;
-      case Up: input.ContactUp(1, {s.pointerX, 500}); break;
+      case Down:
+        input.ContactDown(1, {s.pointerX, 500});
+        break;
+      case Move:
+        input.ContactMove(1, {s.pointerX, 500});
+        break;
+      case SecondDown:
+        input.ContactDown(2, {s.pointerX, 500});
+        break;
+      case SecondUp:
+        input.ContactUp(2, {s.pointerX, 500});
+        break;
+      case Up:
+        input.ContactUp(1, {s.pointerX, 500});
+        break;
     }
     engine::Time::Advance(kFrame);
     Ball()->OnUpdate();
@@ -80,6 +90,92 @@ TEST_F(PlayerManagerSteerTest, AFingerPutDownDuringAPauseAnchorsAfreshOnResume) 
   input.ContactMove(1, {840, 500});
   step();
   EXPECT_NEAR(BallX(), 0.25f, 1e-4f);
+}
+
+TEST_F(PlayerManagerSteerTest, AHeldKeyMovesTheBallFasterTheLongerItIsHeldAndLettingGoStopsIt) {
+  engine::Input& input = GameInput::Main();
+  auto frame = [&] {
+    input.BeginFrame();
+    engine::Time::Advance(kFrame);
+    Ball()->OnUpdate();
+  };
+  input.KeyDown(engine::Key::Right);
+  frame();
+  const float firstStep = BallX();
+  EXPECT_GT(firstStep, 0.0f);  // at once, no dead time
+  for (int i = 1; i < 5; ++i) frame();
+  const float afterFive = BallX();
+  EXPECT_NEAR(afterFive, KeySteering::HeldDistance(5 * kFrame), 1e-4f);
+  EXPECT_GT(afterFive, 5 * firstStep);  // it gathers speed
+  input.KeyUp(engine::Key::Right);
+  frame();
+  EXPECT_FLOAT_EQ(BallX(), afterFive);
+  // A held until the bound, and no further.
+  input.KeyDown(engine::Key::A);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_FLOAT_EQ(BallX(), -PlayerManager::MaxValue);
+  input.KeyUp(engine::Key::A);
+}
+
+TEST_F(PlayerManagerSteerTest, KeysDuringADragNeverMakeTheBallJump) {
+  engine::Input& input = GameInput::Main();
+  auto frame = [&] {
+    engine::Time::Advance(kFrame);
+    Ball()->OnUpdate();
+  };
+  input.BeginFrame();
+  input.ContactDown(1, {300, 500});
+  frame();
+  input.BeginFrame();
+  input.ContactMove(1, {360, 500});  // 60 pixels: 0.25
+  frame();
+  EXPECT_NEAR(BallX(), 0.25f, 1e-4f);
+  input.BeginFrame();
+  input.KeyDown(engine::Key::D);
+  frame();
+  const float keyed = BallX();
+  EXPECT_GT(keyed, 0.25f);
+  // The finger holds still: the ball stays where the key left it, then follows the finger from there.
+  input.BeginFrame();
+  input.KeyUp(engine::Key::D);
+  frame();
+  EXPECT_NEAR(BallX(), keyed, 1e-4f);
+  input.BeginFrame();
+  input.ContactMove(1, {300, 500});
+  frame();
+  EXPECT_NEAR(BallX(), keyed - 0.25f, 1e-4f);
+  input.ContactUp(1, {300, 500});
+}
+
+TEST_F(PlayerManagerSteerTest, TheStickPutsTheBallAtItsPositionWithinTheClamp) {
+  engine::Input& input = GameInput::Main();
+  input.SetControllerCount(1);
+  auto settle = [&](float stick) {
+    input.SetStickX(stick);
+    for (int i = 0; i < 30; ++i) {
+      input.BeginFrame();
+      engine::Time::Advance(kFrame);
+      Ball()->OnUpdate();
+    }
+    return BallX();
+  };
+  const float bound = PlayerManager::MaxValue;
+  const struct {
+    float stick, ballX;
+  } cases[] = {{1.0f, bound},
+               {-1.0f, -bound},
+               {0.1f, 0.0f},  // inside the dead zone: the centre
+               {0.6f, KeySteering::StickPosition(0.6f) * bound},
+               {-0.6f, -KeySteering::StickPosition(0.6f) * bound}};
+  for (const auto& c : cases) EXPECT_NEAR(settle(c.stick), c.ballX, 1e-4f) << c.stick;
+  // Full tilt at once closes on the far side over a few frames, never in one.
+  const float before = BallX();
+  input.SetStickX(1.0f);
+  input.BeginFrame();
+  engine::Time::Advance(kFrame);
+  Ball()->OnUpdate();
+  EXPECT_NEAR(BallX(), before + KeySteering::kStickSpeed * kFrame, 1e-4f);
+  input.SetControllerCount(0);
 }
 
 TEST_F(PlayerManagerSteerTest, TheCameraCoversFivePercentOfTheWayPerFrameAtThirtyFramesASecond) {
