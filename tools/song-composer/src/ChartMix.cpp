@@ -11,6 +11,7 @@ constexpr double kWantedMedianDb = 3.0;  // the lead's usual lead over the band
 constexpr double kMaxLeadGainDb = 9.0;
 constexpr double kOnTopDb = 1.0;         // ducking aims a little above 0 dB
 constexpr double kMaxDuckDb = 6.0;
+constexpr double kRunDuckDb = 10.0;
 constexpr double kDuckAttack = 0.015, kDuckRelease = 0.12;
 
 double Median(std::vector<double> v) {
@@ -21,7 +22,8 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, int sampleRate, StereoBuffer& out) {
+MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, const std::vector<Span>& runs,
+                      int sampleRate, StereoBuffer& out) {
   MixReport report;
   std::vector<double> times, margins;
   for (double t : charted) {
@@ -39,14 +41,8 @@ MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, in
   // The band's gain in dB, per sample: the deepest dip any charted moment asks for there.
   const size_t frames = stems.lead.Frames();
   std::vector<float> duck(frames, 0.0f);
-  std::vector<double> after;
-  for (size_t i = 0; i < times.size(); ++i) {
-    double dip = std::min(kMaxDuckDb, kOnTopDb - margins[i] - leadGain);
-    after.push_back(margins[i] + leadGain + std::max(0.0, dip));
-    if (dip <= 0) continue;
-    report.maxDuckDb = std::max(report.maxDuckDb, dip);
-    double from = times[i] - kWindowBefore - kDuckAttack, hold = times[i] - kWindowBefore;
-    double until = times[i] + kWindowAfter, end = until + kDuckRelease;
+  auto dipBetween = [&](double hold, double until, double dip) {
+    double from = hold - kDuckAttack, end = until + kDuckRelease;
     auto first = static_cast<size_t>(std::max(0.0, from * sampleRate));
     auto last = std::min(frames, static_cast<size_t>(end * sampleRate) + 1);
     for (size_t s = first; s < last; ++s) {
@@ -54,7 +50,16 @@ MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, in
       double shape = t < hold ? (t - from) / kDuckAttack : t <= until ? 1.0 : 1.0 - (t - until) / kDuckRelease;
       duck[s] = std::max(duck[s], static_cast<float>(dip * std::clamp(shape, 0.0, 1.0)));
     }
+  };
+  std::vector<double> after;
+  for (size_t i = 0; i < times.size(); ++i) {
+    double dip = std::min(kMaxDuckDb, kOnTopDb - margins[i] - leadGain);
+    after.push_back(margins[i] + leadGain + std::max(0.0, dip));
+    if (dip <= 0) continue;
+    report.maxDuckDb = std::max(report.maxDuckDb, dip);
+    dipBetween(times[i] - kWindowBefore, times[i] + kWindowAfter, dip);
   }
+  for (const Span& run : runs) dipBetween(run.from - kWindowBefore, run.to, kRunDuckDb);
   if (!after.empty()) {
     report.medianMarginDb = Median(after);
     report.minMarginDb = *std::min_element(after.begin(), after.end());

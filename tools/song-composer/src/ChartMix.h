@@ -2,7 +2,8 @@
 // Mixing for the chart: the lead the tiles follow must be the clearest voice wherever a tile or slide point lands.
 // Measured on the stems (K-weighted, in the 130 ms after each charted moment): the lead is raised as a whole
 // until its typical margin over the loudest other stem is comfortable, and at the moments where it still is not
-// on top, the band is ducked briefly (at most 6 dB) underneath it.
+// on top, the band is ducked briefly (at most 6 dB) underneath it. Under a slide tile's run the band steps back
+// further (10 dB) for the length of the run, like a stop-time break, so every note of the run is its own attack.
 
 #include <vector>
 
@@ -27,7 +28,13 @@ struct MixReport {
   double shareOnTop = 0;       // of the moments where the margin is at least 0 dB
 };
 
-// `charted`: heard times (seconds) of every tile and slide point. Writes the mix into `out`.
-MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, int sampleRate, StereoBuffer& out);
+struct Span {
+  double from = 0, to = 0;  // seconds
+};
+
+// `charted`: heard times (seconds) of every tile and slide point; `runs`: the heard spans of the slide tiles.
+// Writes the mix into `out`.
+MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, const std::vector<Span>& runs,
+                      int sampleRate, StereoBuffer& out);
 
 }  // namespace songcomposer

@@ -16,8 +16,10 @@ ChannelSetup Setup(int channel, const InstrumentSpec& part) {
 
 void AddMelodyNotes(const std::vector<MelodyNote>& melody, std::vector<NoteEvent>& out) {
   for (const MelodyNote& m : melody) {
-    int velocity = m.run >= 0 ? 88 : m.strong ? 106 : 96;
-    double length = m.length >= 1.0 ? m.length - 0.08 : m.length * 0.9;
+    // Runs carry slide points, one per note: played hard and detached, so each note is a fresh attack and not
+    // a smear up the scale.
+    int velocity = m.run >= 0 ? 124 : m.strong ? 112 : 102;
+    double length = m.run >= 0 ? m.length * 0.55 : m.length >= 1.0 ? m.length - 0.08 : m.length * 0.9;
     out.push_back({m.beat, length, kLeadChannel, m.key, velocity});
   }
 }
@@ -61,7 +63,7 @@ Composition Compose(const SongScore& score) {
   if (score.pad.enabled) c.channels.push_back(Setup(3, score.pad));
   if (score.counter.enabled) c.channels.push_back(Setup(4, score.counter));
   int kit = score.drumKit >= 0 ? score.drumKit : DefaultDrumKit(score.drums);
-  c.channels.push_back({kDrumChannel, 128, kit, 110, 64, 30, 0});
+  c.channels.push_back({kDrumChannel, 128, kit, score.drumVolume, 64, 30, 0});
 
   // 2. Harmony and melody, each from its own stream of the seed.
   Rng rng(score.seed);

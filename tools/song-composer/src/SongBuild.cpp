@@ -84,6 +84,16 @@ std::vector<double> ChartedTimes(const std::vector<BeatRow>& rows) {
   return times;
 }
 
+// The heard spans of the slide tiles: from the slide's opening to its end.
+std::vector<Span> SlideSpans(const std::vector<BeatRow>& rows) {
+  std::vector<Span> spans;
+  for (const BeatRow& r : rows) {
+    if (r.type == "e1") spans.push_back({HeardTime(r), HeardTime(r)});
+    if (r.type == "e2" && !spans.empty()) spans.back().to = HeardTime(r);
+  }
+  return spans;
+}
+
 // The figures a listening check starts from, as a small JSON object.
 std::string ReportJson(const SongBuildResult& r) {
   char text[512];
@@ -127,7 +137,8 @@ SongBuildResult BuildSong(const SongBuildOptions& options) {
   std::vector<PendingFile> files;
   if (!options.mapPath.empty()) files.push_back({options.mapPath, BeatMapCsv(result.rows)});
   if (!options.mp3Path.empty() || !options.wavPath.empty()) {
-    RenderResult audio = RenderComposition(composition, options.soundFont, ChartedTimes(result.rows));
+    RenderResult audio = RenderComposition(composition, options.soundFont, ChartedTimes(result.rows),
+                                           SlideSpans(result.rows));
     if (!audio.ok) return Fail(options, audio.error);
     result.mix = audio.mix;
     result.mastering = audio.mastering;

@@ -184,6 +184,7 @@ std::optional<SongScore> ParseSongScore(const std::string& jsonText, std::string
   }
   score.drums = Text(root, "drums", "pop", check);
   score.drumKit = IntIn(root, "drumKit", -1, 127, -1, check);
+  score.drumVolume = IntIn(root, "drumVolume", 0, 127, score.drumVolume, check);
   score.chordBeats = IntIn(root, "chordBeats", 1, 8, 4, check);
   if (check.Ok()) ReadProgressions(root, score, check);
   if (check.Ok()) ReadSections(root, score, check);

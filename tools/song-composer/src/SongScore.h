@@ -44,6 +44,7 @@ struct SongScore {
   Difficulty difficulty = Difficulty::Normal;
   std::string drums = "pop"; // drum style (see DrumPatterns.h)
   int drumKit = -1;          // GM percussion kit; -1 picks the style's kit
+  int drumVolume = 110;      // the kit's channel volume (CC 7)
   std::map<std::string, std::vector<std::string>> progressions;  // chord symbols, one per chordBeats
   int chordBeats = 4;
   std::vector<SectionSpec> sections;

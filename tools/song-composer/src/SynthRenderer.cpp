@@ -59,7 +59,7 @@ std::vector<MidiEvent> Schedule(const Composition& c) {
 }  // namespace
 
 RenderResult RenderComposition(const Composition& c, const std::string& soundFontPath,
-                               const std::vector<double>& chartedTimes) {
+                               const std::vector<double>& chartedTimes, const std::vector<Span>& runs) {
   RenderResult result;
   for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, Quiet, nullptr);
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
@@ -161,7 +161,7 @@ RenderResult RenderComposition(const Composition& c, const std::string& soundFon
   }
 
   StereoBuffer mix;
-  result.mix = MixForChart(stems, chartedTimes, kSampleRate, mix);
+  result.mix = MixForChart(stems, chartedTimes, runs, kSampleRate, mix);
   stems = Stems();  // the stems are no longer needed: free them before mastering copies the mix
 
   // A sound effect is one mono voice on both sides: nothing of it can cancel on a mono phone speaker.

@@ -23,8 +23,9 @@ struct RenderResult {
   MasteringReport mastering;
 };
 
-// `chartedTimes`: heard times of the tiles and slide points, where the lead must be on top (ChartMix.h).
+// `chartedTimes`: heard times of the tiles and slide points, where the lead must be on top; `runs`: the slide
+// tiles' spans (ChartMix.h).
 RenderResult RenderComposition(const Composition& composition, const std::string& soundFontPath,
-                               const std::vector<double>& chartedTimes = {});
+                               const std::vector<double>& chartedTimes = {}, const std::vector<Span>& runs = {});
 
 }  // namespace songcomposer

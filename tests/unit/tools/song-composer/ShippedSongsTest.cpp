@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "SongCheck.h"
 #include "engine/base/Log.h"
@@ -57,6 +58,25 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
     EXPECT_LE(audio.Seconds(), 150.0);
     double onsetError = songtest::MeanOnsetError(songtest::ComputeOnsets(audio), songtest::HeardTimes(rows));
     EXPECT_LT(onsetError, 0.015);
+    // Every landing is heard: a detector finds an onset within 30 ms of nearly every tile and slide point.
+    std::vector<double> tiles, points;
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const std::string& t = rows[i].type;
+      if (t == "e3") points.push_back(rows[i].time);
+      else if (t != "d2" && t != "e2" && t != "d3") tiles.push_back(songcomposer::HeardTime(rows[i]));
+    }
+    auto onsets = songtest::DetectOnsets(audio);
+    double tileCoverage = songtest::OnsetCoverage(onsets, tiles), pointCoverage = songtest::OnsetCoverage(onsets, points);
+    EXPECT_GE(tileCoverage, 0.99);
+    EXPECT_GE(pointCoverage, 0.95);
+    // Mixed for the chart, measured on the stems while the song was rendered: at every tile and slide point the
+    // lead is at least as loud as the loudest other stem.
+    auto report = nlohmann::json::parse(songtest::ReadFile(
+        (fs::path(SONG_COMPOSER_REPORTS_DIR) / (id + ".json")).string()), nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    double leadMargin = report.value("minLeadMarginDb", -99.0);
+    EXPECT_GE(leadMargin, 0.0);
+    EXPECT_GT(report.value("chartedMoments", 0), static_cast<int>(tiles.size() / 2));
     // Mastered: every song equally loud, and no inter-sample peak near full scale after decoding.
     auto loudness = songcomposer::MeasureLoudness(audio.stereo, audio.sampleRate,
                                                   songcomposer::kIntegrated | songcomposer::kRange |
@@ -65,7 +85,9 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
     EXPECT_LE(loudness.truePeak, -1.0);
     std::cout << "song " << id << ": " << audio.Seconds() << " s, " << rows.size() << " rows, mean onset error "
               << onsetError * 1000.0 << " ms, left/right correlation " << audio.sideCorrelation << ", "
-              << loudness.integrated << " LUFS, " << loudness.truePeak << " dBTP, LRA " << loudness.range << " LU\n";
+              << loudness.integrated << " LUFS, " << loudness.truePeak << " dBTP, LRA " << loudness.range << " LU, onsets under " << tileCoverage * 100 << " % of " << tiles.size() << " tiles and "
+              << pointCoverage * 100 << " % of " << points.size() << " slide points, lead over the band by "
+              << report.value("medianLeadMarginDb", 0.0) << " dB (median), " << leadMargin << " dB (least)\n";
   }
 }
 

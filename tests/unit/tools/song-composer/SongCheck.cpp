@@ -1,5 +1,6 @@
 #include "SongCheck.h"
 
+#include <aubio/aubio.h>
 #include <mpg123.h>
 
 #include <algorithm>
@@ -101,6 +102,45 @@ double MeanOnsetError(const OnsetCurve& curve, const std::vector<double>& times,
     total += std::fabs(best * curve.hopSeconds - t);
   }
   return total / static_cast<double>(times.size());
+}
+
+namespace {
+
+std::vector<double> AubioOnsets(const DecodedAudio& audio, const char* method) {
+  constexpr unsigned kWindow = 1024, kHop = 256;
+  std::vector<double> onsets;
+  aubio_onset_t* detector = new_aubio_onset(method, kWindow, kHop, static_cast<uint_t>(audio.sampleRate));
+  fvec_t* in = new_fvec(kHop);
+  fvec_t* out = new_fvec(1);
+  for (size_t start = 0; start + kHop <= audio.mono.size(); start += kHop) {
+    for (unsigned i = 0; i < kHop; ++i) in->data[i] = audio.mono[start + i];
+    aubio_onset_do(detector, in, out);
+    if (out->data[0] != 0) onsets.push_back(aubio_onset_get_last_s(detector));
+  }
+  del_fvec(out);
+  del_fvec(in);
+  del_aubio_onset(detector);
+  return onsets;
+}
+
+}  // namespace
+
+std::vector<double> DetectOnsets(const DecodedAudio& audio) {
+  std::vector<double> onsets = AubioOnsets(audio, "hfc");
+  std::vector<double> flux = AubioOnsets(audio, "specflux");
+  onsets.insert(onsets.end(), flux.begin(), flux.end());
+  std::sort(onsets.begin(), onsets.end());
+  return onsets;
+}
+
+double OnsetCoverage(const std::vector<double>& onsets, const std::vector<double>& times, double window) {
+  if (times.empty()) return 1.0;
+  size_t heard = 0;
+  for (double t : times) {
+    auto it = std::lower_bound(onsets.begin(), onsets.end(), t - window);
+    if (it != onsets.end() && *it <= t + window) ++heard;
+  }
+  return static_cast<double>(heard) / static_cast<double>(times.size());
 }
 
 std::vector<double> HeardTimes(const std::vector<BeatRow>& rows) {

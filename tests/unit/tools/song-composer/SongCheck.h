@@ -30,6 +30,13 @@ OnsetCurve ComputeOnsets(const DecodedAudio& audio);
 // Mean distance (seconds) from each time to the strongest onset within +-window of it.
 double MeanOnsetError(const OnsetCurve& curve, const std::vector<double>& times, double window = 0.04);
 
+// Note onsets as standard detectors hear them, in seconds: what aubio finds with its high-frequency-content
+// method (its default, quick on percussive attacks) or its spectral-flux method (better on soft tonal ones),
+// 1024-sample window, 256 hop.
+std::vector<double> DetectOnsets(const DecodedAudio& audio);
+// The share of `times` with a detected onset within +-window of it.
+double OnsetCoverage(const std::vector<double>& onsets, const std::vector<double>& times, double window = 0.03);
+
 // The moments the player lands or passes a point: every tile opening and every slide point, tile 0 excluded.
 std::vector<double> HeardTimes(const std::vector<songcomposer::BeatRow>& rows);
 
