@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -21,6 +22,20 @@ bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// For pipes and devices, which have no offsets.
+bool StreamAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -77,6 +92,9 @@ void SetSettled(const std::string& path, const struct stat* placed) {
   }
 }
 
+// Saved files hold the player's progress and keys: readable by their owner only.
+constexpr mode_t kPrivateMode = 0600;
+
 enum class Swap { Done, Failed, Unavailable };
 
 // Writes `bytes` over the previous version and swaps it in. Unavailable: nothing was changed, take the plain way.
@@ -88,13 +106,19 @@ Swap ReplaceBySwap(const std::string& path, const std::filesystem::path& folder,
     if (!SyncFolder(folder)) return Swap::Unavailable;
     SetSettled(path, &target);
   }
-  int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  // Not through a link, and never waiting on a pipe someone left under the scratch file's name.
+  int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kPrivateMode);
   if (fd < 0) return Swap::Unavailable;
   // Never waits: a reader still on this previous version, or a second writer at work on it, sends us the plain
   // way. A file another writer swapped in since we opened it is the live file and must not be written over.
   struct stat opened {}, named {};
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::stat(spare.c_str(), &named) != 0 ||
-      opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      ::stat(spare.c_str(), &named) != 0 || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+    ::close(fd);
+    return Swap::Unavailable;
+  }
+  // The scratch file becomes the record: it takes the record's mode, whatever an older build or the umask left.
+  if ((opened.st_mode & 07777) != kPrivateMode && ::fchmod(fd, kPrivateMode) != 0) {
     ::close(fd);
     return Swap::Unavailable;
   }
@@ -115,10 +139,50 @@ Swap ReplaceBySwap(const std::string& path, const std::filesystem::path& folder,
   return Swap::Done;
 }
 
+// A device or a pipe is written as it stands: renaming a file over it would take its place (as root, over the
+// machine's /dev/null). The open alone must not wait for a pipe's reader; a pipe nobody reads is refused.
+bool WritePlainly(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    Log::Error("storage: cannot write " + path + ": " +
+               (errno == ENXIO ? "a pipe nobody reads" : std::strerror(errno)));
+    return false;
+  }
+  bool ok = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 && StreamAll(fd, bytes);
+  const int error = errno;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) Log::Error("storage: cannot write " + path + ": " + std::strerror(error));
+  return ok;
+}
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 }  // namespace
 
 bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
   namespace fs = std::filesystem;
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (S_ISLNK(existing.st_mode)) {
+      // Written through: realpath follows every link, so the target is a regular file, a device or missing.
+      char* resolved = ::realpath(path.c_str(), nullptr);
+      if (resolved == nullptr) {
+        Log::Error("storage: not writing " + path + ": it is a link to nothing (" + std::strerror(errno) + ")");
+        return false;
+      }
+      const std::string target(resolved);
+      std::free(resolved);
+      return Replace(target, bytes);
+    }
+    if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)) return WritePlainly(path, bytes);
+    Log::Error("storage: not writing " + path + ": it is " + KindOf(existing.st_mode));
+    return false;
+  }
   fs::path target(path);
   fs::path folder = target.parent_path();
   std::error_code ec;
@@ -166,11 +230,24 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
+  int error = 0;
+  std::optional<std::string> text = Read(path, error);
+  errno = error;
+  return text;
+}
+
+std::optional<std::string> AtomicFile::Read(const std::string& path, int& error) {
+  error = 0;
   // The shared lock keeps a writer from writing over this file while it is read (once swapped out it is the next
   // replace's scratch file); a file swapped out while we waited for the lock is opened again.
   for (int attempt = 0;; ++attempt) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    // A pipe is opened without waiting for a writer, then read as it comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+      error = errno;
+      return std::nullopt;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     ::flock(fd, LOCK_SH);  // a file system without locks is read as it is
     struct stat opened {}, named {};
     if (attempt < 8 && ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
@@ -187,9 +264,8 @@ std::optional<std::string> AtomicFile::Read(const std::string& path) {
       } else if (n == 0) {
         break;
       } else if (errno != EINTR) {
-        const int error = errno;
+        error = errno;  // callers name the cause
         ::close(fd);
-        errno = error;  // callers name the cause
         return std::nullopt;
       }
     }

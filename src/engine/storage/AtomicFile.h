@@ -10,6 +10,12 @@
 // disk. Readers hold a shared lock on what they read; a first write, a folder that cannot swap, a reader still on
 // the previous version and a second writer busy with it send a replace the plain way: a new temporary file renamed
 // over the target. Replace never waits for a lock.
+//
+// Only regular files are ever renamed over. A symbolic link is written through: its final target is replaced as
+// above and the link stays, so a record the player linked to another disk is neither split in two nor cut loose.
+// A link to nothing is refused. A character device or a pipe (`--report /dev/null`, `/dev/stdout`) is written
+// plainly, never replaced; a pipe nobody reads, a block device, a socket or a folder is refused with one line.
+// Every file Replace makes is private to its owner (mode 0600), whatever the umask or the previous version's mode.
 
 #include <optional>
 #include <string>
@@ -24,6 +30,9 @@ class AtomicFile {
   static bool Replace(const std::string& path, std::string_view bytes);
   // The whole file, or nullopt when it does not exist or cannot be read.
   static std::optional<std::string> Read(const std::string& path);
+  // The same, telling why there is nothing: `error` is 0 after a read, ENOENT when there is no such
+  // file, and any other errno when the file is there but cannot be read (EACCES, EMFILE, EIO...).
+  static std::optional<std::string> Read(const std::string& path, int& error);
 };
 
 }  // namespace engine
