@@ -12,9 +12,12 @@
 //
 // ToJson / FromJson below turn such records into ordered JSON and back. Reading is tolerant of keys the record does
 // not know (ignored) and of missing keys (the field keeps its value), and strict about types: a key holding the
-// wrong kind of value fails the whole read with a description naming the key.
+// wrong kind of value fails the whole read with a description naming the key. Floats are finite on both sides: a
+// number no float can hold (1e39) is refused with one error line naming the key and the field keeps its default;
+// an infinite or NaN field is written as its default (one line), never as null.
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -25,6 +28,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "game/config/CsvRecord.h"  // the preprocessor loop shared with the table records
 
 #define PAWBEAT_JSON_DECLARE_FIELD(type, name) type name{};
@@ -64,6 +68,10 @@ inline double ShortestDouble(float value) {
   return std::strtod(text, nullptr);
 }
 
+inline bool FitsAFloat(double value) {
+  return std::isfinite(value) && std::fabs(value) <= double{std::numeric_limits<float>::max()};
+}
+
 template <typename V>
 Json ToJson(const V& value) {
   if constexpr (std::is_same_v<V, bool>) {
@@ -71,6 +79,10 @@ Json ToJson(const V& value) {
   } else if constexpr (std::is_same_v<V, int32_t>) {
     return Json(value);
   } else if constexpr (std::is_same_v<V, float>) {
+    if (!std::isfinite(value)) {  // a record's own field is written as its default (below); a list item as 0
+      engine::Log::Error("JsonDataTool: a list holds " + std::to_string(value) + "; writing 0");
+      return Json(0.0);
+    }
     return Json(ShortestDouble(value));
   } else if constexpr (std::is_same_v<V, std::string>) {
     return Json(value);
@@ -83,7 +95,18 @@ Json ToJson(const V& value) {
   } else {
     static_assert(Record<V>, "a JSON record field must be int32_t, float, bool, string, record, vector or optional");
     Json object = Json::object();
-    V::ForEachJsonField([&](std::string_view key, auto member) { object[std::string(key)] = ToJson(value.*member); });
+    V::ForEachJsonField([&](std::string_view key, auto member) {
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value.*member)>, float>) {
+        if (!std::isfinite(value.*member)) {
+          const V defaults{};
+          engine::Log::Error("JsonDataTool: key '" + std::string(key) + "' holds " + std::to_string(value.*member) +
+                             "; writing its default");
+          object[std::string(key)] = ToJson(defaults.*member);
+          return;
+        }
+      }
+      object[std::string(key)] = ToJson(value.*member);
+    });
     return object;
   }
 }
@@ -114,7 +137,13 @@ bool FromJson(const Json& json, V& out, const std::string& where, std::string& e
     }
   } else if constexpr (std::is_same_v<V, float>) {
     if (!json.is_number()) return fail("a number");
-    out = static_cast<float>(json.get<double>());
+    const double number = json.get<double>();
+    if (!FitsAFloat(number)) {  // one bad setting must not cost the whole record
+      engine::Log::Error("JsonDataTool: key '" + where + "': " + json.dump() +
+                         " is not a finite float; keeping the default");
+      return true;
+    }
+    out = static_cast<float>(number);
   } else if constexpr (std::is_same_v<V, std::string>) {
     if (!json.is_string()) return fail("a string");
     out = json.get<std::string>();
