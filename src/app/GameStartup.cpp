@@ -21,6 +21,8 @@ namespace pawbeat::app {
 
 bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   UseFolders(options);
+  // A second instance on the same folder plays without saving rather than overwrite the first one's progress.
+  engine::PersistentFolder::Claim();
 
   nlohmann::json defaults = nlohmann::json::object();
   if (auto text = engine::Resources::LoadText("Config/settings")) {

@@ -1,11 +1,13 @@
 #include "engine/storage/Preferences.h"
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/BoundedJson.h"
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Saving.h"
 
 namespace engine {
 namespace {
@@ -17,6 +19,8 @@ struct Store {
   // The file holds `values`; false after a failed write, which a set of an unchanged value then retries.
   bool written = true;
 };
+
+constexpr const char* kCannotSaveNotice = "Your saved settings cannot be read: this game will not be saved";
 
 Store& S() {
   static Store store;
@@ -30,6 +34,10 @@ Store& Opened() {
 
 void Save() {
   Store& s = Opened();
+  if (!Saving::Allowed()) {
+    s.written = false;  // saved once saving is allowed again
+    return;
+  }
   s.written = AtomicFile::Replace(s.file, s.values.dump(2));
 }
 
@@ -41,8 +49,15 @@ void Preferences::Open(const std::string& file) {
   s.written = true;
   s.file = file;
   s.values = nlohmann::ordered_json::object();
-  auto text = AtomicFile::Read(file);
-  if (!text) return;
+  int readError = 0;
+  auto text = AtomicFile::Read(file, readError);
+  if (!text) {
+    if (readError == ENOENT) return;
+    Log::Error("preferences: cannot read " + file + ": " + std::strerror(readError) +
+               "; the file is left as it is and this run will not save");
+    Saving::Stop(kCannotSaveNotice);
+    return;
+  }
   nlohmann::ordered_json parsed;
   JsonReadError error;
   if (!ReadBoundedJson(*text, parsed, error) || !parsed.is_object()) {
@@ -89,6 +104,12 @@ void Preferences::SetInt(const std::string& key, int value) {
 
 void Preferences::DeleteKey(const std::string& key) {
   if (Opened().values.erase(key) > 0) Save();
+}
+
+std::vector<std::string> Preferences::Keys() {
+  std::vector<std::string> keys;
+  for (const auto& item : Opened().values.items()) keys.push_back(item.key());
+  return keys;
 }
 
 void Preferences::Reset() { S() = Store{}; }

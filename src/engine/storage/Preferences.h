@@ -1,18 +1,22 @@
 #pragma once
 // A key-value preferences store kept in one JSON file in the persistent folder. Every change is written through
 // at once with an atomic replace, so a crash never loses an acknowledged value; setting a key to the value it
-// already has writes nothing (unless the last write failed).
+// already has writes nothing (unless the last write failed). While saving is stopped (Saving.h) changes stay in
+// memory and the file is left as it is.
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Preferences {
  public:
-  // Loads the store from `file` (missing file: empty store; unreadable file: one log line, empty store, and the
-  // broken file is kept aside as file + ".broken" so nothing is lost).
+  // Loads the store from `file` (missing file: empty store; a file that is not a JSON object: one log line, empty
+  // store, and the broken file is kept aside as file + ".broken" so nothing is lost). A file that is there but
+  // cannot be read (permissions, too many open files, an I/O error) is not taken as empty: one log line, an empty
+  // store in memory, and saving stops for this run so the file is never overwritten.
   static void Open(const std::string& file);
   // The store file in the persistent folder ("prefs.json"), opened on first use when Open was not called.
   static const std::string& File();
@@ -23,6 +27,8 @@ class Preferences {
   static void SetString(const std::string& key, const std::string& value);
   static void SetInt(const std::string& key, int value);
   static void DeleteKey(const std::string& key);
+  // Every key, in the file's order.
+  static std::vector<std::string> Keys();
 
   // Forgets the loaded store (tests); the next use opens it again.
   static void Reset();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "engine/storage/Saving.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/AtlasManager.h"
@@ -34,6 +35,7 @@ void GameReset::ResetAll() {
   engine::AtlasManager::Main().Dispose();
   engine::FontLibrary::Reset();
   engine::Time::Reset();
+  engine::Saving::Reset();
 }
 
 }  // namespace pawbeat

@@ -1,8 +1,13 @@
 #pragma once
 // The file store of the records kept as JSON (the progress record, the pending analytics record). A record file
 // is the record as one indented JSON object, keys in declaration order, UTF-8 with a byte-order mark. Every write
-// replaces the file atomically and mirrors the same text in the preferences store under the file's full path, the
-// copy that a read falls back on when the file cannot be read or parsed.
+// replaces the file atomically and mirrors the same text in the preferences store under the file's path relative
+// to the persistent folder ("json/userData.json", so a moved data folder still finds it), the copy that a read
+// falls back on when the file is damaged.
+//
+// A file that is there but cannot be read (permissions, too many open files, an I/O error) is not damaged: it is
+// left exactly as it is, and so is its copy; saving stops for the run (Saving.h, one error line) and the record
+// is taken from the copy in memory, or is new. While saving is stopped WriteJson writes nothing.
 //
 // Records derive from IData and declare their fields with PAWBEAT_JSON_RECORD (JsonDataToolFields.h).
 
@@ -10,6 +15,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/storage/Preferences.h"
 #include "game/config/IData.h"
 #include "game/core/JsonDataToolFields.h"
 
@@ -29,25 +35,34 @@ class JsonDataTool {
   }
 
   // Reads the record at `path`: a missing file yields a new T, written at once; keys the record lacks keep the
-  // defaults of a new T, unknown keys are ignored. A file that cannot be read or parsed falls back on the
+  // defaults of a new T, unknown keys are ignored. A file that cannot be parsed (or is a folder) falls back on the
   // preferences copy (two error lines). When that copy is unusable too, the broken file is moved aside as
   // path + ".corrupt-" + a UTC time (one more error line), so nothing a player could recover is overwritten, and a
-  // new T is written in its place.
+  // new T is written in its place. A file that cannot be read stops saving instead (see above).
   template <typename T>
   static T ReadJson(const std::string& path) {
     static_assert(std::is_base_of_v<IData, T>, "JSON record files hold IData records");
     FileText file = ReadText(path);
+    MoveOldCopy(path);
     if (file.state == FileState::Missing) {
       T fresh;
       WriteJson(path, fresh);
       return fresh;
+    }
+    if (file.state == FileState::OutOfReach) {
+      StopSavingOver(path, file.error);
+      T recovered;
+      std::string copyError;
+      const std::string copy = engine::Preferences::GetString(CopyKey(path));
+      if (!copy.empty() && Parse(copy, recovered, copyError)) return recovered;
+      return T{};
     }
     std::string error = file.error;
     if (file.state == FileState::Read) {
       T parsed;
       if (Parse(file.text, parsed, error)) return parsed;
     }
-    // The file is unusable: the preferences copy, then a new record.
+    // The file is damaged: the preferences copy, then a new record.
     std::string fallback = ReportAndTakeFallback(path, error, file.text);
     T recovered;
     std::string fallbackError;
@@ -71,8 +86,13 @@ class JsonDataTool {
     return jsonrecord::FromJson(*json, out, "", error);
   }
 
+  // The preferences key of the copy of `path`: the path relative to the persistent folder, or `path` itself for a
+  // file outside it.
+  static std::string CopyKey(const std::string& path);
+
  private:
-  enum class FileState { Missing, Unreadable, Read };
+  // OutOfReach: the file is there but cannot be read; NotAFile: something else is in its place.
+  enum class FileState { Missing, OutOfReach, NotAFile, Read };
   struct FileText {
     FileState state = FileState::Missing;
     std::string text;   // what was read (without the byte-order mark)
@@ -86,6 +106,10 @@ class JsonDataTool {
   // Logs the failed read and returns the preferences copy (empty when there is none), logging it too.
   static std::string ReportAndTakeFallback(const std::string& path, const std::string& error,
                                            const std::string& textRead);
+  // Keys of older builds (the full path, wherever the folder was then) become the relative key, once.
+  static void MoveOldCopy(const std::string& path);
+  // One error line, and no saving for the rest of the run.
+  static void StopSavingOver(const std::string& path, const std::string& error);
   // Renames the unusable file out of the way; false (logged) when it could not be moved.
   static bool MoveAside(const std::string& path);
 };

@@ -6,9 +6,11 @@
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateFields.h"
+#include "engine/storage/Saving.h"
 #include "game/core/GameCommons.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
 #include "game/services/TrackDataCtrl.h"
@@ -41,10 +43,19 @@ void MainScript::Start() {
   AdManager::Instance();
   UIPanelManager::Instance()->OpenPanel(PanelType::LoadingPanel);
   MessageManager::BroadMessage(MessageNames::OnHandleOpenLoadingPanle);
+  ShowSavingNotice();
   TrackDataCtrl* track = TrackDataCtrl::Instance();
   track->PostTrack();
   track->PostRewardTrack();
   track->PostInterTrack();
+}
+
+void MainScript::ShowSavingNotice() {
+  // The record is read here at the latest, so a progress file that cannot be read is known before the notice.
+  UserDataCtrl::Instance();
+  if (engine::Saving::Allowed()) return;
+  UIPanelManager::Instance()->OpenPanel(PanelType::TipPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleTip, std::string(engine::Saving::Notice()));
 }
 
 void MainScript::OnDestroy() {

@@ -20,6 +20,10 @@ class MainScript : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  // A run that cannot save tells the player once, in a tip over the loading screen.
+  static void ShowSavingNotice();
 };
 
 }  // namespace pawbeat

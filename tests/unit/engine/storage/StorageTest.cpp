@@ -1,18 +1,24 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/Saving.h"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +31,12 @@ class StorageTest : public ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     engine::Preferences::Reset();
+    engine::Saving::Reset();
   }
   void TearDown() override {
     engine::Preferences::Reset();
+    engine::Saving::Reset();
+    engine::PersistentFolder::Reset();
     fs::remove_all(folder_);
   }
   std::string File(const std::string& name) const { return (folder_ / name).string(); }
@@ -64,6 +73,81 @@ TEST_F(StorageTest, FailedReplaceLogsOnceAndLeavesNoTemporaryFile) {
   EXPECT_EQ(log.Errors().size(), 1u);
   EXPECT_EQ(engine::AtomicFile::Read(File("data.json/keep")).value(), "kept");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}), 1);
+}
+
+// Whatever the umask and whatever mode an older build gave the kept previous version, every save leaves the file
+// readable by its owner only: the swap must not hand the scratch file's mode to the record.
+TEST_F(StorageTest, EverySaveLeavesTheFilePrivate) {
+  std::string path = File("json/userData.json");
+  auto modeOf = [](const std::string& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+  };
+  const mode_t previousUmask = ::umask(0);
+  for (int save = 0; save < 5; ++save) {
+    ASSERT_TRUE(engine::AtomicFile::Replace(path, "save " + std::to_string(save)));
+    EXPECT_EQ(modeOf(path), 0600u) << "after save " << save;
+    if (save == 2) ::chmod(File("json/.userData.json.prev").c_str(), 0644);
+  }
+  ::umask(previousUmask);
+}
+
+// Nothing but a regular file is ever renamed over. A link is written through to its target and stays a link; a
+// pipe or a character device is written as it stands; a pipe nobody reads or a link to nothing is refused at once.
+TEST_F(StorageTest, ReplaceWritesThroughLinksAndNeverReplacesPipesOrDevices) {
+  fs::create_directories(folder_ / "elsewhere");
+  const std::string target = File("elsewhere/userData.json");
+  ASSERT_TRUE(engine::AtomicFile::Replace(target, "old"));
+  const std::string link = File("userData.json");
+  fs::create_symlink("elsewhere/userData.json", link);
+  for (const char* text : {"first through the link", "second"}) {
+    ASSERT_TRUE(engine::AtomicFile::Replace(link, text));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(engine::AtomicFile::Read(target).value(), text);
+  }
+
+  const std::string dangling = File("gone.json");
+  fs::create_symlink("nowhere/gone.json", dangling);
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::AtomicFile::Replace(dangling, "x"));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+
+  const std::string pipe = File("report.fifo");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(engine::AtomicFile::Replace(pipe, "nobody reads"));  // must not wait for a reader
+  std::string heard;
+  std::thread reader([&] {
+    int fd = ::open(pipe.c_str(), O_RDONLY);  // waits for the writer
+    char buffer[64];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) heard.append(buffer, static_cast<size_t>(n));
+    ::close(fd);
+  });
+  // Refused until the reader's open is under way; then the write goes to it.
+  for (int i = 0; i < 200 && !engine::AtomicFile::Replace(pipe, "through the pipe"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  reader.join();
+  EXPECT_EQ(heard, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  // A node of the machine's null device in the scratch folder (root only; a nodev mount refuses to open it).
+  const std::string null = File("null");
+  if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+    engine::AtomicFile::Replace(null, "into the void");
+    EXPECT_TRUE(fs::is_character_file(null));
+    fs::remove(link);
+    fs::create_symlink(null, link);
+    engine::AtomicFile::Replace(link, "into the void");
+    EXPECT_TRUE(fs::is_character_file(null));
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  // Nothing was left beside the pipe or the device, and no scratch file was made for them.
+  for (const auto& name : Names(folder_)) {
+    EXPECT_TRUE(name == "elsewhere" || name == "gone.json" || name == "report.fifo" || name == "null" ||
+                name == "userData.json")
+        << name;
+  }
 }
 
 // A writer killed at random moments never leaves a torn file: a reader sees one whole version or the other.
@@ -119,6 +203,46 @@ TEST_F(StorageTest, TwoWritersOfOneFileNeverTearIt) {
     ::waitpid(writer, nullptr, 0);
   }
   EXPECT_TRUE(whole) << "a torn file after " << reads << " reads";
+}
+
+// Two processes on one data folder: the one that holds it saves; the other is told once and saves nothing, so none
+// of the first one's values is lost under the second one's writes. The folder is free again once the first ends.
+TEST_F(StorageTest, ASecondProcessOnTheDataFolderDoesNotSave) {
+  engine::PersistentFolder::Override(folder_.string());
+  const std::string prefs = File("prefs.json");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    bool claimed = engine::PersistentFolder::Claim();
+    engine::Preferences::Open(prefs);
+    engine::Preferences::SetInt("gold", 1);
+    (void)!::write(ready[1], claimed ? "y" : "n", 1);
+    for (int gold = 2;; ++gold) engine::Preferences::SetInt("gold", gold);  // saves until killed
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::PersistentFolder::Claim());
+  EXPECT_FALSE(engine::Saving::Allowed());
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("in use"), std::string::npos) << log.Errors()[0];
+  engine::Preferences::Open(prefs);
+  engine::Preferences::SetInt("gold", -1000);
+  engine::Preferences::SetString("mine", "second");
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  const auto text = nlohmann::json::parse(engine::AtomicFile::Read(prefs).value());
+  EXPECT_GE(text.value("gold", 0), 1);
+  EXPECT_FALSE(text.contains("mine"));
+
+  engine::Saving::Reset();
+  EXPECT_TRUE(engine::PersistentFolder::Claim());
+  EXPECT_TRUE(engine::Saving::Allowed());
 }
 
 TEST_F(StorageTest, PreferencesPersistAndSurviveABrokenFile) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct Sample : IData {
     later = 42;
   }
 };
+
+// The preferences copy of the sample file: keyed relative to the persistent folder.
+const std::string kCopyKey = "json/sample.json";
 
 class JsonDataToolTest : public ::testing::Test {
  protected:
@@ -103,7 +107,7 @@ TEST_F(JsonDataToolTest, WritesIndentedJsonWithAByteOrderMarkAndMirrorsItInPrefe
       "  \"later\": 42\n"
       "}";
   EXPECT_EQ(Bytes(), "\xEF\xBB\xBF" + expected);
-  EXPECT_EQ(engine::Preferences::GetString(path_), expected);
+  EXPECT_EQ(engine::Preferences::GetString(kCopyKey), expected);
   EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -160,8 +164,9 @@ TEST_F(JsonDataToolTest, AnUnparsableFileFallsBackOnThePreferencesCopyWithTwoLin
   Sample saved;
   saved.count = 64;
   JsonDataTool::WriteJson(path_, saved);
-  const std::string mirror = engine::Preferences::GetString(path_);
-  const char* broken[] = {"\xEF\xBB\xBF{\"count\": 6", "", "[1, 2]", "{\"count\": \"many\"}", "{\"count\": 4294967296}"};
+  const std::string mirror = engine::Preferences::GetString(kCopyKey);
+  const char* broken[] = {"\xEF\xBB\xBF{\"count\": 6", "", "[1, 2]", "{\"count\": \"many\"}",
+                          "{\"count\": 4294967296}"};
   for (const char* text : broken) {
     WriteBytes(text);
     log.Clear();
@@ -180,7 +185,7 @@ TEST_F(JsonDataToolTest, AnUnparsableFileFallsBackOnThePreferencesCopyWithTwoLin
 
 TEST_F(JsonDataToolTest, WhenFileAndCopyAreBothUnusableTheFileIsKeptAsideAndANewRecordStarts) {
   WriteBytes("{\"count\": 5,,}");
-  engine::Preferences::SetString(path_, "not json either");
+  engine::Preferences::SetString(kCopyKey, "not json either");
   Sample read = JsonDataTool::ReadJson<Sample>(path_);
   EXPECT_EQ(read.count, 3);
   ASSERT_EQ(log.Errors().size(), 3u);
@@ -195,9 +200,69 @@ TEST_F(JsonDataToolTest, WhenFileAndCopyAreBothUnusableTheFileIsKeptAsideAndANew
 
   // A second failure within the same second keeps the first copy too.
   WriteBytes("second broken");
-  engine::Preferences::DeleteKey(path_);
+  engine::Preferences::DeleteKey(kCopyKey);
   JsonDataTool::ReadJson<Sample>(path_);
   EXPECT_EQ(JsonFolder().size(), 3u);
+}
+
+// The copy is keyed relative to the data folder, so a moved folder still recovers a damaged record; a copy an
+// older build keyed by the folder's full path at the time is taken over once, under the relative key.
+TEST_F(JsonDataToolTest, ADamagedRecordIsRecoveredFromItsCopyAfterTheDataFolderMoved) {
+  const fs::path first = folder_ / "first", second = folder_ / "second";
+  Sample saved;
+  saved.count = 77;
+  const std::string text = *JsonDataTool::Serialise(saved);
+  // What an older build left: the copy under the full path of the record in the folder as it was.
+  nlohmann::ordered_json store = {{(first / "json/sample.json").string(), text}, {"nu_open", 100}};
+  ASSERT_TRUE(engine::AtomicFile::Replace((first / "prefs.json").string(), store.dump(2)));
+  ASSERT_TRUE(engine::AtomicFile::Replace((first / "json/sample.json").string(), "{\"count\": 7"));
+
+  // The folder moves, and the game starts in its new place.
+  auto moveAndStart = [](const fs::path& from, const fs::path& to) {
+    fs::rename(from, to);
+    engine::PersistentFolder::Override(to.string());
+    engine::Preferences::Reset();
+    return JsonDataTool::ReadJson<Sample>((to / "json/sample.json").string());
+  };
+  EXPECT_EQ(moveAndStart(first, second).count, 77);
+  engine::Preferences::Reset();
+  EXPECT_EQ(engine::Preferences::Keys(), (std::vector<std::string>{"nu_open", kCopyKey}));
+  EXPECT_EQ(engine::Preferences::GetString(kCopyKey), text);
+
+  // Moved back, and damaged again: the relative key still finds it.
+  ASSERT_TRUE(engine::AtomicFile::Replace((second / "json/sample.json").string(), "{\"count\": 8"));
+  EXPECT_EQ(moveAndStart(second, first).count, 77);
+}
+
+// A float no float can hold costs that field only (its default, one line naming the key), never the record; an
+// infinite or NaN field is written as its default, since a null would fail the next read of the whole record.
+TEST_F(JsonDataToolTest, FloatsAreFiniteOnBothSides) {
+  for (const char* number : {"1e39", "-3.5e38", "1.7976931348623157e308"}) {
+    WriteBytes("{\"count\": 9, \"ratio\": " + std::string(number) + ", \"name\": \"kept\"}");
+    log.Clear();
+    Sample read = JsonDataTool::ReadJson<Sample>(path_);
+    EXPECT_EQ(read.count, 9) << number;
+    EXPECT_EQ(read.name, "kept") << number;
+    EXPECT_FLOAT_EQ(read.ratio, 0.8f) << number;
+    ASSERT_EQ(log.Errors().size(), 1u) << number;
+    EXPECT_NE(log.Errors()[0].find("'ratio'"), std::string::npos) << log.Errors()[0];
+  }
+  for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()}) {
+    Sample sample;
+    sample.count = 21;
+    sample.ratio = bad;
+    log.Clear();
+    JsonDataTool::WriteJson(path_, sample);
+    ASSERT_EQ(log.Errors().size(), 1u) << bad;
+    EXPECT_NE(log.Errors()[0].find("'ratio'"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(Bytes().find("\"ratio\": 0.8,"), std::string::npos) << Bytes();
+    log.Clear();
+    Sample read = JsonDataTool::ReadJson<Sample>(path_);
+    EXPECT_EQ(read.count, 21) << bad;
+    EXPECT_FLOAT_EQ(read.ratio, 0.8f) << bad;
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+  }
 }
 
 // A write that fails half-way (the file-size limit stands in for a full disk): the error is logged, the old file
@@ -224,7 +289,7 @@ TEST_F(JsonDataToolTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(JsonFolder(), std::vector<std::string>{"sample.json"});
   EXPECT_EQ(JsonDataTool::ReadJson<Sample>(path_).pieces.size(), 0u);
-  EXPECT_EQ(engine::Preferences::GetString(path_).size(), JsonDataTool::Serialise(big)->size());
+  EXPECT_EQ(engine::Preferences::GetString(kCopyKey).size(), JsonDataTool::Serialise(big)->size());
 }
 
 // Every replace makes a new file, so an unchanged inode shows that nothing was written.
@@ -247,7 +312,7 @@ TEST_F(JsonDataToolTest, ASaveThatChangesNothingWritesNeitherTheFileNorItsCopy) 
   EXPECT_NE(inode(engine::Preferences::File()), copy);
   EXPECT_EQ(JsonDataTool::ReadJson<Sample>(path_).count, 4);
   engine::Preferences::Reset();
-  EXPECT_EQ(engine::Preferences::GetString(path_), *JsonDataTool::Serialise(sample));
+  EXPECT_EQ(engine::Preferences::GetString(kCopyKey), *JsonDataTool::Serialise(sample));
 }
 
 }  // namespace

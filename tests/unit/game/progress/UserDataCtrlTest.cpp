@@ -72,8 +72,27 @@ TEST_F(UserDataCtrlTest, FirstStartWritesTheDefaultRecordWithKeysInDeclarationOr
   EXPECT_TRUE(ctrl->GainedPlayer(8));
   EXPECT_EQ(ctrl->GetSongLockType(1001), 1);
   EXPECT_EQ(ctrl->GetSongScore(1001), 0);
-  EXPECT_EQ(engine::Preferences::GetString(UserFile()), text.substr(3));
+  EXPECT_EQ(engine::Preferences::GetString("json/userData.json"), text.substr(3));
   EXPECT_TRUE(log.Errors().empty());
+}
+
+// A volume no float can hold costs the volume only: one line naming the key, the default, the rest of the record
+// kept; the next save writes a finite volume.
+TEST_F(UserDataCtrlTest, AVolumeOutOfFloatRangeFallsBackToItsDefaultAlone) {
+  Ctrl()->UpdateGold(250);
+  std::string text = FileText();
+  const std::string volume = "\"soundVolmue\": 1.0,";
+  ASSERT_NE(text.find(volume), std::string::npos);
+  text.replace(text.find(volume), volume.size(), "\"soundVolmue\": 1e39,");
+  ASSERT_TRUE(engine::AtomicFile::Replace(UserFile(), text));
+  log.Clear();
+  UserDataCtrl* ctrl = Restart();
+  EXPECT_EQ(ctrl->GoldNum(), 250);
+  EXPECT_FLOAT_EQ(ctrl->SoundVolume(), 1.0f);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("'soundVolmue'"), std::string::npos) << log.Errors()[0];
+  ctrl->UpdateGold(1);
+  EXPECT_NE(FileText().find(volume), std::string::npos);
 }
 
 TEST_F(UserDataCtrlTest, ChangesSurviveARestart) {
