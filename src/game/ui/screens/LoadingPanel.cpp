@@ -1,5 +1,6 @@
 #include "game/ui/screens/LoadingPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/config/SongCommonData.h"
+#include "game/config/SongListManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/Timer.h"
@@ -132,12 +135,32 @@ void LoadingPanel::OnStartBtn() {
 }
 
 void LoadingPanel::StartSong() {
+  startedSong_ = SongToStart();
+  const bool last = startedSong_ == UserDataCtrl::Instance()->LastSongID();
   // Looked up at the call: the load may end after a game reset took this view away.
-  GameCtrl::Instance()->GameReady(-1, 1, AudioLoadFail::FromCallable([] {
+  GameCtrl::Instance()->GameReady(last ? -1 : startedSong_, 1, AudioLoadFail::FromCallable([] {
                                     if (LoadingPanel* view = Current()) view->OnStartFailed();
                                   }),
                                   false);
   TrackDataCtrl::Instance()->UpdateSongName(PlayerManager::Instance()->PlayingSongName, "normal");
+}
+
+int LoadingPanel::SongToStart() {
+  UserDataCtrl* progress = UserDataCtrl::Instance();
+  auto failed = [this](int id) {
+    return std::find(failedSongs_.begin(), failedSongs_.end(), id) != failedSongs_.end();
+  };
+  if (!failed(progress->LastSongID())) return progress->LastSongID();
+  for (bool packaged : {true, false}) {
+    for (const SongList& song : SongListManager::Instance()->GetSongList()) {
+      if (progress->GetSongLockType(song.id) == 1 && SongCommonData::InStreaming(song.id) == packaged &&
+          !failed(song.id)) {
+        return song.id;
+      }
+    }
+  }
+  failedSongs_.clear();
+  return progress->LastSongID();
 }
 
 LoadingPanel* LoadingPanel::Current() {
@@ -147,7 +170,10 @@ LoadingPanel* LoadingPanel::Current() {
 
 void LoadingPanel::OnStartFailed() {
   // The failure closes this screen and leaves nothing else to press: once it has, the screen comes back with its
-  // start button for another try, under the failure's tip.
+  // start button, under the failure's tip; the button starts another song rather than the one that just failed.
+  if (std::find(failedSongs_.begin(), failedSongs_.end(), startedSong_) == failedSongs_.end()) {
+    failedSongs_.push_back(startedSong_);
+  }
   retry_.Kill();
   retry_ = engine::TweenManager::Main().DelayedCall(
       0.0f,

@@ -1,9 +1,12 @@
 #pragma once
 // The loading screen: covers start-up with a three-second run of the cat across the progress bar, then starts the
 // last played song (or, for a first-time player, offers the start button); while a song loads it shows the real
-// progress, and after ten seconds of waiting a back button that cancels the downloads.
+// progress, and after ten seconds of waiting a back button that cancels the downloads. A start whose song does not
+// load (no cache offline, a damaged file, a broken beat map) brings the start button back, and that button then
+// starts another unlocked song, so a returning player always has a way on to the home screen.
 
 #include <memory>
+#include <vector>
 
 #include "engine/tween/Tween.h"
 #include "game/ui/BaseLogic.h"
@@ -62,6 +65,9 @@ class LoadingPanel : public BasePanel {
   void ShowBackBtn();
   void ShowStartBtn();
   void StartSong();
+  // The last played song, unless it failed from this screen; then the first unlocked song that has not, packaged
+  // songs first (they need neither the cache nor the network). When every song failed, all are tried again.
+  int SongToStart();
   void StopTweens();
   void Unlisten();
 
@@ -70,6 +76,8 @@ class LoadingPanel : public BasePanel {
   engine::Tween retry_;
   int frameCount_ = 1;
   bool listening_ = false;
+  int startedSong_ = -1;
+  std::vector<int> failedSongs_;
 };
 
 class LoadingLogic : public BaseLogic {

@@ -169,6 +169,56 @@ TEST_F(LoadingPauseTipTest, ALastSongThatCannotLoadBringsTheStartButtonBackUnder
   EXPECT_TRUE(Opened(PanelType::GamePanel));
 }
 
+// One song's audio fails to load, the others load at once.
+class OneSongMissing final : public SongAudioSource {
+ public:
+  explicit OneSongMissing(SongAudioSource& others) : others_(others) {}
+  void DownLoadSongByID(int id, ProgressBack progress, SuccessBack success, FailBack loadFail, bool tip) override {
+    if (id == missing) {
+      loadFail("Network error, please check the network");
+    } else {
+      others_.DownLoadSongByID(id, progress, success, loadFail, tip);
+    }
+  }
+  int missing = 0;
+
+ private:
+  SongAudioSource& others_;
+};
+
+// A returning player whose last song cannot load (its cache gone while offline, or its beat map broken) is not
+// sent round the same failing song for ever: the start button that comes back starts another unlocked song, which
+// reaches the home screen and becomes the last song.
+class LastSongFailsTest : public LoadingPauseTipTest {
+ protected:
+  void LastSongFails(bool brokenMap) {
+    constexpr int kLast = 1002;
+    UserDataCtrl* progress = UserDataCtrl::Instance();
+    progress->UpdateNewPlayer();
+    progress->AddSongData(kLast);
+    progress->RecordeSongID(kLast);
+    SetBeatMap(kSong, PlainBeats(12, 0.5f));
+    if (!brokenMap) SetBeatMap(kLast, PlainBeats(12, 0.5f));
+    OneSongMissing sources(songs);
+    sources.missing = brokenMap ? 0 : kLast;
+    SongAudioSource::Install(&sources);
+    StartUp();
+    LoadingPanel* view = Screen<LoadingPanel>(PanelType::LoadingPanel);
+    Frames(3.2f);
+    EXPECT_FALSE(Opened(PanelType::GamePanel));
+    ASSERT_TRUE(screens->IsPanelShown(PanelType::LoadingPanel));
+    ASSERT_TRUE(Shown(view->StartBtn));
+
+    Tap(view->StartBtn);
+    EXPECT_TRUE(Opened(PanelType::GamePanel));
+    EXPECT_EQ(progress->LastSongID(), kSong);
+    SongAudioSource::Install(&songs);
+  }
+};
+
+TEST_F(LastSongFailsTest, AudioThatCannotLoad) { LastSongFails(false); }
+TEST_F(LastSongFailsTest, ABrokenBeatMap) { LastSongFails(true); }
+
 TEST_F(LoadingPauseTipTest, AProgressValueMovesFillTextAndCat) {
   LoadingPanel* view = OpenLoading();
   ASSERT_NE(view, nullptr);
