@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/render/Texture.h"
+#include "engine/storage/Saving.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/AtlasManager.h"
 #include "engine/ui/Button.h"
@@ -118,6 +119,19 @@ TEST_F(LoadingPauseTipTest, TheEntryComponentOpensTheLoadingScreenAndStartsItsRu
   // Leaving disposes of the screens.
   engine::GameObject::DestroyImmediate(GameCommons::MainObj);
   EXPECT_EQ(screens->GetLogic(PanelType::LoadingPanel), nullptr);
+}
+
+// A run that cannot save (its progress unreadable, its data folder held by another instance) says so once, in a
+// tip over the loading screen, and goes on starting up.
+TEST_F(LoadingPauseTipTest, ARunThatCannotSaveSaysSoInATipAtStartUp) {
+  autoStart = false;
+  const std::string notice = "Pawbeat is already running: this game will not be saved";
+  engine::Saving::Stop(notice);
+  GameCommons::MainObj->AddComponent<MainScript>();
+  Frame();
+  EXPECT_TRUE(screens->IsPanelShown(PanelType::LoadingPanel));
+  ASSERT_TRUE(screens->IsPanelShown(PanelType::TipPanel));
+  EXPECT_EQ(Screen<TipPanel>(PanelType::TipPanel)->Text->GetText(), notice);
 }
 
 TEST_F(LoadingPauseTipTest, AFirstTimePlayerPressesTheStartButtonOnce) {
