@@ -4,6 +4,11 @@
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
+namespace {
+
+constexpr int kSignDays = 7;
+
+}  // namespace
 
 void SongLogic::OnAwaken() { celebrateCount = UserDataCtrl::Instance()->CelebrateCount(); }
 
@@ -20,7 +25,8 @@ PanelType SongLogic::TakeAutomaticPanel() {
     user->UpdateCelebrateCount();  // 4 from now on: offered once
     return PanelType::GradePanel;
   }
-  if (user->GetSignState() && user->OpenSignState()) {
+  // After the seventh sign-in the calendar has nothing left to give: it no longer takes the slot.
+  if (user->SignDay() < kSignDays && user->GetSignState() && user->OpenSignState()) {
     user->UpdateOpenSignTime();
     return PanelType::SignPanel;
   }

@@ -266,6 +266,21 @@ TEST_F(SongPanelTest, AtMostOneScreenOpensByItselfAndTheRatingScreenOnlyOnce) {
   EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::DailyPanel);
 }
 
+TEST_F(SongPanelTest, AfterTheSeventhSignInTheCalendarNoLongerOpensByItself) {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  user->UpdateNewPlayer();
+  user->UpdateTotalGameNum();
+  user->UpdateTotalGameNum();
+  for (int day = 1; day <= 7; ++day) {
+    ProgressClock::SetNowLocal(2026, 3, 10 + day, 9, 0, 0);
+    EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::SignPanel) << "day " << day;
+    user->UpdateSignTime();
+  }
+  ProgressClock::SetNowLocal(2026, 3, 18, 9, 0, 0);
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::DailyPanel);
+  EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::None);
+}
+
 TEST_F(SongPanelTest, TheCountdownRollsTheDayOverOnceEvenWhenTheDailyScreenDidItFirst) {
   UserDataCtrl* user = UserDataCtrl::Instance();
   user->UpdateDailyTime();  // today's reset: the next one is at midnight
