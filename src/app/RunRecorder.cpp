@@ -27,6 +27,9 @@ double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
 }  // namespace
 
 void RunRecorder::Install() {
+  // The ball controller installs the track's scoring hooks when it is made: made now, so the hooks chained below
+  // are its and it cannot replace them later.
+  PlayerManager::Instance();
   TrackHooks::OnLanded = [this](int index, float beat) { OnLanded(index, beat); };
   auto points = TrackHooks::OnHandleBallPoint;
   TrackHooks::OnHandleBallPoint = [this, points](int num) {

@@ -12,7 +12,7 @@ namespace pawbeat::app {
 
 class RunRecorder {
  public:
-  // After the ball controller exists (it installs the track's hooks first).
+  // Makes the ball controller first when nothing did yet (it installs the track's hooks that this chains).
   void Install();
   // After every frame's game step, with the frame's real seconds.
   void AfterFrame(double deltaSeconds);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ScreenBot.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/TrackHooks.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::app {
@@ -31,6 +33,23 @@ TEST_F(ScreenBotTest, ARunQuitFromThePauseScreenIsReportedAsAQuit) {
   EXPECT_EQ(report["result"], "quit");
   EXPECT_TRUE(report["quit_from_pause"].get<bool>());
   EXPECT_EQ(report["progress"]["song"], kSong);
+}
+
+TEST_F(ScreenBotTest, SlidePointsScoredInTheRunAreCountedInTheReport) {
+  // The bot starts before anything made the ball controller, which installs the track's scoring hooks.
+  ASSERT_FALSE(PlayerManager::HasInstance());
+  AppOptions options;
+  options.autoplay = "perfect";
+  ScreenBot bot(options, *ParseAutoplay(options.autoplay));
+  bot.Begin();
+  SetBeatMap(kSong, testing::PlainBeats(20, 0.5f));
+  Ctrl()->GameReady(kSong, 1, {}, false);
+  ASSERT_TRUE(RunUntil([&] { return Ctrl()->GameState() == GameState::GameRunning; }, 5.0f));
+  const int score = Ball()->PlayingScore;
+  TrackHooks::OnHandleBallPoint(3);  // as the track scores a slide point the ball passed over
+  TrackHooks::OnHandleBallPoint(3);
+  EXPECT_EQ(Ball()->PlayingScore, score + 6);
+  EXPECT_EQ(bot.Report()["slide_points"], 2);
 }
 
 }  // namespace
