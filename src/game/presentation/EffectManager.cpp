@@ -1,8 +1,11 @@
 #include "game/presentation/EffectManager.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/Canvas.h"
 #include "game/config/RandomOrder.h"
+#include "game/core/AppConstant.h"
 #include "game/core/Common.h"
 #include "game/presentation/GamePoolManager.h"
 
@@ -13,6 +16,16 @@ namespace {
 float RandomRange(float low, float high) {
   constexpr int kSteps = 10000;
   return low + (high - low) * static_cast<float>(RandomOrder::Draw(kSteps + 1)) / kSteps;
+}
+
+// The burst offsets are world units of the UI camera's view, whose orthographic height of 10 units spans the
+// 1560-unit reference height: 156 reference units each. Our canvases live in screen pixels, so the offsets are
+// scaled through the canvas the icons fly on (pixels per reference unit); off a canvas a unit stays a unit.
+constexpr float kBurstUnitInReference = static_cast<float>(AppConstant::ResolutionHeight) / 10.0f;
+
+float BurstUnit(engine::Transform& start) {
+  engine::Canvas* canvas = engine::Canvas::Of(start.GetGameObject());
+  return canvas ? kBurstUnitInReference * canvas->GetTransform()->LossyScale().x : 1.0f;
 }
 
 }  // namespace
@@ -34,6 +47,7 @@ void EffectManager::PlayDiamondEffect(engine::Transform* startTransform, const g
   auto& tweens = engine::TweenManager::Main();
   if (startTransform) {
     glm::vec3 start = startTransform->Position();
+    const float unit = BurstUnit(*startTransform);
     for (int i = 0; i < flyNum; ++i) {
       engine::GameObject* icon = GamePoolManager::Instance()->GetObjByPoolType(poolType);
       if (!icon) continue;
@@ -41,7 +55,7 @@ void EffectManager::PlayDiamondEffect(engine::Transform* startTransform, const g
       trans->SetParent(startTransform, false);
       trans->SetLocalPosition(glm::vec3(1.0f));
       trans->SetLocalScale(glm::vec3(1.0f));
-      glm::vec3 burst = start + glm::vec3(RandomRange(-0.5f, 0.5f), RandomRange(0.0f, 1.0f), 0.0f);
+      glm::vec3 burst = start + unit * glm::vec3(RandomRange(-0.5f, 0.5f), RandomRange(0.0f, 1.0f), 0.0f);
       engine::TweenPosition(*trans, burst, kFlyBurstSeconds)
           .SetDelay(static_cast<float>(i) * kFlyStagger)
           .OnComplete([trans, icon, tarPos] {

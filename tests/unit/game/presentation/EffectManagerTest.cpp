@@ -2,7 +2,12 @@
 
 #include "game/presentation/EffectManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/Common.h"
 #include "game/presentation/GamePoolManager.h"
 #include "unit/game/gameplay/TrackTestSupport.h"
@@ -81,6 +86,38 @@ TEST_F(EffectManagerTest, FlyingIconsCallBackAtSevenTenthsAndEndDeactivatedAtThe
   // The next flying reward reuses the parked icons.
   effects()->PlayDiamondEffect(button->GetTransform(), {4, 8, 0}, 3, nullptr, PoolType::UIDiamond);
   EXPECT_EQ(GamePoolManager::Instance()->PoolSize(PoolType::UIDiamond), 8);
+}
+
+TEST_F(EffectManagerTest, FlyingIconsBurstApartOnTheCanvasBeforeTheyFly) {
+  // A 360 x 780 screen: half a pixel per reference unit. Each icon bursts within 78 reference units either side
+  // and 156 up (the UI camera's world unit), so the eight leave as a spray, not in single file.
+  engine::GameObject* layer = engine::GameObject::Create("Layer");
+  engine::Canvas* canvas = layer->AddComponent<engine::Canvas>();
+  engine::GameObject* button = engine::GameObject::Create("Button");
+  button->GetTransform()->SetParent(layer->GetTransform(), false);
+  canvas->UpdateLayout({360, 780});
+  ASSERT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+  const glm::vec3 start = button->GetTransform()->Position();
+  effects()->PlayDiamondEffect(button->GetTransform(), {0, 700, 0}, 8, nullptr, PoolType::UIDiamond);
+  std::vector<engine::GameObject*>& icons = GamePoolManager::Instance()->poolDic[PoolType::UIDiamond];
+  ASSERT_EQ(icons.size(), 8u);
+  // Icon i rests at its burst point from 0.2 + i x 0.1 s for 0.1 s.
+  constexpr float dt = 0.01f;
+  float clock = 0.0f;
+  float left = 0.0f, right = 0.0f;
+  for (size_t i = 0; i < icons.size(); ++i) {
+    while (clock < 0.25f + 0.1f * static_cast<float>(i)) {
+      GameLoop::Step(dt);
+      clock += dt;
+    }
+    const glm::vec3 burst = icons[i]->GetTransform()->Position() - start;
+    EXPECT_LE(std::fabs(burst.x), 39.0f + 1e-3f) << i;
+    EXPECT_GE(burst.y, -1e-3f) << i;
+    EXPECT_LE(burst.y, 78.0f + 1e-3f) << i;
+    left = std::min(left, burst.x);
+    right = std::max(right, burst.x);
+  }
+  EXPECT_GT(right - left, 20.0f);  // pixels: 40 reference units of spread at the least
 }
 
 }  // namespace
