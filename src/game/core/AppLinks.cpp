@@ -8,15 +8,11 @@ namespace pawbeat::AppLinks {
 std::string TermsUrl() { return engine::Settings::GetString("links.termsUrl"); }
 std::string PrivacyUrl() { return engine::Settings::GetString("links.privacyUrl"); }
 
-std::string StoreUrl() {
-  std::string address = engine::Settings::GetString("links.storeUrl");
-  if (!address.empty()) return address;
-  const std::string packageId = engine::Settings::GetString("app.packageId");
-  return packageId.empty() ? std::string() : "market://details?id=" + packageId;
-}
+std::string StoreUrl() { return engine::Settings::GetString("links.storeUrl"); }
+bool HasStorePage() { return !StoreUrl().empty(); }
 
 bool OpenTerms() { return engine::Browser::Open(TermsUrl(), {"https"}); }
 bool OpenPrivacy() { return engine::Browser::Open(PrivacyUrl(), {"https"}); }
-bool OpenStore() { return engine::Browser::Open(StoreUrl(), {"https", "market"}); }
+bool OpenStore() { return engine::Browser::Open(StoreUrl(), {"https"}); }
 
 }  // namespace pawbeat::AppLinks

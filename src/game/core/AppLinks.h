@@ -1,8 +1,8 @@
 #pragma once
 // The addresses the game opens outside itself, all settings values:
 //   links.termsUrl, links.privacyUrl   the terms of service and the privacy policy (https only)
-//   links.storeUrl                     this app's store page (https or market); by default
-//                                      "market://details?id=" followed by app.packageId
+//   links.storeUrl                     this app's store page (https): a desktop has no handler for a
+//                                      phone store's "market:" address, so there is no default
 // A missing or refused address logs one line and nothing opens.
 
 #include <string>
@@ -15,6 +15,8 @@ std::string StoreUrl();
 
 bool OpenTerms();
 bool OpenPrivacy();
+// Whether a store page is set at all: without one the rating screen only thanks the player.
+bool HasStorePage();
 bool OpenStore();
 
 }  // namespace pawbeat::AppLinks

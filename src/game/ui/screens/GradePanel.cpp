@@ -63,13 +63,19 @@ void GradePanel::OnHandleItemClick(int index) {
 }
 
 void GradePanel::OnHandleFiveBtn() {
-  AppLinks::OpenStore();
+  // Without a store page that opens (none set, or refused with its line) the player is still thanked.
+  if (!AppLinks::HasStorePage() || !AppLinks::OpenStore()) {
+    Thank();
+    return;
+  }
   Close();
 }
 
 void GradePanel::OnHandleFourBtn() { ShowFeedback(true); }
 
-void GradePanel::OnHandleSubmitBtn() {
+void GradePanel::OnHandleSubmitBtn() { Thank(); }
+
+void GradePanel::Thank() {
   UIPanelManager::Instance()->OpenPanel(PanelType::TipPanel);
   if (MessageManager::IsExist(MessageNames::OnHandleTip)) {
     MessageManager::BroadMessage(MessageNames::OnHandleTip, std::string(kThanks));

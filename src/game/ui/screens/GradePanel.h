@@ -32,6 +32,8 @@ class GradePanel : public BasePanel {
   void OnHandleFiveBtn();
   void OnHandleFourBtn();
   void OnHandleSubmitBtn();
+  // The thanks tip, then close.
+  void Thank();
   void OnHandleCloseBtn();
 
   engine::Button* CloseBtn = nullptr;

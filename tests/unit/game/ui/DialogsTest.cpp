@@ -204,31 +204,37 @@ TEST_F(DialogsTest, SubmittingOrLeavingTheFormThanksThePlayerAndCloses) {
   EXPECT_TRUE(browser->opened.empty());
 }
 
-TEST_F(DialogsTest, FiveStarsOpenTheStorePageAndClose) {
+TEST_F(DialogsTest, FiveStarsOpenTheHttpsStorePageOrThankThePlayer) {
+  // A desktop has no handler for a phone store's "market:" address: only an https page of the settings opens.
   struct Case {
     const char* storeSetting;  // "" = not set
-    const char* opened;        // nullptr = refused
+    const char* opened;        // nullptr = nothing opens and the player is thanked
+    size_t errors;
   };
   const Case cases[] = {
-      {"", "market://details?id=com.pawbeat.game"},
-      {"https://store.example/apps/pawbeat", "https://store.example/apps/pawbeat"},
-      {"intent://details?id=com.pawbeat.game", nullptr},
+      {"", nullptr, 0},
+      {"https://store.example/apps/pawbeat", "https://store.example/apps/pawbeat", 0},
+      {"market://details?id=com.pawbeat.game", nullptr, 1},
+      {"intent://details?id=com.pawbeat.game", nullptr, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storeSetting);
-    if (*c.storeSetting) engine::Settings::Set("links.storeUrl", c.storeSetting);
+    engine::Settings::Set("links.storeUrl", c.storeSetting);
     browser->opened.clear();
     engine::LogCapture log;
     Screens()->OpenPanel(PanelType::GradePanel);
     ASSERT_TRUE(Press(PanelType::GradePanel, "FiveBtn"));
     EXPECT_FALSE(Screens()->IsPanelShown(PanelType::GradePanel));
+    EXPECT_EQ(log.Errors().size(), c.errors);
     if (c.opened) {
       EXPECT_EQ(browser->opened, std::vector<std::string>{c.opened});
-      EXPECT_TRUE(log.Errors().empty());
+      EXPECT_FALSE(Screens()->IsPanelShown(PanelType::TipPanel));
     } else {
       EXPECT_TRUE(browser->opened.empty());
-      EXPECT_EQ(log.Errors().size(), 1u);
+      EXPECT_TRUE(Screens()->IsPanelShown(PanelType::TipPanel));
+      EXPECT_EQ(TextOf(PanelType::TipPanel, "Text"), "Thanks for your feedback\xEF\xBC\x81");
     }
+    Steps(1.2f);
   }
 }
 
