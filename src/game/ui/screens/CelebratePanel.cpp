@@ -391,6 +391,7 @@ void CelebratePanel::OnHandleItemClick(int /*index*/, int songId) {
 }
 
 void CelebratePanel::OnHandleReplayBtn() {
+  AudioManager::Instance()->PlayOneShot("btn");
   UIPanelManager::Instance()->ClosePanel(PanelType::CelebratePanel);
   const int songId = UserDataCtrl::Instance()->DailySongID();
   GameCommons::SetCameraState(0);

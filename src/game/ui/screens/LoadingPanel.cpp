@@ -19,6 +19,7 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/net/WebRequestManager.h"
+#include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/ui/PanelContainer.h"
@@ -128,6 +129,7 @@ void LoadingPanel::ShowStartBtn() {
 void LoadingPanel::OnHandleDownLoadProgress(float progress) { ShowProgress(progress); }
 
 void LoadingPanel::OnStartBtn() {
+  AudioManager::Instance()->PlayOneShot("btn");
   // The start is taken once: the button gives way to the bar, which now shows the song's own loading.
   SetShown(StartBtn, false);
   if (Progress) Progress->SetActive(true);
@@ -186,7 +188,10 @@ void LoadingPanel::OnStartFailed() {
       this);
 }
 
-void LoadingPanel::OnBackBtn() { WebRequestManager::Instance()->DisposeDownRequest(); }
+void LoadingPanel::OnBackBtn() {
+  AudioManager::Instance()->PlayOneShot("btn");
+  WebRequestManager::Instance()->DisposeDownRequest();
+}
 
 void LoadingPanel::ShowBackBtn() { SetShown(BackBtn, true); }
 

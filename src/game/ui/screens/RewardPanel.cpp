@@ -202,7 +202,10 @@ void RewardPanel::OnHandleCloseBtn() {
   UIPanelManager::Instance()->ClosePanel(PanelType::RewardPanel);
 }
 
-void RewardPanel::OnHandleNoBtn() { SetTipState(true); }
+void RewardPanel::OnHandleNoBtn() {
+  Sound();
+  SetTipState(true);
+}
 
 void RewardPanel::OnHandleProgressADBtn() {
   Sound();

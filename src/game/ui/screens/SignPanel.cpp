@@ -113,6 +113,7 @@ void SignPanel::OnHandleSignItem(int index) {
 void SignPanel::OnHandleClaimBtn() { OnHandleSignBtn(1); }
 
 void SignPanel::OnHandleDoubleBtn() {
+  AudioManager::Instance()->PlayOneShot("btn");
   AdManager* ads = AdManager::Instance();  // made first, so it hears what the video is for
   MessageManager::BroadMessage(MessageNames::OnHandleRewardType, std::string("type=doubledaily"));
   ads->ShowRewardAd(OnHandleRewardCallBack::Bind<&SignPanel::OnDoubleReward>(this), {});
