@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/sdk/AdFill.h"
+#include "engine/storage/DataFolderCheck.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Settings.h"
 #include "game/core/AppConstant.h"
@@ -21,6 +22,8 @@ namespace pawbeat::app {
 
 bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   UseFolders(options);
+  // Before the first save, so an unwritable folder is told once rather than by every save.
+  engine::DataFolderCheck::Writable();
   // A second instance on the same folder plays without saving rather than overwrite the first one's progress.
   engine::PersistentFolder::Claim();
 

@@ -1,5 +1,6 @@
 #include "app/Paths.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -7,6 +8,7 @@
 #include "engine/base/Resources.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Settings.h"
+#include "game/core/SongCache.h"
 
 namespace pawbeat::app {
 namespace {
@@ -19,6 +21,14 @@ std::string Absolute(const std::string& path) {
 }
 
 }  // namespace
+
+std::string LogFilePath(const AppOptions& options) {
+  if (!options.dataDir.empty()) return options.dataDir + "/pawbeat.log";
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) return std::string(xdg) + "/pawbeat/pawbeat.log";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/state/pawbeat/pawbeat.log";
+  return "pawbeat.log";
+}
 
 std::string AssetsFolder(const AppOptions& options) {
   return engine::FindAssetsFolder(options.assetsDir, PAWBEAT_INSTALLED_ASSETS, PAWBEAT_DEFAULT_ASSETS);
@@ -37,9 +47,14 @@ std::string PathsJson(const AppOptions& options) {
   const std::string settings =
       Absolute(options.configFile.empty() ? engine::Settings::DefaultUserFile() : options.configFile);
 
+  const std::string log = Absolute(LogFilePath(options));
+  const std::string songCache = Absolute(SongCache::Folder());
+
   nlohmann::ordered_json out;
   out["assets"] = assets;
   out["persistent"] = data;
+  out["cache"] = std::filesystem::path(songCache).parent_path().string();
+  out["log"] = log;
   out["settings_folder"] = std::filesystem::path(settings).parent_path().string();
   out["files"] = {
       {"settings", settings},
@@ -48,7 +63,8 @@ std::string PathsJson(const AppOptions& options) {
       {"analytics_record", data + "/json/track.json"},
       {"preferences", data + "/prefs.json"},
       {"events", data + "/events.jsonl"},
-      {"song_cache", data + "/mp3"},
+      {"song_cache", songCache},
+      {"log", log},
   };
   return out.dump(2);
 }

@@ -15,6 +15,10 @@ std::string AssetsFolder(const AppOptions& options);
 // absolute paths, and the request layer refuses a relative one.
 void UseFolders(const AppOptions& options);
 
+// The log file: "pawbeat.log" in the data folder given by --data-dir, else in $XDG_STATE_HOME/pawbeat (else
+// ~/.local/state/pawbeat).
+std::string LogFilePath(const AppOptions& options);
+
 // The folders and files as one JSON object; nothing is created.
 std::string PathsJson(const AppOptions& options);
 

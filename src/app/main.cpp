@@ -9,6 +9,7 @@
 #include "app/Paths.h"
 #include "app/Runners.h"
 #include "app/ScriptClock.h"
+#include "engine/base/Log.h"
 
 int main(int argc, char** argv) {
   pawbeat::app::AppOptions options;
@@ -68,5 +69,7 @@ int main(int argc, char** argv) {
     std::cerr << "pawbeat: --daily is played headless (the window plays through the screens); give --headless\n";
     return 1;
   }
+  // Beside stderr, so a player can send what happened after the terminal is gone (or there never was one).
+  engine::Log::OpenFile(pawbeat::app::LogFilePath(options));
   return options.headless ? pawbeat::app::RunHeadless(options) : pawbeat::app::RunWindow(options);
 }

@@ -40,11 +40,20 @@ fi
 cat paths.json
 jq -e --arg p "$prefix/share/pawbeat" '.assets == $p and .files.packaged_settings == ($p + "/Config/settings.json")' \
   paths.json > /dev/null || fail "the installed game does not read its assets from $prefix/share/pawbeat"
-jq -e --arg h "$HOME/" '[.persistent, .files.settings] | all(startswith($h))' paths.json > /dev/null ||
+jq -e --arg h "$HOME/" '[.persistent, .files.settings, .log, .cache] | all(startswith($h))' paths.json > /dev/null ||
   fail "the installed game keeps its files outside the player's home"
+jq -e --arg h "$HOME" '.log == ($h + "/.local/state/pawbeat/pawbeat.log") and
+  .files.song_cache == ($h + "/.cache/pawbeat/mp3")' paths.json > /dev/null || fail "log or cache not where XDG says"
+
+# A song an earlier version cached in the data folder moves to the cache on the first start.
+mkdir -p "$HOME/.local/share/pawbeat/mp3"
+cp "$prefix/share/pawbeat/mp3/1001.mp3" "$HOME/.local/share/pawbeat/mp3/1001.mp3"
 
 "$prefix/bin/pawbeat" --headless --autoplay=perfect --song 1001 --report report.json > run.log 2>&1 ||
   { cat run.log; fail "the headless run failed"; }
 jq -e '.result == "finished"' report.json > /dev/null || { cat run.log report.json; fail "the run did not finish"; }
 [ -s "$HOME/.local/share/pawbeat/json/userData.json" ] || fail "no progress saved in the player's data folder"
+[ -s "$HOME/.cache/pawbeat/mp3/1001.mp3" ] && [ ! -e "$HOME/.local/share/pawbeat/mp3" ] ||
+  fail "the old song cache was not moved to $HOME/.cache/pawbeat"
+grep -q 'song cache: moved 1 songs' "$HOME/.local/state/pawbeat/pawbeat.log" || fail "the log file misses the run"
 echo "installed-game: ok"

@@ -1,9 +1,12 @@
 #include "engine/base/Log.h"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <mutex>
 #include <utility>
 
@@ -17,6 +20,8 @@ struct LogState {
   int nextId = 1;
   std::vector<std::pair<int, Log::Sink>> sinks;
   std::shared_ptr<spdlog::logger> logger = spdlog::stderr_color_mt("pawbeat");
+  std::shared_ptr<spdlog::logger> file;  // the rotating log file, when opened
+  std::string muted;
 };
 
 LogState& State() {
@@ -30,6 +35,14 @@ void Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(s.mutex);
     if (!s.enabled) return;
+    if (level == LogLevel::Error && !s.muted.empty() && text.find(s.muted) != std::string_view::npos) return;
+    if (s.file) {
+      if (level == LogLevel::Error) {
+        s.file->error("{}", text);
+      } else {
+        s.file->info("{}", text);
+      }
+    }
     if (s.echo) {
       if (level == LogLevel::Error) {
         s.logger->error("{}", text);
@@ -61,6 +74,35 @@ bool Log::IsEnabled() {
 void Log::SetEcho(bool echo) {
   std::lock_guard lock(State().mutex);
   State().echo = echo;
+}
+
+bool Log::OpenFile(const std::string& path, std::size_t maxBytes, std::size_t keptFiles) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::shared_ptr<spdlog::logger> file;
+  try {
+    // Runs append to one file until it reaches maxBytes, so the last runs' lines are all there to send.
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, keptFiles);
+    file = std::make_shared<spdlog::logger>("pawbeat-file", std::move(sink));
+    file->flush_on(spdlog::level::info);
+  } catch (const spdlog::spdlog_ex& e) {
+    // Not through Log: the line would name a file that is not there to hold it.
+    std::cerr << "log: cannot open " << path << ": " << e.what() << "; logging to stderr only\n";
+    return false;
+  }
+  std::lock_guard lock(State().mutex);
+  State().file = std::move(file);
+  return true;
+}
+
+void Log::CloseFile() {
+  std::lock_guard lock(State().mutex);
+  State().file.reset();
+}
+
+void Log::MuteErrorsMentioning(std::string text) {
+  std::lock_guard lock(State().mutex);
+  State().muted = std::move(text);
 }
 
 int Log::AddSink(Sink sink) {

@@ -1,7 +1,7 @@
 #pragma once
 // One logger for the whole program. Log lines are behaviour: tests capture them through a sink and assert on the
-// exact text. spdlog writes them to stderr underneath; the whole logger can be switched off (the entry
-// component's log switch).
+// exact text. spdlog writes them to stderr underneath, and to a rotating log file once one is opened; the whole
+// logger can be switched off (the entry component's log switch).
 
 #include <cstddef>
 #include <functional>
@@ -29,6 +29,15 @@ class Log {
 
   // Echo to stderr (on by default); tests turn it off to keep their output readable.
   static void SetEcho(bool echo);
+
+  // Also writes every line to `path` (folders created), rotated at `maxBytes` with `keptFiles` older files
+  // (path.1, path.2, ...). False, with one line on stderr, when it cannot be opened.
+  static bool OpenFile(const std::string& path, std::size_t maxBytes = 1024 * 1024, std::size_t keptFiles = 3);
+  static void CloseFile();
+
+  // Drops error lines that mention `text` from now on: a problem already told once (an unwritable data folder)
+  // is not repeated by every save that meets it. Empty text mutes nothing.
+  static void MuteErrorsMentioning(std::string text);
 
   using Sink = std::function<void(const LogLine&)>;
   // Adds a sink that sees every line; returns an id for RemoveSink.

@@ -54,6 +54,8 @@ const std::string& PersistentFolder::Path() {
 
 std::string PersistentFolder::Where() { return Current().empty() ? XdgDataFolder() : Current(); }
 
+bool PersistentFolder::Overridden() { return !Current().empty() && Current() != XdgDataFolder(); }
+
 bool PersistentFolder::Claim() {
   if (ClaimFd() >= 0) return true;
   const std::string& folder = Path();

@@ -13,6 +13,8 @@ class PersistentFolder {
   static const std::string& Path();
   // The folder Path() would give, without creating it.
   static std::string Where();
+  // Whether a folder was given (--data-dir, tests) instead of the XDG location.
+  static bool Overridden();
   // Takes the folder for this process: an exclusive flock on the folder, held until the process ends, so two
   // instances never save over each other's progress. False when another process holds it: one log line, and
   // saving stops for this run (Saving.h); the run plays on with what it read.

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/storage/PersistentFolder.h"
 #include "game/config/SongListManager.h"
+#include "game/core/SongCache.h"
 
 namespace pawbeat {
 
@@ -12,7 +12,7 @@ bool SongCommonData::InStreaming(int songId) { return SongListManager::Instance(
 
 bool SongCommonData::InLocal(int id) {
   std::error_code ec;
-  std::string cached = engine::PersistentFolder::Path() + "/mp3/" + std::to_string(id) + ".mp3";
+  std::string cached = SongCache::SongPath(id);
   if (std::filesystem::is_regular_file(cached, ec)) return true;
   return InStreaming(id);
 }

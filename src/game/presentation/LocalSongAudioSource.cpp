@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
-#include "engine/storage/PersistentFolder.h"
 #include "game/config/SongCommonData.h"
 #include "game/core/AppConstant.h"
+#include "game/core/SongCache.h"
 #include "game/presentation/AudioManagerLinks.h"
 
 namespace pawbeat {
@@ -19,9 +19,7 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-std::string LocalSongAudioSource::CachedSongPath(int songID) {
-  return engine::PersistentFolder::Path() + "/mp3/" + std::to_string(songID) + ".mp3";
-}
+std::string LocalSongAudioSource::CachedSongPath(int songID) { return SongCache::SongPath(songID); }
 
 std::string LocalSongAudioSource::PackagedSongPath(int songID) {
   return AppConstant::StreamingAsset + "mp3/" + std::to_string(songID) + ".mp3";

@@ -1,6 +1,6 @@
 #pragma once
 // Songs that need no network: the packaged file "<packaged assets>/mp3/<id>.mp3" or the cached download
-// "<persistent folder>/mp3/<id>.mp3" (the cache wins, as it is what the player downloaded last). A song that is
+// in the song cache (SongCache.h; the cache wins, as it is what the player downloaded last). A song that is
 // in neither place is reported as failed with a text a player can read. A cached file that does not decode is
 // deleted, so the next attempt fetches it again, and reported as failed.
 
