@@ -8,6 +8,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolderCheck.h"
 #include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Saving.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +25,7 @@ class DataFolderCheckTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::DataFolderCheck::Reset();
+    engine::Saving::Reset();
     engine::PersistentFolder::Reset();
     engine::Log::SetEcho(true);
     fs::remove_all(root_);
@@ -37,6 +39,7 @@ TEST_F(DataFolderCheckTest, AWritableFolderPassesAndKeepsNoScratchFile) {
   EXPECT_TRUE(engine::DataFolderCheck::Writable());
   EXPECT_TRUE(capture.Errors().empty());
   EXPECT_EQ(engine::DataFolderCheck::PlayerText(), "");
+  EXPECT_TRUE(engine::Saving::Allowed());
   EXPECT_TRUE(fs::is_empty(root_ / "data"));
 }
 
@@ -53,6 +56,8 @@ TEST_F(DataFolderCheckTest, AnUnwritableFolderIsToldOnceNotBySave) {
   EXPECT_EQ(capture.Errors(), (std::vector<std::string>{"storage: cannot save in " + data +
                                                         " (Not a directory); progress is not kept this session"}));
   EXPECT_EQ(engine::DataFolderCheck::PlayerText(), "Progress cannot be saved: " + data + " is not writable.");
+  EXPECT_FALSE(engine::Saving::Allowed());
+  EXPECT_EQ(engine::Saving::Notice(), engine::DataFolderCheck::PlayerText());
   // Errors about anything else still show.
   engine::Log::Error("net: timeout");
   EXPECT_EQ(capture.Errors().size(), 2u);
