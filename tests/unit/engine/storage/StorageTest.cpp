@@ -222,20 +222,23 @@ TEST_F(StorageTest, ASecondProcessOnTheDataFolderDoesNotSave) {
     for (int gold = 2;; ++gold) engine::Preferences::SetInt("gold", gold);  // saves until killed
   }
   char answer = 0;
-  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-  EXPECT_EQ(answer, 'y');
+  const bool heard = ::read(ready[0], &answer, 1) == 1;
   engine::LogCapture log;
-  EXPECT_FALSE(engine::PersistentFolder::Claim());
-  EXPECT_FALSE(engine::Saving::Allowed());
-  ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_NE(log.Errors()[0].find("in use"), std::string::npos) << log.Errors()[0];
+  const bool claimed = engine::PersistentFolder::Claim();
+  const bool saving = engine::Saving::Allowed();
   engine::Preferences::Open(prefs);
   engine::Preferences::SetInt("gold", -1000);
   engine::Preferences::SetString("mine", "second");
-  ::kill(first, SIGKILL);
+  ::kill(first, SIGKILL);  // before any assertion can leave it running
   ::waitpid(first, nullptr, 0);
   ::close(ready[0]);
   ::close(ready[1]);
+  ASSERT_TRUE(heard);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_FALSE(claimed);
+  EXPECT_FALSE(saving);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("in use"), std::string::npos) << log.Errors()[0];
   const auto text = nlohmann::json::parse(engine::AtomicFile::Read(prefs).value());
   EXPECT_GE(text.value("gold", 0), 1);
   EXPECT_FALSE(text.contains("mine"));

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/storage/Saving.h"
 #include "game/core/JsonDataTool.h"
@@ -108,17 +109,20 @@ TEST(ProgressReadFaultChild, DISABLED_StartWhileOneReadFails) {
   }
   disable(point);
   UserDataCtrl* ctrl = UserDataCtrl::Instance();
+  const std::vector<std::string> startLines = log.Errors();
+  // The record is played on from its copy (or the file, when only the store failed); these must save nothing.
+  const int gold = ctrl->GoldNum();
+  const int raised = ctrl->UpdateGold(10);
+  engine::Preferences::SetInt("nu_open", 7);
 
-  ASSERT_EQ(log.Errors().size(), 1u) << "one line for the failed read";
-  EXPECT_NE(log.Errors()[0].find(std::strerror(error)), std::string::npos) << log.Errors()[0];
-  EXPECT_NE(log.Errors()[0].find("will not save"), std::string::npos) << log.Errors()[0];
+  ASSERT_EQ(startLines.size(), 1u) << "one line for the failed read";
+  EXPECT_NE(startLines[0].find(std::strerror(error)), std::string::npos) << startLines[0];
+  EXPECT_NE(startLines[0].find("will not save"), std::string::npos) << startLines[0];
+  EXPECT_EQ(log.Errors().size(), 1u);
   EXPECT_FALSE(engine::Saving::Allowed());
   EXPECT_FALSE(engine::Saving::Notice().empty());
-  // The record is played on from its copy (or the file, when only the store failed), and nothing is saved.
-  EXPECT_EQ(ctrl->GoldNum(), 5);
-  EXPECT_EQ(ctrl->UpdateGold(10), 15);
-  engine::Preferences::SetInt("nu_open", 7);
-  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(gold, 5);
+  EXPECT_EQ(raised, 15);
 }
 
 }  // namespace
