@@ -65,11 +65,11 @@ size_t DeepOpening(std::string_view text) {
 }
 
 template <typename Json>
-bool Read(std::string_view text, Json& out, JsonReadError& error) {
+bool Read(std::string_view text, Json& out, JsonReadError& error, bool allowComments) {
   error = {};
   out = Json();
   BoundedDomBuilder<Json> builder(out, error);
-  const bool ok = Json::sax_parse(text, &builder);
+  const bool ok = Json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, allowComments);
   if (ok && error.what.empty()) return true;
   if (error.what.empty()) error.what = "malformed JSON";
   if (error.byte == 0) error.byte = DeepOpening(text);
@@ -93,12 +93,12 @@ std::string JsonReadError::Describe(std::string_view text) const {
   return fmt::format("{} at line {}, column {}", what, line, column);
 }
 
-bool ReadBoundedJson(std::string_view text, nlohmann::json& out, JsonReadError& error) {
-  return Read(text, out, error);
+bool ReadBoundedJson(std::string_view text, nlohmann::json& out, JsonReadError& error, bool allowComments) {
+  return Read(text, out, error, allowComments);
 }
 
-bool ReadBoundedJson(std::string_view text, nlohmann::ordered_json& out, JsonReadError& error) {
-  return Read(text, out, error);
+bool ReadBoundedJson(std::string_view text, nlohmann::ordered_json& out, JsonReadError& error, bool allowComments) {
+  return Read(text, out, error, allowComments);
 }
 
 }  // namespace engine

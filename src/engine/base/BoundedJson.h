@@ -20,8 +20,10 @@ struct JsonReadError {
 };
 
 // Returns false and fills `error` when the text is no JSON value, nests more than kMaxJsonDepth arrays or objects
-// or holds a number a double cannot hold; `out` is then unspecified.
-bool ReadBoundedJson(std::string_view text, nlohmann::json& out, JsonReadError& error);
-bool ReadBoundedJson(std::string_view text, nlohmann::ordered_json& out, JsonReadError& error);
+// or holds a number a double cannot hold; `out` is then unspecified. `allowComments`: // and /* */ comments are
+// skipped (a player's hand-written settings file).
+bool ReadBoundedJson(std::string_view text, nlohmann::json& out, JsonReadError& error, bool allowComments = false);
+bool ReadBoundedJson(std::string_view text, nlohmann::ordered_json& out, JsonReadError& error,
+                     bool allowComments = false);
 
 }  // namespace engine

@@ -77,7 +77,7 @@ bool CurlTransfer::Configure(const RequestOptions& options, bool allowPlainHttp)
   curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
 
-  std::string caFile = Settings::GetString("net.caFile");
+  std::string caFile = Settings::Text(setting::kNetCaFile);
   if (!caFile.empty()) {
     if (X509_STORE* store = TrustStoreWithExtraCa(caFile)) {
       // CAINFO names the file too, so libcurl never reuses a connection verified under other roots for this one.

@@ -47,7 +47,7 @@ std::string LocalPathOf(const std::string& url) {
 
 std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, const RequestOptions& options) {
   std::unique_ptr<HttpRequest> request(new HttpRequest(url));
-  bool allowHttp = Settings::GetBool("net.allowHttp");
+  bool allowHttp = Settings::Flag(setting::kNetAllowHttp);
   if (StartsWithNoCase(url, "https://") || (allowHttp && StartsWithNoCase(url, "http://"))) {
     request->transfer_ = std::make_unique<CurlTransfer>(*request, options, allowHttp);
   } else if (StartsWithNoCase(url, "file://") || (!url.empty() && url[0] == '/')) {

@@ -25,12 +25,12 @@ std::mt19937& Rng() {
 }  // namespace
 
 double AdFill::Probability() {
-  if (!Settings::Has("ads.fill")) return 1.0;
-  const std::string text = Settings::GetString("ads.fill", "");
-  if (text == "always") return 1.0;
-  if (text == "never") return 0.0;
-  if (text.empty()) {
-    const double p = Settings::GetNumber("ads.fill", -1.0);
+  const nlohmann::json fill = Settings::Value(setting::kAdsFill);
+  if (fill.is_null()) return 1.0;
+  if (fill == "always") return 1.0;
+  if (fill == "never") return 0.0;
+  if (fill.is_number()) {
+    const double p = fill.get<double>();
     if (std::isfinite(p) && p >= 0.0) return std::min(1.0, p);
   }
   Log::Error("ads: the setting ads.fill must be \"always\", \"never\" or a probability; using always");
@@ -47,11 +47,11 @@ bool AdFill::Draw() {
 
 bool AdFill::ApplyAdsOption(const std::string& value) {
   if (value == "ready") {
-    Settings::Set("ads.fill", "always");
+    Settings::Set(setting::kAdsFill.name, "always");
     return true;
   }
   if (value == "none") {
-    Settings::Set("ads.fill", "never");
+    Settings::Set(setting::kAdsFill.name, "never");
     return true;
   }
   Log::Error("ads: --ads takes ready or none, not " + value);

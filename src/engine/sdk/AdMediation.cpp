@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <random>
@@ -59,18 +60,19 @@ bool IsAppId(const std::string& id) {
          });
 }
 
-double SettingSeconds(const char* key, double fallback) {
-  const double v = Settings::GetNumber(key, fallback);
-  return v >= 0.0 ? v : fallback;
+// A negative time counts as missing.
+double SettingSeconds(const SettingKey& key) {
+  const double v = Settings::Number(key);
+  return v >= 0.0 ? v : std::strtod(key.fallback, nullptr);
 }
 
 void ReadTiming(AdMediation::State& s) {
-  s.loadSeconds = SettingSeconds("ads.loadSeconds", 1.0);
-  s.retrySeconds = SettingSeconds("ads.retrySeconds", 30.0);
-  s.rewardedSeconds = SettingSeconds("ads.rewardedSeconds", 5.0);
-  s.interstitialSeconds = SettingSeconds("ads.interstitialSeconds", 3.0);
+  s.loadSeconds = SettingSeconds(setting::kAdsLoadSeconds);
+  s.retrySeconds = SettingSeconds(setting::kAdsRetrySeconds);
+  s.rewardedSeconds = SettingSeconds(setting::kAdsRewardedSeconds);
+  s.interstitialSeconds = SettingSeconds(setting::kAdsInterstitialSeconds);
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", Settings::GetNumber("ads.ecpm", 10.0));
+  std::snprintf(text, sizeof text, "%.2f", Settings::Number(setting::kAdsEcpm));
   s.ecpm = text;
 }
 
@@ -217,7 +219,7 @@ void AdMediation::SetDelayedLoading(bool enabled) {
 }
 
 void AdMediation::Initialize(const std::string& appId) {
-  const double delay = SettingSeconds("ads.initSeconds", 0.2);
+  const double delay = SettingSeconds(setting::kAdsInitSeconds);
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     if (state_->initStarted) return;

@@ -44,7 +44,7 @@ const char* DependencyStatusName(DependencyStatus status) {
 }
 
 void EventLoggingSdk::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-  const double delay = Settings::GetNumber("analytics.dependencySeconds", 0.1);
+  const double delay = Settings::Number(setting::kAnalyticsDependencySeconds);
   DependencyStatus status;
   {
     std::lock_guard<std::mutex> lock(State().mutex);

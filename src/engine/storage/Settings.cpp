@@ -26,7 +26,42 @@ const nlohmann::json* Find(const std::string& key) {
   return &Values()[ptr];
 }
 
+nlohmann::json Fallback(const SettingKey& key) { return nlohmann::json::parse(key.fallback, nullptr, false); }
+
 }  // namespace
+
+std::string Settings::Text(const SettingKey& key) {
+  const nlohmann::json* v = Find(key.name);
+  if (v && v->is_string()) return v->get<std::string>();
+  const nlohmann::json fallback = Fallback(key);
+  return fallback.is_string() ? fallback.get<std::string>() : std::string();
+}
+
+double Settings::Number(const SettingKey& key) {
+  const nlohmann::json* v = Find(key.name);
+  if (v && v->is_number()) return v->get<double>();
+  const nlohmann::json fallback = Fallback(key);
+  return fallback.is_number() ? fallback.get<double>() : 0.0;
+}
+
+bool Settings::Flag(const SettingKey& key) {
+  const nlohmann::json* v = Find(key.name);
+  if (v && v->is_boolean()) return v->get<bool>();
+  const nlohmann::json fallback = Fallback(key);
+  return fallback.is_boolean() && fallback.get<bool>();
+}
+
+std::string Settings::TableText(const SettingKey& key, const std::string& entry) {
+  const nlohmann::json* table = Find(key.name);
+  if (!table || !table->is_object()) return "";
+  auto it = table->find(entry);
+  return it != table->end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+nlohmann::json Settings::Value(const SettingKey& key) {
+  const nlohmann::json* v = Find(key.name);
+  return v ? *v : nlohmann::json();
+}
 
 void Settings::Load(const nlohmann::json& defaults, const std::string& userFile) {
   Values() = defaults.is_object() ? defaults : nlohmann::json::object();
@@ -34,7 +69,7 @@ void Settings::Load(const nlohmann::json& defaults, const std::string& userFile)
   if (!text) return;
   nlohmann::json user;
   JsonReadError error;
-  if (!ReadBoundedJson(*text, user, error) || !user.is_object()) {
+  if (!ReadBoundedJson(*text, user, error, /*allowComments=*/true) || !user.is_object()) {
     Log::Error("settings: " + userFile + " is not a JSON object; using the packaged defaults");
     return;
   }

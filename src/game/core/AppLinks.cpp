@@ -5,10 +5,10 @@
 
 namespace pawbeat::AppLinks {
 
-std::string TermsUrl() { return engine::Settings::GetString("links.termsUrl"); }
-std::string PrivacyUrl() { return engine::Settings::GetString("links.privacyUrl"); }
+std::string TermsUrl() { return engine::Settings::Text(engine::setting::kLinksTermsUrl); }
+std::string PrivacyUrl() { return engine::Settings::Text(engine::setting::kLinksPrivacyUrl); }
 
-std::string StoreUrl() { return engine::Settings::GetString("links.storeUrl"); }
+std::string StoreUrl() { return engine::Settings::Text(engine::setting::kLinksStoreUrl); }
 bool HasStorePage() { return !StoreUrl().empty(); }
 
 bool OpenTerms() { return engine::Browser::Open(TermsUrl(), {"https"}); }

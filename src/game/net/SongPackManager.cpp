@@ -18,9 +18,9 @@ std::string SongPackManager::CachePath() { return engine::PersistentFolder::Path
 
 void SongPackManager::Init() {
   if (auto cached = engine::AtomicFile::Read(CachePath())) Apply(*cached, "cached");
-  const std::string path = engine::Settings::GetString("download.packIndex");
-  if (path.empty() || engine::Settings::GetString("download.fileBase").empty() ||
-      engine::Settings::GetString("download.fileKey").empty()) {
+  const std::string path = engine::Settings::Text(engine::setting::kDownloadPackIndex);
+  if (path.empty() || engine::Settings::Text(engine::setting::kDownloadFileBase).empty() ||
+      engine::Settings::Text(engine::setting::kDownloadFileKey).empty()) {
     return;
   }
   Fetch(path);

@@ -53,7 +53,7 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
 constexpr std::size_t kMaxServerTimeBytes = 64 * 1024;
 
 double StallSeconds() {
-  double seconds = engine::Settings::GetNumber("download.timeoutSeconds", 30.0);
+  double seconds = engine::Settings::Number(engine::setting::kDownloadTimeoutSeconds);
   return seconds > 0.0 ? seconds : 30.0;
 }
 
@@ -160,7 +160,7 @@ void WebRequestManager::Init() {
   SongAudioSource::Install(this);
   // A download killed with the process leaves its temporary file beside the cache; nothing else removes it.
   engine::RemoveAbandonedPartFiles(std::filesystem::path(LocalSongAudioSource::CachedSongPath(0)).parent_path());
-  if (engine::Settings::GetString("download.songBase").empty()) {
+  if (engine::Settings::Text(engine::setting::kDownloadSongBase).empty()) {
     engine::Log::Info("downloads: no song server set up; packaged and cached songs only");
   }
 }
@@ -241,9 +241,9 @@ void WebRequestManager::Request(const std::string& url, DownDataType kind, DownL
 }
 
 void WebRequestManager::HttpServerTime(TimeBack callBack, TextBack fail) {
-  std::string address = engine::Settings::GetString("download.serverTimeAddress");
+  std::string address = engine::Settings::Text(engine::setting::kDownloadServerTimeAddress);
   if (address.empty()) {
-    const std::string base = engine::Settings::GetString("download.songBase");
+    const std::string base = engine::Settings::Text(engine::setting::kDownloadSongBase);
     if (!base.empty()) address = base + kServerTimePath;
   }
   if (address.empty()) {
@@ -304,8 +304,8 @@ void WebRequestManager::DownLoadSongByID(int songID, ProgressBack progress, Succ
     DownLoadLocalSong(songID, loadSuccess, loadFail);
     return;
   }
-  const std::string base = engine::Settings::GetString("download.songBase");
-  const std::string key = engine::Settings::GetString("download.songKey");
+  const std::string base = engine::Settings::Text(engine::setting::kDownloadSongBase);
+  const std::string key = engine::Settings::Text(engine::setting::kDownloadSongKey);
   if (base.empty() || key.empty()) {
     engine::Log::Error("song " + std::to_string(songID) + " needs a download, and no song server is set up");
     if (loadFail) loadFail(LocalSongAudioSource::kNotLocalText);
@@ -354,7 +354,7 @@ void WebRequestManager::DownLoadLocalSong(int songID, SuccessBack success, FailB
 
 void WebRequestManager::DownLoadRemoteFile(const std::string& url, DownDataType contentType,
                                            DownLoadRequest::SuccessBack success, TextBack fail) {
-  RequestSigned(engine::Settings::GetString("download.fileBase"), engine::Settings::GetString("download.fileKey"),
+  RequestSigned(engine::Settings::Text(engine::setting::kDownloadFileBase), engine::Settings::Text(engine::setting::kDownloadFileKey),
                 url, contentType, {}, success, fail, "");
 }
 

@@ -25,10 +25,10 @@ FrameUpdateManager::Callback UpdateCallback(AdManager* self) {
 
 void AdManager::Init() {
   if (!IsInstance(this)) return;  // a duplicate component stays inert
-  appId = engine::Settings::GetString("ads.appId");
-  rewardId = engine::Settings::GetString("ads.rewardId");
-  bannerId = engine::Settings::GetString("ads.bannerId");
-  interstitialId = engine::Settings::GetString("ads.interstitialId");
+  appId = engine::Settings::Text(engine::setting::kAdsAppId);
+  rewardId = engine::Settings::Text(engine::setting::kAdsRewardId);
+  bannerId = engine::Settings::Text(engine::setting::kAdsBannerId);
+  interstitialId = engine::Settings::Text(engine::setting::kAdsInterstitialId);
   MessageManager::AddListener(MessageNames::OnHandleRewardType,
                               MessageManager::CallBack<std::string>::Bind<&AdManager::OnHandleRewardType>(this));
   MessageManager::AddListener(MessageNames::OnHandleRewardParam,

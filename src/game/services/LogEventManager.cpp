@@ -139,7 +139,7 @@ void LogEventManager::SetUserPerproty(const std::string& name, const std::string
 
 void LogEventManager::Milestone(const std::string& name) {
   LoginEvent(name);
-  engine::AttributionSdk::TrackEvent(engine::Settings::GetString("attribution.tokens." + name));
+  engine::AttributionSdk::TrackEvent(engine::Settings::TableText(engine::setting::kAttributionTokens, name));
 }
 
 void LogEventManager::TrackDay() {

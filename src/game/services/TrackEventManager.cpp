@@ -28,8 +28,8 @@ void TrackEventManager::StartAnalytics() {
   engine::EventTrackingSdk::EnableAutoTrack(true);
   engine::EventTrackingSdk::Start();
   engine::EventTrackingSdk::EnableDataSharingWithAttribution(true);
-  engine::AttributionSdk::Start(engine::Settings::GetString("attribution.appToken"),
-                                engine::Settings::GetString("attribution.environment", "production"));
+  engine::AttributionSdk::Start(engine::Settings::Text(engine::setting::kAttributionAppToken),
+                                engine::Settings::Text(engine::setting::kAttributionEnvironment));
 }
 
 std::string TrackEventManager::GetDistinectId() { return engine::EventTrackingSdk::DistinctId(); }
