@@ -79,6 +79,7 @@ float FingerModel::PointerFor(float wantedX, float sensitivity) {
 }
 
 std::optional<float> AutoplayBot::WantedX() {
+  if (mode_.kind == AutoplayMode::Kind::Still) return std::nullopt;
   GameState state = GameCtrl::Instance()->GameState();
   PlayerManager* run = PlayerManager::Instance();
   if (!IsMovingState(state) || !run->player || !run->player->playerTrans) return std::nullopt;

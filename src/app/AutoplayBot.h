@@ -5,6 +5,7 @@
 //
 //   perfect  aims at the centre of the tile the ball heads for, and follows the slide points on slide tiles
 //   good     aims 0.65 off that centre: outside the perfect zone (0.6), still on the tile
+//   still    never touches the screen: the cat stays in the middle (how far a chart gets without steering)
 //   miss:K   plays perfect, but from tile K on steers off the track until the ball falls; perfect again after a
 //            revive
 //   keys     aims as perfect does, but holds the Right or Left arrow key instead of dragging, through SDL's own

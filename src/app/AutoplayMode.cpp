@@ -16,6 +16,10 @@ std::optional<AutoplayMode> ParseAutoplay(const std::string& text) {
     mode.kind = AutoplayMode::Kind::Keys;
     return mode;
   }
+  if (text == "still") {
+    mode.kind = AutoplayMode::Kind::Still;
+    return mode;
+  }
   constexpr std::string_view kMiss = "miss:";
   if (text.rfind(kMiss, 0) != 0) return std::nullopt;
   const char* first = text.data() + kMiss.size();

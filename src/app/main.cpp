@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot-at", options.screenshotAt, "Seconds after start for --screenshot");
   cli.add_option("--report", options.report, "Write a JSON report when the game stops");
   cli.add_flag("--autoplay{perfect}", options.autoplay,
-               "A bot plays a run: perfect (default), good, keys (held arrow keys through SDL's event queue), or "
-               "miss:K (steers off before tile K); in the window, "
-               "and with --script, through the real screens");
+               "A bot plays a run: perfect (default), good, still (never steers), keys (held arrow keys through SDL's "
+               "event queue), or miss:K (steers off before tile K); in the window, and with --script, through the "
+               "real screens");
   cli.add_option("--song", options.song, "With --autoplay: the song to play (default: the last song played)");
   cli.add_flag("--daily", options.daily, "Headless: play the daily challenge (three passes)");
   cli.add_option("--revive", options.revive, "With --autoplay: the bot's answer on the revive screen")
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
 
   if (!options.autoplay.empty() && !pawbeat::app::ParseAutoplay(options.autoplay)) {
     std::cerr << "--autoplay: \"" << options.autoplay
-              << "\" is not perfect, good, keys or miss:K (K a tile index >= 0)\n";
+              << "\" is not perfect, good, still, keys or miss:K (K a tile index >= 0)\n";
     return 1;
   }
   if (!options.now.empty()) {

@@ -235,6 +235,34 @@ TEST_F(HeadlessRun, DailyPlaysThreePassesFasterEachTime) {
   ExpectCleanTiming(r, 60, 1.14);
 }
 
+// The first song of a difficulty in the song table (its last column), or -1.
+int FirstSongLabelled(const std::string& label) {
+  std::istringstream table(ReadAll(fs::path(HEADLESS_ASSETS) / "CSV" / "song_list.csv"));
+  std::string line;
+  std::getline(table, line);  // the header
+  while (std::getline(table, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string difficulty = line.substr(line.rfind(',') + 1);
+    if (difficulty == label) return std::stoi(line.substr(0, line.find(',')));
+  }
+  return -1;
+}
+
+// A cat that is never steered cannot finish a hard or an expert song, not even on a new player's two extra lives.
+TEST_F(HeadlessRun, StillNeverSteersAndCannotFinishAHardOrExpertSong) {
+  for (const char* label : {"hard", "expert"}) {
+    int song = FirstSongLabelled(label);
+    ASSERT_GT(song, 0) << label;
+    fs::remove_all(Data());  // a new player each time
+    Outcome run = Play({"--autoplay=still", "--song", std::to_string(song), "--revive", "no"}, label);
+    const json& r = run.report;
+    ASSERT_TRUE(r.is_object()) << run.log;
+    EXPECT_EQ(r["result"], "died") << label << " song " << song;
+    EXPECT_EQ(r["fly_counts"], json::array({2, 1, 0})) << label;
+    EXPECT_LT(r["stars"].get<int>(), 3);
+  }
+}
+
 // The virtual clock replays a run frame for frame, song loading included.
 TEST_F(HeadlessRun, TheVirtualClockReplaysARunExactly) {
   Outcome first = Play({"--autoplay=good", "--song", "9001"}, "first");

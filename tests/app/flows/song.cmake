@@ -27,12 +27,12 @@ song_flow(browse_preview browse-preview.script "." "" "true"
 # A video on a locked row: the song is unlocked (lock type 1), "unlock_song" is tracked with the video as the
 # way, and the run that starts at once is entered as "ad".
 song_flow(unlock_video unlock-video.script "." "--ads ready"
-  "jq -e '.songList[] | select(.songID == 1002) | .lockType == 1' data/json/userData.json > /dev/null && \
+  "jq -e '.songList[] | select(.songID == 1010) | .lockType == 1' data/json/userData.json > /dev/null && \
    jq -e -s 'map(select(.sdk == \"event_tracking\" and .event == \"unlock_song\" and \
-       .properties.songname == \"Neon Alley Cat\" and .properties.unlock_way == \"ad\")) | length == 1' \
+       .properties.songname == \"Sunbeam Skank\" and .properties.unlock_way == \"ad\")) | length == 1' \
      data/events.jsonl > /dev/null && \
    jq -e -s 'map(select(.sdk == \"event_tracking\" and .event == \"enter_ingame\" and \
-       .properties.songname == \"Neon Alley Cat\" and .properties.enter_type == \"ad\")) | length >= 1' \
+       .properties.songname == \"Sunbeam Skank\" and .properties.enter_type == \"ad\")) | length >= 1' \
      data/events.jsonl > /dev/null"
   FAIL_REGULAR_EXPRESSION "\\[error\\]")
 

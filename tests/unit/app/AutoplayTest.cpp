@@ -18,6 +18,7 @@ TEST(Autoplay, TheOptionNamesABot) {
       {"perfect", true, Kind::Perfect, -1}, {"good", true, Kind::Good, -1},   {"miss:0", true, Kind::Miss, 0},
       {"miss:20", true, Kind::Miss, 20},    {"miss:", false, Kind::Miss, 0},  {"miss:-1", false, Kind::Miss, 0},
       {"miss:3x", false, Kind::Miss, 0},    {"Perfect", false, Kind::Miss, 0}, {"", false, Kind::Miss, 0},
+      {"still", true, Kind::Still, -1},     {"still:1", false, Kind::Miss, 0},
   };
   for (const Case& c : cases) {
     auto mode = ParseAutoplay(c.text);

@@ -21,6 +21,8 @@ const std::vector<MapCommand>& MapCommands() {
       {"inspect", "FILE --speed S [--daily] [--assets DIR]",
        "build the track of one beat map and print its tiles, items and timing answers as JSON", &RunInspect},
       {"pack", "DIR --out INDEX", "check a folder of songs and write the index of a song pack", &RunPack},
+      {"chart-stats", "[--assets DIR]",
+       "measure the steering every shipped chart asks for: still-cat share, reach, step, speed", &RunChartStats},
   };
   return kCommands;
 }

@@ -33,6 +33,9 @@ int RunInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
 // of a song pack; any problem is printed and nothing is written.
 int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `chart-stats [--assets DIR]`: prints what every shipped chart asks of the player's steering, one line a song.
+int RunChartStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // Dispatches argv to a command; prints the usage text on an unknown or missing command.
 int RunMapTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "Rng.h"
+#include "game/gameplay/SteeringReach.h"
 
 namespace songcomposer {
 namespace {
@@ -18,30 +20,42 @@ struct Tile {
   double heldEnd = 0;        // long candidates: the end of the held note
   size_t note = 0;           // index into the melody
   std::vector<size_t> runNotes;
+  std::vector<double> pointX;  // slide tiles: the sideways place of each slide point after the first run note
   std::string type = "c1";
   int other = 0;
   double x = 0;
+  double ExitX() const { return pointX.empty() ? x : pointX.back(); }
+  double Leave() const { return kind == TileKind::Short ? onset : end; }
 };
 
 constexpr double kSlideSpacing = 3.2;  // slide tiles further apart than the track's look-ahead
+// A melodic jump of a fourth or more jumps sideways too.
+constexpr int kLeapKeys = 5;
+// Long and moving tiles stand at least this far off the middle: out of a still cat's perfect landing.
+constexpr double kOffMiddle = 0.75;
+// The opening seconds teach steering: tiles a little off the middle, reached by slow, short moves.
+constexpr double kGentleSeconds = 10.0;
+constexpr double kGentleLane = 0.8;
+constexpr double kGentleContour = 0.15;
+// A cat that does not steer yet still lands there (a long tile is only 0.8 wide), just not perfectly.
+constexpr double kGentleLongX = 0.65;
+// Where a tile goes to be out of a still cat's reach (beyond 1.1) and still inside the ball's bound (1.2).
+constexpr double kOutOfReachX = 1.18;
+// Kept below the human bound so that rounding to the map's two decimals never crosses it.
+constexpr double kSpeedMargin = 0.95;
 
 class Builder {
  public:
-  Builder(const Composition& c, Difficulty d, uint64_t seed) : c_(c), rules_(RulesFor(d)), rng_(seed ^ 0x7A11E5ull) {
-    int lo = 127, hi = 0;
-    for (const MelodyNote& m : c.melody) {
-      lo = std::min(lo, m.key);
-      hi = std::max(hi, m.key);
-    }
-    mid_ = (lo + hi) / 2.0;
-    perKey_ = std::min(0.2, 2.0 * kMaxLateral / std::max(1, hi - lo));
-  }
+  Builder(const Composition& c, Difficulty d, uint64_t seed) : c_(c), rules_(RulesFor(d)), rng_(seed ^ 0x7A11E5ull) {}
 
   std::vector<BeatRow> Build() {
     Select();
     SettleLongTiles();
     AssignTypes();
     AssignPositions();
+    PlaceSlidePoints();
+    KeepOutOfTheMiddle();
+    PutSomeOutOfReach();
     return Emit();
   }
 
@@ -53,18 +67,27 @@ class Builder {
     return std::fmod(std::round(sixteenths), 2.0) != 0.0;
   }
 
+  // Full sections (choruses, solos) take the denser rhythm of hard and expert maps.
+  double MinGap(size_t note) const {
+    int section = c_.melody[note].section;
+    bool full = section >= 0 && static_cast<size_t>(section) < c_.sections.size() &&
+                c_.sections[static_cast<size_t>(section)].energy >= 2;
+    return full ? rules_.chorusGap : rules_.minGap;
+  }
+
   // 1. Which notes carry tiles: greedy in time, never closer than the minimum hop, strong notes preferred.
   void Select() {
     const auto& melody = c_.melody;
     double free = -1e9, lastSlide = -1e9;
     for (size_t i = 0; i < melody.size(); ++i) {
       double t = Onset(i);
+      const double minGap = MinGap(i);
       bool first = tiles_.empty();
       if (melody[i].run >= 0) {
         size_t k = i;
         while (k + 1 < melody.size() && melody[k + 1].run == melody[i].run) ++k;
         bool landing = k + 1 < melody.size() && melody[k + 1].run < 0;
-        if (!first && landing && t - free >= rules_.minGap && t - lastSlide >= kSlideSpacing) {
+        if (!first && landing && t - free >= minGap && t - lastSlide >= kSlideSpacing) {
           Tile tile;
           tile.kind = TileKind::Slide;
           tile.onset = t;
@@ -80,10 +103,10 @@ class Builder {
         }
         continue;
       }
-      if (!first && t - free < rules_.minGap) continue;
+      if (!first && t - free < minGap) continue;
       if (!first && !rules_.offGridNotes && OffGrid(i)) continue;
       if (!first && !melody[i].strong && i + 1 < melody.size() && melody[i + 1].strong && melody[i + 1].run < 0 &&
-          Onset(i + 1) - t < rules_.minGap) {
+          Onset(i + 1) - t < minGap) {
         continue;  // a weak note just before a strong one: keep the strong one
       }
       Tile tile;
@@ -144,25 +167,191 @@ class Builder {
     }
   }
 
-  double PitchX(int key) const { return std::clamp((key - mid_) * perKey_, -kMaxLateral, kMaxLateral); }
-
   static double Toward(double from, double to, double maxStep) {
     return std::clamp(to, from - maxStep, from + maxStep);
   }
+  static double Side(double x, double fallback) { return x > 0 ? 1.0 : x < 0 ? -1.0 : fallback; }
 
-  // 4. Sideways positions from the melody, no wider than a hop of that length allows.
+  static bool Opening(const Tile& tile) { return tile.onset < kGentleSeconds; }
+
+  // The furthest a hop of `seconds` may move sideways and still be landed perfectly at the allowed speed.
+  double MaxStep(double seconds) const {
+    double speed = std::min(rules_.sidewaysSpeed, static_cast<double>(pawbeat::reach::kMaxNeededSidewaysSpeed));
+    return pawbeat::reach::kPerfectRadius + kSpeedMargin * speed * std::max(0.0, seconds);
+  }
+  bool HopFits(const Tile& from, const Tile& to, double fromX, double toX) const {
+    return std::fabs(toX - fromX) <= MaxStep(to.onset - from.Leave()) + 1e-9;
+  }
+  // Moving tile n to `x` keeps both of its hops (in and out) within the allowed speed.
+  bool CanMove(size_t n, double x) const {
+    if (n == 0) return false;
+    if (!HopFits(tiles_[n - 1], tiles_[n], tiles_[n - 1].ExitX(), x)) return false;
+    if (n + 1 < tiles_.size()) {
+      double exit = tiles_[n].pointX.empty() ? x : tiles_[n].pointX.back() + (x - tiles_[n].x);
+      if (!HopFits(tiles_[n], tiles_[n + 1], exit, tiles_[n + 1].x)) return false;
+    }
+    return true;
+  }
+  void MoveTile(size_t n, double x) {
+    for (double& p : tiles_[n].pointX) p = std::clamp(p + x - tiles_[n].x, -kMaxLateral, kMaxLateral);
+    tiles_[n].x = x;
+  }
+
+  // The span of keys of every phrase, and which side of the middle its line takes.
+  struct PhraseShape {
+    int lo = 127, hi = 0;
+    double side = 1;
+  };
+  std::map<int, PhraseShape> Phrases() const {
+    std::map<int, PhraseShape> phrases;
+    std::map<int, int> firstPhrase, firstKey;  // per section
+    for (const MelodyNote& m : c_.melody) {
+      PhraseShape& p = phrases[m.phrase];
+      p.lo = std::min(p.lo, m.key);
+      p.hi = std::max(p.hi, m.key);
+      if (!firstPhrase.count(m.section)) {
+        firstPhrase[m.section] = m.phrase;
+        firstKey[m.section] = m.key;
+      }
+    }
+    // Sides alternate phrase by phrase inside a section, starting from a side the section's tune decides, so a
+    // returning section lies the way it did.
+    for (auto& [phrase, shape] : phrases) {
+      int section = 0;
+      for (const MelodyNote& m : c_.melody) {
+        if (m.phrase == phrase) {
+          section = m.section;
+          break;
+        }
+      }
+      int local = phrase - firstPhrase[section] + firstKey[section];
+      shape.side = local % 2 == 0 ? 1.0 : -1.0;
+    }
+    return phrases;
+  }
+
+  // Later sections swing wider, up to the full road in the last one.
+  double Growth(int section) const {
+    if (c_.sections.empty() || c_.finalBeat <= 0) return 1.0;
+    size_t s = std::min(static_cast<size_t>(std::max(section, 0)), c_.sections.size() - 1);
+    return 0.75 + 0.25 * c_.sections[s].startBeat / c_.finalBeat;
+  }
+
+  // 4. Sideways positions by phrase: a line off the middle per phrase, its contour around it, zig-zags on
+  // leaps, long and moving tiles well off the middle; never a hop faster than the allowed speed.
   void AssignPositions() {
-    double x = 0, free = 0;
+    auto phrases = Phrases();
+    for (size_t n = 1; n < tiles_.size(); ++n) {
+      Tile& tile = tiles_[n];
+      const Tile& before = tiles_[n - 1];
+      const MelodyNote& note = c_.melody[tile.note];
+      const MelodyNote& last = c_.melody[before.note];
+      const PhraseShape& shape = phrases[note.phrase];
+      double r = shape.hi > shape.lo ? (note.key - shape.lo) / static_cast<double>(shape.hi - shape.lo) : 0.5;
+      double target;
+      if (Opening(tile)) {
+        target = shape.side * kGentleLane + (2 * r - 1) * kGentleContour;
+        if (tile.kind == TileKind::Long) target = shape.side * kGentleLongX;
+      } else {
+        target = shape.side * rules_.lane + (2 * r - 1) * rules_.contour;
+        if (n > 1 && last.phrase == note.phrase && std::abs(note.key - last.key) >= kLeapKeys) {
+          target = before.x - Side(before.x, shape.side) * rules_.leap;  // across to the other side
+        }
+        // Quick notes step from side to side of the line, off-beats one way, beats the other.
+        double beatFraction = note.beat - std::floor(note.beat);
+        if (rules_.zig > 0 && tile.onset - before.Leave() < c_.grid.SecondsPerBeat() + 1e-6) {
+          target += shape.side * (beatFraction > 0.2 ? -rules_.zig : rules_.zig);
+        }
+        if (tile.kind == TileKind::Long || tile.type == "c2") {
+          target = Side(target, shape.side) * std::max(std::fabs(target), kOffMiddle);
+        }
+        target *= Growth(note.section);
+      }
+      target = std::clamp(target, -kMaxLateral, kMaxLateral);
+      tile.x = Toward(before.ExitX(), target, MaxStep(tile.onset - before.Leave()));
+    }
+  }
+
+  // 5. A slide sweeps across the road with its run: up the scale to the right, down to the left.
+  void PlaceSlidePoints() {
     for (size_t n = 0; n < tiles_.size(); ++n) {
       Tile& tile = tiles_[n];
-      if (n == 0) {
-        tile.x = 0;
-      } else {
-        double maxStep = rules_.lateralSpeed * std::max(0.0, tile.onset - free);
-        tile.x = Toward(x, PitchX(c_.melody[tile.note].key), maxStep);
+      if (tile.kind != TileKind::Slide || tile.runNotes.size() < 2) continue;
+      const auto& melody = c_.melody;
+      int rise = melody[tile.runNotes.back()].key - melody[tile.runNotes.front()].key;
+      double goal = rise == 0 ? -tile.x : (rise > 0 ? 1.0 : -1.0) * rules_.lane;
+      double px = tile.x, pt = tile.onset;
+      double span = std::max(1e-6, Onset(tile.runNotes.back()) - tile.onset);
+      double close = tile.end - kTileDelay;
+      for (size_t j = 1; j < tile.runNotes.size(); ++j) {
+        double heard = Onset(tile.runNotes[j]);
+        if (heard > close) break;
+        double want = tile.x + (goal - tile.x) * (heard - tile.onset) / span;
+        px = Toward(px, std::clamp(want, -kMaxLateral, kMaxLateral), rules_.sidewaysSpeed * (heard - pt));
+        pt = heard;
+        tile.pointX.push_back(px);
       }
-      x = tile.x;
-      free = tile.kind == TileKind::Short ? tile.onset : tile.end;
+      if (n + 1 < tiles_.size()) {  // the hop after the slide still has to fit
+        Tile& next = tiles_[n + 1];
+        next.x = Toward(tile.ExitX(), next.x, MaxStep(next.onset - tile.end));
+      }
+    }
+  }
+
+  double StillShare() const {
+    int still = 0;
+    for (size_t n = 1; n < tiles_.size(); ++n) still += std::fabs(tiles_[n].x) <= pawbeat::reach::kPerfectRadius;
+    return tiles_.size() > 1 ? still / static_cast<double>(tiles_.size() - 1) : 0.0;
+  }
+
+  // 6. Where the lines still leave too many tiles in the middle, move tiles just out of a still cat's perfect
+  // landing, those in the middle of a phrase first, as far as the hops around them allow.
+  void KeepOutOfTheMiddle() {
+    const double edge = pawbeat::reach::kPerfectRadius + 0.12;
+    for (int pass = 0; pass < 3 && StillShare() > rules_.stillShare; ++pass) {
+      for (size_t n = 1; n + 1 < tiles_.size() && StillShare() > rules_.stillShare; ++n) {
+        Tile& tile = tiles_[n];
+        if (Opening(tile) || std::fabs(tile.x) > pawbeat::reach::kPerfectRadius || (pass == 0 && n % 2 == 0)) {
+          continue;
+        }
+        double side = Side(tile.x, -Side(tiles_[n - 1].ExitX(), 1.0));
+        for (double x : {side * edge, -side * edge}) {
+          if (CanMove(n, x)) {
+            MoveTile(n, x);
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  // 7. Hard and expert maps put a few short tiles at the road's edge, beyond a still cat's reach, so it cannot
+  // finish on its extra lives: the widest tiles of the song first.
+  void PutSomeOutOfReach() {
+    auto outside = [this] {
+      int count = 0;
+      for (size_t n = 1; n < tiles_.size(); ++n) {
+        count += tiles_[n].kind == TileKind::Short && std::fabs(tiles_[n].x) > pawbeat::reach::kTouchRadius;
+      }
+      return count;
+    };
+    if (outside() >= rules_.outOfReach) return;
+    std::vector<size_t> order;
+    for (size_t n = 1; n + 1 < tiles_.size(); ++n) {
+      if (tiles_[n].kind == TileKind::Short && !Opening(tiles_[n]) &&
+          std::fabs(tiles_[n].x) <= pawbeat::reach::kTouchRadius) {
+        order.push_back(n);
+      }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return std::fabs(tiles_[a].x) > std::fabs(tiles_[b].x); });
+    int missing = rules_.outOfReach - outside();
+    for (size_t n : order) {
+      if (missing <= 0) break;
+      double x = Side(tiles_[n].x, 1.0) * kOutOfReachX;
+      if (!CanMove(n, x)) continue;
+      MoveTile(n, x);
+      --missing;
     }
   }
 
@@ -200,14 +389,8 @@ class Builder {
       } else {
         Row(at, tile.x, "e1", 0);
         double close = tile.end - kTileDelay;
-        double px = tile.x, pt = tile.onset;
-        for (size_t j = 1; j < tile.runNotes.size(); ++j) {
-          double heard = Onset(tile.runNotes[j]);
-          if (heard > close) break;
-          px = Toward(px, PitchX(c_.melody[tile.runNotes[j]].key), rules_.lateralSpeed * (heard - pt));
-          pt = heard;
-          Row(heard, px, "e3", 0);
-        }
+        for (size_t j = 1; j <= tile.pointX.size(); ++j) Row(Onset(tile.runNotes[j]), tile.pointX[j - 1], "e3", 0);
+        double px = tile.ExitX();
         Row(close, px, "e2", 0);
       }
     }
@@ -217,8 +400,6 @@ class Builder {
   const Composition& c_;
   MapRules rules_;
   Rng rng_;
-  double mid_ = 72;
-  double perKey_ = 0.15;
   std::vector<Tile> tiles_;
   std::vector<BeatRow> rows_;
 };
@@ -227,9 +408,9 @@ class Builder {
 
 MapRules RulesFor(Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::Hard: return {0.29, 0.70, 3.4, true};
-    case Difficulty::Expert: return {0.19, 0.55, 4.4, true};
-    default: return {0.42, 0.85, 2.6, false};
+    case Difficulty::Hard: return {0.29, 0.2, 0.70, 2.2, true, 0.7, 0.45, 1.1, 0.3, 0.32, 6};
+    case Difficulty::Expert: return {0.19, 0.15, 0.55, 2.8, true, 0.8, 0.4, 1.3, 0.45, 0.18, 10};
+    default: return {0.42, 0.42, 0.85, 1.5, false, 0.55, 0.4, 0.8, 0.0, 0.5, 0};
   }
 }
 

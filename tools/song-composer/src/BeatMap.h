@@ -5,7 +5,13 @@
 //   c1 plain tile on a main hit, c2 moving tile on a syncopated note (other: -1 arrives moving right, 1 left),
 //   c3 colour tile on the first tile of a new section, c5 turn tile at a phrase's end, c4 transfer tile now and
 //   then, d1..d2 long tile over a held note with d3 vibration points on the beats inside it, e1..e2 slide tile
-//   over a fast run with one e3 point per run note. Lateral positions follow the melody's pitch.
+//   over a fast run with one e3 point per run note.
+// Sideways, each phrase gets its own line off the middle, alternating sides, and its contour is spread around
+// that line; a leap in the melody jumps to the other side of the last tile (a zig-zag), long and moving tiles sit
+// well off the middle and a slide sweeps across with its run. Later sections swing wider. The first 10 s teach
+// steering: every tile a little off the middle, where a cat that does not steer yet still lands, not perfectly.
+// No hop asks for more sideways speed than a comfortable drag gives (pawbeat::reach), and a cat that never steers
+// cannot get far.
 
 #include <string>
 #include <vector>
@@ -28,9 +34,16 @@ struct BeatRow {
 // How dense and how wide the map may be for one difficulty.
 struct MapRules {
   double minGap;         // shortest hop between landings, seconds
+  double chorusGap;      // the same in full sections (energy 2 and up): eighth-note passages on hard and expert
   double holdMin;        // a note held this long becomes a long tile
-  double lateralSpeed;   // widest sideways move per second of hop
+  double sidewaysSpeed;  // most sideways speed a perfect landing may need, units per second
   bool offGridNotes;     // tiles on notes between the eighths
+  double lane;           // how far off the middle a phrase's line sits
+  double contour;        // half-width of a phrase's contour around its line
+  double leap;           // sideways jump on a melodic leap
+  double zig;            // quick notes step this far either side of the phrase's line
+  double stillShare;     // at most this share of tiles in reach of a perfect landing from the middle
+  int outOfReach;        // at least this many short tiles a cat in the middle does not touch
 };
 MapRules RulesFor(Difficulty difficulty);
 

@@ -1,0 +1,48 @@
+// `pawbeat-map chart-stats [--assets DIR]`: one line per song of the song table, in unlock order, with what its
+// chart asks of the player's steering (see ChartStats.h).
+
+#include <cstdio>
+#include <ostream>
+
+#include "ChartStats.h"
+#include "MapCommands.h"
+
+#ifndef PAWBEAT_MAP_DEFAULT_ASSETS
+#define PAWBEAT_MAP_DEFAULT_ASSETS ""
+#endif
+
+namespace pawbeatmap {
+
+int RunChartStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string assets = PAWBEAT_MAP_DEFAULT_ASSETS;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--assets" && i + 1 < args.size()) {
+      assets = args[++i];
+    } else {
+      err << "pawbeat-map chart-stats: unknown argument \"" << args[i] << "\"\nusage: pawbeat-map chart-stats "
+          << "[--assets DIR]\n";
+      return kExitUsage;
+    }
+  }
+  std::vector<std::string> errors;
+  std::vector<SongChart> charts = MeasureShippedCharts(assets, errors);
+  for (const std::string& line : errors) err << "chart-stats: " << line << "\n";
+  if (charts.empty()) {
+    err << "chart-stats: no song of " << assets << " could be built\n";
+    return kExitProblems;
+  }
+  out << "song  label   tiles  still-perfect  out-of-reach(short)  mean-step  step 1st/last third  "
+         "p95-speed  max-speed  landings/s\n";
+  char line[200];
+  for (const SongChart& c : charts) {
+    const ChartStats& s = c.stats;
+    std::snprintf(line, sizeof line,
+                  "%-5d %-7s %5d  %12.0f%%  %8d (%d)  %13.2f  %9.2f / %-9.2f  %9.2f  %9.2f  %10.2f\n", c.id,
+                  c.label.c_str(), s.tiles, 100.0 * s.stillPerfect, s.outOfReach, s.outOfReachShort, s.meanStep,
+                  s.firstThirdStep, s.lastThirdStep, s.p95NeededSpeed, s.maxNeededSpeed, s.landingsPerSecond);
+    out << line;
+  }
+  return errors.empty() ? kExitClean : kExitProblems;
+}
+
+}  // namespace pawbeatmap
