@@ -61,7 +61,7 @@ std::string ReadText(const fs::path& path) {
 
 ChartStats MeasureChart(pawbeat::BlockManager& track) {
   ChartStats s;
-  std::vector<double> steps, speeds;
+  std::vector<double> steps, speeds, times;
   int still = 0;
   float fromX = 0.0f, leaveTime = 0.0f;
   for (int i = 0; i < track.BlockLength; ++i) {
@@ -76,6 +76,7 @@ ChartStats MeasureChart(pawbeat::BlockManager& track) {
         if (!IsLong(tile.BlockType)) ++s.outOfReachShort;
       }
       steps.push_back(std::fabs(x - fromX));
+      times.push_back(tile.BlockTime);
       speeds.push_back(reach::NeededSidewaysSpeed(fromX, x, tile.BlockTime - leaveTime));
       if (tile.BlockTime <= kOpeningSeconds) {
         ++s.openingTiles;
@@ -96,8 +97,18 @@ ChartStats MeasureChart(pawbeat::BlockManager& track) {
   std::sort(sorted.begin(), sorted.end());
   s.p95NeededSpeed = sorted[std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.95 * sorted.size())) - 1)];
   s.maxNeededSpeed = sorted.back();
-  float length = track.blocks.back()->BlockTime;
-  s.landingsPerSecond = length > 0.0f ? s.tiles / static_cast<double>(length) : 0.0;
+  const double length = track.blocks.back()->BlockTime;
+  s.landingsPerSecond = length > 0.0 ? s.tiles / length : 0.0;
+  const double third = length / 3.0;
+  size_t firstEnd = 0, lastBegin = times.size();
+  while (firstEnd < times.size() && times[firstEnd] <= third) ++firstEnd;
+  while (lastBegin > 0 && times[lastBegin - 1] > length - third) --lastBegin;
+  s.firstThirdSpeed = Mean(speeds, 0, firstEnd);
+  s.lastThirdSpeed = Mean(speeds, lastBegin, speeds.size());
+  if (third > 0.0) {
+    s.firstThirdRate = firstEnd / third;
+    s.lastThirdRate = (times.size() - lastBegin) / third;
+  }
   return s;
 }
 

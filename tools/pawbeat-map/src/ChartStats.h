@@ -22,6 +22,10 @@ struct ChartStats {
   double p95NeededSpeed = 0;  // sideways speed a perfect landing needs (units per second), 95th percentile
   double maxNeededSpeed = 0;
   double landingsPerSecond = 0;
+  // The build-up through the song: mean needed sideways speed and landings per second over its first and last
+  // third (by time).
+  double firstThirdSpeed = 0, lastThirdSpeed = 0;
+  double firstThirdRate = 0, lastThirdRate = 0;
   int openingTiles = 0;        // landings in the first kOpeningSeconds
   int openingOffMiddle = 0;    // of them, beyond a still cat's perfect landing
   double openingMaxSpeed = 0;  // the most sideways speed they need

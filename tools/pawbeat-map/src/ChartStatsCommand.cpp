@@ -31,15 +31,17 @@ int RunChartStats(const std::vector<std::string>& args, std::ostream& out, std::
     err << "chart-stats: no song of " << assets << " could be built\n";
     return kExitProblems;
   }
-  out << "song  label   tiles  still-perfect  out-of-reach(short)  mean-step  step 1st/last third  "
-         "p95-speed  max-speed  landings/s\n";
-  char line[200];
+  out << "song  label   tiles  still-perfect  out-of-reach (short)  mean-step  p95-speed  max-speed  landings/s  "
+         "first/last third: step  speed  landings/s\n";
+  char line[240];
   for (const SongChart& c : charts) {
     const ChartStats& s = c.stats;
     std::snprintf(line, sizeof line,
-                  "%-5d %-7s %5d  %12.0f%%  %8d (%d)  %13.2f  %9.2f / %-9.2f  %9.2f  %9.2f  %10.2f\n", c.id,
-                  c.label.c_str(), s.tiles, 100.0 * s.stillPerfect, s.outOfReach, s.outOfReachShort, s.meanStep,
-                  s.firstThirdStep, s.lastThirdStep, s.p95NeededSpeed, s.maxNeededSpeed, s.landingsPerSecond);
+                  "%-5d %-7s %5d  %12.0f%%  %12d (%3d)  %9.2f  %9.2f  %9.2f  %10.2f  %17.2f/%-4.2f  %4.2f/%-4.2f  "
+                  "%4.2f/%-4.2f\n",
+                  c.id, c.label.c_str(), s.tiles, 100.0 * s.stillPerfect, s.outOfReach, s.outOfReachShort, s.meanStep,
+                  s.p95NeededSpeed, s.maxNeededSpeed, s.landingsPerSecond, s.firstThirdStep, s.lastThirdStep,
+                  s.firstThirdSpeed, s.lastThirdSpeed, s.firstThirdRate, s.lastThirdRate);
     out << line;
   }
   return errors.empty() ? kExitClean : kExitProblems;
