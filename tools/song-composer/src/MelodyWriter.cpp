@@ -130,7 +130,7 @@ class Writer {
 
   void WritePhrase(int section, double startBeat, int bars, const SectionSpec& plan, bool lastPhrase, Rng& rng,
                    std::vector<MelodyNote>& out) {
-    const auto& patterns = Patterns(DensityFor(plan));
+    const auto& patterns = Patterns(plan.melody);
     int shape = rng.Below(4);
     const Pattern& motif = patterns[static_cast<size_t>(rng.Below(static_cast<int>(patterns.size())))];
     const Pattern& answer = patterns[static_cast<size_t>(rng.Below(static_cast<int>(patterns.size())))];
@@ -174,18 +174,6 @@ class Writer {
         if (bar == 0) motifMoves.push_back(index - before);
       }
     }
-  }
-
-  // Hard songs sing their full sections (energy 2 and up) one step busier, expert songs those two steps and the
-  // rest one: the eighth-note passages and off-beats their charts are made of.
-  std::string DensityFor(const SectionSpec& plan) const {
-    static const std::vector<std::string> kDensities = {"sparse", "normal", "busy"};
-    int step = 0;
-    if (score_.difficulty == Difficulty::Hard) step = plan.energy >= 2 ? 1 : 0;
-    if (score_.difficulty == Difficulty::Expert) step = plan.energy >= 2 ? 2 : plan.energy >= 1 ? 1 : 0;
-    auto at = std::find(kDensities.begin(), kDensities.end(), plan.melody);
-    if (at == kDensities.end()) return plan.melody;
-    return kDensities[std::min(kDensities.size() - 1, static_cast<size_t>(at - kDensities.begin() + step))];
   }
 
   // The phrase's final note: the tonic at a section's end when the chord allows it, else the nearest chord tone.
