@@ -15,9 +15,11 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/DiedPanel.h"
 #include "game/ui/screens/GamePanel.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
+#include "game/ui/screens/SettingPanel.h"
 
 namespace pawbeat::app {
 namespace {
@@ -36,11 +38,11 @@ struct WayOut {
 };
 constexpr WayOut kWaysOut[] = {
     {PanelType::LackGoldPanel, "CloseBtn"},  {PanelType::GradePanel, "CloseBtn"},
-    {PanelType::GradePanel, "FeedCloseBtn"}, {PanelType::SettingPanel, "CloseBtn"},
-    {PanelType::SignPanel, "CloseBtn"},      {PanelType::RewardPanel, "ContinueBtn"},
-    {PanelType::RewardPanel, "NoBtn"},       {PanelType::RewardPanel, "GiveUpBtn"},
-    {PanelType::DailyPanel, "CloseBtn"},     {PanelType::StorePanel, "BackBtn"},
-    {PanelType::SongPanel, "BackBtn"},
+    {PanelType::GradePanel, "FeedCloseBtn"}, {PanelType::SettingPanel, "CalCloseBtn"},
+    {PanelType::SettingPanel, "CloseBtn"},   {PanelType::SignPanel, "CloseBtn"},
+    {PanelType::RewardPanel, "ContinueBtn"}, {PanelType::RewardPanel, "NoBtn"},
+    {PanelType::RewardPanel, "GiveUpBtn"},   {PanelType::DailyPanel, "CloseBtn"},
+    {PanelType::StorePanel, "BackBtn"},      {PanelType::SongPanel, "BackBtn"},
 };
 
 engine::GameObject* PanelWidget(PanelType type, const char* name) {
@@ -99,8 +101,14 @@ bool HandleWindowKeys(const engine::Input& input) {
   using engine::Key;
   GameCtrl* game = GameCtrl::Instance();
   if (input.FocusLostThisFrame()) game->UpdateGameState(GameState::GamePause);  // refused unless hopping
+  if (input.FocusLostThisFrame() || input.FocusGainedThisFrame()) {
+    if (auto* revive = ShownView<DiedPanel>(PanelType::DiedPanel)) revive->HoldForFocus(input.FocusLostThisFrame());
+  }
   // While the cat moves the arrows steer it; otherwise they move the focus between the buttons in front.
-  const bool pressedFocused = WindowFocus().Update(input, !IsMovingState(game->GameState()));
+  // The calibration view takes the confirm keys as taps.
+  auto* settings = ShownView<SettingPanel>(PanelType::SettingPanel);
+  const bool tapping = settings && settings->Listening();
+  const bool pressedFocused = WindowFocus().Update(input, !IsMovingState(game->GameState()) && !tapping);
   auto* pause = ShownView<PausePanel>(PanelType::PausePanel);
   // Start and the confirm keys continue only a paused run, never a pause screen shown over anything else.
   auto* pausedRun = game->GameState() == GameState::GamePause ? pause : nullptr;
@@ -114,8 +122,8 @@ bool HandleWindowKeys(const engine::Input& input) {
       return false;
     }
   }
-  const bool confirm = input.KeyPressedThisFrame(Key::Space) || input.KeyPressedThisFrame(Key::Enter) ||
-                       input.KeyPressedThisFrame(Key::PadA);
+  const bool confirm = !tapping && (input.KeyPressedThisFrame(Key::Space) || input.KeyPressedThisFrame(Key::Enter) ||
+                                    input.KeyPressedThisFrame(Key::PadA));
   if (confirm && !pressedFocused) {
     auto* loading = ShownView<LoadingPanel>(PanelType::LoadingPanel);
     auto* home = ShownView<GamePanel>(PanelType::GamePanel);

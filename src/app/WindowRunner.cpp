@@ -3,11 +3,13 @@
 
 #include "app/AutoplayMode.h"
 #include "app/GameStartup.h"
+#include "app/Paths.h"
 #include "app/Report.h"
 #include "app/Runners.h"
 #include "app/ScreenBot.h"
 #include "app/ScreenStartup.h"
 #include "app/UiScript.h"
+#include "app/WindowGeometry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Screen.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/core/GameInput.h"
 #include "game/core/GameLoop.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace pawbeat::app {
 namespace {
@@ -30,12 +33,15 @@ const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_
 }  // namespace
 
 int RunWindow(const AppOptions& options) {
-  std::unique_ptr<engine::Window> window = engine::CreateDesktopWindow();
+  // The data folder first: the window and the audio output open as the player left them.
+  UseFolders(options);
+  std::unique_ptr<engine::Window> window = engine::CreateDesktopWindow(RememberedWindowOptions());
   if (!window) {
     engine::Log::Error("pawbeat: no display; run with --headless to play without a window");
     return 2;
   }
   engine::Screen::SetSize(window->DrawableSize());
+  engine::AudioSystem::UseDevice(PlayerSettings::AudioDevice());
   engine::AudioSystem::Open(engine::AudioOutput::Device);
   // Adverts are drawn on their own canvas above the game and wait for the player's close button.
   auto adOverlay = std::make_shared<engine::UiAdOverlay>();
@@ -63,8 +69,13 @@ int RunWindow(const AppOptions& options) {
   bool screenshotTaken = false;
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
+  bool fullscreen = window->IsFullscreen();
   while (!window->CloseRequested()) {
     window->PollEvents(input);
+    if (window->IsFullscreen() != fullscreen) {
+      fullscreen = window->IsFullscreen();
+      RememberWindow(*window);
+    }
     if (HandleWindowKeys(input)) break;
     // The bot's run stops on the result screen once the script has nothing left to do there.
     if (script && script->Done() && (!bot || script->Quit() || script->Failed() || bot->AtResult())) break;
@@ -106,6 +117,7 @@ int RunWindow(const AppOptions& options) {
   } else {
     WriteReport(options.report, "quit");
   }
+  RememberWindow(*window);
   const int code = script && script->Failed() ? 1 : 0;
   // The overlay's widgets go while the scene still stands.
   engine::AdMediation::Instance().SetOverlay(nullptr);

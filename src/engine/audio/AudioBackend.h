@@ -22,6 +22,8 @@ class AudioBackend {
   virtual std::string Name() const = 0;
   // True when a real device mixes the sources (false for the virtual clock).
   virtual bool IsDevice() const = 0;
+  // True once the device went away (unplugged); it will not mix again.
+  virtual bool Disconnected() const { return false; }
 };
 
 }  // namespace engine

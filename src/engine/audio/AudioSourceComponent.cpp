@@ -28,6 +28,37 @@ void AudioSourceComponent::ReleaseAllSources() {
   for (AudioSourceComponent* component : LiveComponents()) component->source_.reset();
 }
 
+void AudioSourceComponent::CarryOverSources(const std::function<void()>& reopen) {
+  struct Held {
+    AudioSourceComponent* component;
+    AudioClipPtr clip;
+    double time;
+    bool playing, paused, loop;
+    float pitch, volume;
+  };
+  std::vector<Held> held;
+  for (AudioSourceComponent* c : LiveComponents()) {
+    if (!c->source_) continue;
+    const AudioSource& s = *c->source_;
+    held.push_back(
+        {c, s.Clip(), s.Time(), s.IsPlaying() && !s.IsPaused(), s.IsPaused(), s.Loop(), s.Pitch(), s.Volume()});
+  }
+  ReleaseAllSources();
+  reopen();
+  for (const Held& h : held) {
+    if (std::find(LiveComponents().begin(), LiveComponents().end(), h.component) == LiveComponents().end()) continue;
+    AudioSource& s = h.component->Source();
+    s.SetLoop(h.loop);
+    s.SetPitch(h.pitch);
+    s.SetVolume(h.volume);
+    if (!h.clip || !h.clip->Ok()) continue;
+    s.SetClip(h.clip);
+    s.SetTime(h.time);
+    if (h.playing || h.paused) s.Play();
+    if (h.paused) s.Pause();
+  }
+}
+
 AudioSource& AudioSourceComponent::Source() const {
   if (!source_) source_ = AudioSystem::Backend().CreateSource();
   return *source_;

@@ -4,6 +4,7 @@
 // first used. Template fields (all optional): "clip" (a packaged sound resource, "Audio/btn"), "loop",
 // "volume", "pitch", "playOnAwake".
 
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
@@ -20,6 +21,10 @@ class AudioSourceComponent final : public Component, public AudioSource {
   static void Register();
   // Drops the device source of every component (the output is closing); each makes a new one when used again.
   static void ReleaseAllSources();
+  // Runs `reopen` (which replaces the output) between taking down every component's source and making it again
+  // on the new output with what it held: clip, position, loop, pitch, volume, playing or paused. A song goes on
+  // from where it was; one-shots under way are dropped.
+  static void CarryOverSources(const std::function<void()>& reopen);
 
   bool ReadFields(const nlohmann::json& fields, std::string& error) override;
 

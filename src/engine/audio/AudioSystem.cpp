@@ -1,13 +1,13 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <AL/alc.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <AL/alc.h>
-
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/OpenAlBackend.h"
@@ -20,6 +20,11 @@ namespace {
 std::unique_ptr<AudioBackend>& Current() {
   static std::unique_ptr<AudioBackend> backend;
   return backend;
+}
+
+std::string& Chosen() {
+  static std::string name;
+  return name;
 }
 
 // OpenAL Soft chooses its driver once, at its first call, and does not fall back to silent output when the
@@ -48,6 +53,13 @@ std::unique_ptr<AudioBackend> OpenDevice() {
       Log::Info("audio: no sound card, playing to OpenAL's silent output");
     }
   }
+  if (!Chosen().empty()) {
+    if (auto device = OpenAlBackend::OpenNamed(Chosen(), {})) {
+      Log::Info("audio: output on " + device->Name());
+      return device;
+    }
+    Log::Error("audio: the chosen output \"" + Chosen() + "\" is not there; playing on the default device");
+  }
   if (auto device = OpenAlBackend::OpenDefault()) {
     Log::Info("audio: output on " + device->Name());
     return device;
@@ -75,6 +87,43 @@ AudioBackend& AudioSystem::Backend() {
 }
 
 bool AudioSystem::IsOpen() { return Current() != nullptr; }
+
+void AudioSystem::Update(double frameSeconds) {
+  if (!Current()) return;
+  Current()->Update(frameSeconds);
+  if (!Current()->Disconnected()) return;
+  // Unplugged: the default device takes over, and the song goes on where it was.
+  const std::string chosen = Chosen();
+  Chosen().clear();
+  AudioSourceComponent::CarryOverSources([] {
+    Current().reset();
+    Current() = OpenDevice();
+  });
+  Chosen() = chosen;  // plugged in again, it is the choice at the next start
+}
+
+void AudioSystem::UseDevice(const std::string& name) {
+  Chosen() = name;
+  if (!Current() || !Current()->IsDevice()) return;
+  AudioSourceComponent::CarryOverSources([] {
+    Current().reset();
+    Current() = OpenDevice();
+  });
+}
+
+const std::string& AudioSystem::ChosenDevice() { return Chosen(); }
+
+std::vector<std::string> AudioSystem::OutputDevices() { return OpenAlBackend::DeviceNames(); }
+
+std::string AudioSystem::ShortDeviceName(const std::string& name) {
+  constexpr std::string_view kPrefix = "OpenAL Soft on ";
+  return name.rfind(kPrefix, 0) == 0 ? name.substr(kPrefix.size()) : name;
+}
+
+void AudioSystem::Adopt(std::unique_ptr<AudioBackend> backend) {
+  Close();
+  Current() = std::move(backend);
+}
 
 void AudioSystem::Close() {
   // Sources must not outlive their output: the scene's audio components let go of theirs first.

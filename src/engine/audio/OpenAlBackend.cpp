@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/OpenAlSource.h"
@@ -39,15 +40,18 @@ double SteadySeconds() {
 
 }  // namespace
 
-std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDefault(Options options) {
+std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDefault(Options options) { return OpenNamed("", options); }
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenNamed(const std::string& name, Options options) {
   if (backendOpen.exchange(true)) {
     Log::Error("audio: an OpenAL backend is already open");
     return nullptr;
   }
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
   if (!device) {
     backendOpen = false;
-    Log::Info("audio: no OpenAL output device could be opened");
+    Log::Info(name.empty() ? std::string("audio: no OpenAL output device could be opened")
+                           : "audio: the output device \"" + name + "\" could not be opened");
     return nullptr;
   }
   std::unique_ptr<OpenAlBackend> backend(new OpenAlBackend());
@@ -55,12 +59,25 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDefault(Options options) {
   return backend;
 }
 
+std::vector<std::string> OpenAlBackend::DeviceNames() {
+  std::vector<std::string> names;
+  const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT");
+  if (!all && !alcIsExtensionPresent(nullptr, "ALC_ENUMERATION_EXT")) return names;
+  // A list of names, each ended by a zero, the whole ended by a second zero.
+  const ALCchar* list = alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
+  for (const ALCchar* at = list; at != nullptr && *at != '\0'; at += std::char_traits<char>::length(at) + 1) {
+    names.emplace_back(at);
+  }
+  return names;
+}
+
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int sampleRate, Options options) {
   if (backendOpen.exchange(true)) {
     Log::Error("audio: an OpenAL backend is already open");
     return nullptr;
   }
-  ALCdevice* device = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") ? alcLoopbackOpenDeviceSOFT(nullptr) : nullptr;
+  ALCdevice* device =
+      alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") ? alcLoopbackOpenDeviceSOFT(nullptr) : nullptr;
   if (!device) {
     backendOpen = false;
     Log::Error("audio: OpenAL loopback devices are not supported");
@@ -75,8 +92,8 @@ bool OpenAlBackend::Init(void* device, bool loopback, int sampleRate, Options op
   auto* dev = static_cast<ALCdevice*>(device);
   device_ = dev;
   loopback_ = loopback;
-  const ALCint loopbackAttrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                  ALC_FREQUENCY, sampleRate, 0};
+  const ALCint loopbackAttrs[] = {
+      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
   ALCcontext* context = alcCreateContext(dev, loopback ? loopbackAttrs : nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     Log::Error("audio: cannot create an OpenAL context");
@@ -92,6 +109,7 @@ bool OpenAlBackend::Init(void* device, bool loopback, int sampleRate, Options op
   name_ = loopback ? "loopback" : (deviceName ? deviceName : "OpenAL");
   const double start = SteadySeconds();
   clock_ = [start] { return SteadySeconds() - start; };
+  canTellDisconnect_ = !loopback && alcIsExtensionPresent(dev, "ALC_EXT_disconnect");
   threaded_ = options.decodeThread;
   if (threaded_) decodeThread_ = std::thread([this] { DecodeLoop(); });
   return true;
@@ -145,6 +163,16 @@ void OpenAlBackend::Update(double /*frameSeconds*/) {
   }
   const double now = Now();
   for (OpenAlSource* source : sources_) source->Refresh(now);
+  // A device pulled out (headphones, a USB card) stops mixing for good; the owner opens another.
+  if (canTellDisconnect_ && !disconnected_ && now >= nextConnectionCheck_) {
+    nextConnectionCheck_ = now + 0.25;
+    ALCint connected = 1;
+    alcGetIntegerv(static_cast<ALCdevice*>(device_), ALC_CONNECTED, 1, &connected);
+    if (connected == 0) {
+      disconnected_ = true;
+      Log::Info("audio: the output device " + name_ + " went away");
+    }
+  }
 }
 
 PositionSmoother::Tuning OpenAlBackend::SmootherTuning() const {

@@ -30,6 +30,10 @@ class OpenAlBackend final : public AudioBackend {
   // The system's default output device; nullptr when it cannot be opened (one log line says why).
   static std::unique_ptr<OpenAlBackend> OpenDefault(Options options);
   static std::unique_ptr<OpenAlBackend> OpenDefault() { return OpenDefault(Options{}); }
+  // The output device OpenAL knows by `name` ("" = the default); nullptr when it cannot be opened.
+  static std::unique_ptr<OpenAlBackend> OpenNamed(const std::string& name, Options options);
+  // OpenAL's output devices by name, in its order (empty when it cannot list them).
+  static std::vector<std::string> DeviceNames();
   // A stereo float loopback device at `sampleRate`; nullptr when the library lacks loopback support.
   static std::unique_ptr<OpenAlBackend> OpenLoopback(int sampleRate, Options options);
   ~OpenAlBackend() override;
@@ -38,6 +42,9 @@ class OpenAlBackend final : public AudioBackend {
   void Update(double frameSeconds) override;
   std::string Name() const override { return name_; }
   bool IsDevice() const override { return true; }
+  bool Disconnected() const override { return disconnected_; }
+  // Tests: behave as a device that was unplugged.
+  void MarkDisconnected() { disconnected_ = true; }
 
   // Loopback only: mixes `frames` frames and appends them (interleaved stereo) to `out` when given.
   void RenderFrames(int frames, std::vector<float>* out = nullptr);
@@ -64,6 +71,9 @@ class OpenAlBackend final : public AudioBackend {
   void* device_ = nullptr;
   void* context_ = nullptr;
   bool loopback_ = false;
+  bool disconnected_ = false;
+  bool canTellDisconnect_ = false;
+  double nextConnectionCheck_ = 0.0;
   int sampleRate_ = 0;
   int resampler_ = -1;
   std::string name_;

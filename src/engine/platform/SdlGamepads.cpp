@@ -75,6 +75,12 @@ bool SdlGamepads::Handle(const SDL_Event& event, Input& input) {
       const char* name = SDL_GameControllerName(controller);
       Log::Info(std::string("gamepad: connected ") + (name ? name : "controller"));
       input.SetControllerCount(Count());
+      // A stick already held when plugged in reports no motion until it moves.
+      const Sint16 x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+      if (x != 0) {
+        stickOwner_ = id;
+        input.SetStickX(x / 32767.0f);
+      }
       return true;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {

@@ -57,6 +57,7 @@ class SdlWindow final : public Window {
     const SdlPumpResult result = PumpSdlEvents(PixelView(), input, pads_);
     if (result.quit) closeRequested_ = true;
     if (result.fullscreenToggles % 2 == 1) SetFullscreen(!IsFullscreen());
+    RememberWindowed();
   }
   bool CloseRequested() const override { return closeRequested_; }
   void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
@@ -78,6 +79,23 @@ class SdlWindow final : public Window {
     }
   }
   bool IsFullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+  glm::ivec2 Position() const override {
+    glm::ivec2 at;
+    SDL_GetWindowPosition(window_, &at.x, &at.y);
+    return at;
+  }
+  glm::ivec2 WindowedSize() const override { return windowedSize_; }
+  glm::ivec2 WindowedPosition() const override { return windowedPosition_; }
+  // The windowed geometry, kept while the window is not fullscreen (nor maximised), so a fullscreen exit
+  // remembers the window it came from.
+  void RememberWindowed() {
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) !=
+        0) {
+      return;
+    }
+    windowedSize_ = Size();
+    windowedPosition_ = Position();
+  }
 
  private:
   SdlPixelView PixelView() const { return {Size(), DrawableSize()}; }
@@ -87,15 +105,37 @@ class SdlWindow final : public Window {
   bool closeRequested_ = false;
   SdlGamepads pads_;
   bool padsOpen_ = false;
+  glm::ivec2 windowedSize_{0, 0};
+  glm::ivec2 windowedPosition_{0, 0};
 };
 
 glm::ivec2 ChooseSize(const WindowOptions& options) {
-  if (options.size.x > 0 && options.size.y > 0) return options.size;
   SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return options.reference / 2;
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  // An explicit size, unless it no longer fits the screen (a remembered one from a larger display).
+  if (options.size.x > 0 && options.size.y > 0 &&
+      (!known || (options.size.x <= usable.w && options.size.y <= usable.h))) {
+    return options.size;
+  }
+  if (!known) return options.reference / 2;
   WindowFitOptions fit;
   fit.reference = options.reference;
   return FitWindowToScreen({usable.w, usable.h}, fit);
+}
+
+// A remembered corner counts only while the window's middle would lie on one of the displays now attached (a
+// second screen may have gone since).
+bool OnSomeDisplay(glm::ivec2 position, glm::ivec2 size) {
+  const glm::ivec2 middle = position + size / 2;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(i, &bounds) != 0) continue;
+    if (middle.x >= bounds.x && middle.x < bounds.x + bounds.w && middle.y >= bounds.y &&
+        middle.y < bounds.y + bounds.h) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // SDL falls back to its invisible drivers when there is no display; a player would see nothing, so those count
@@ -134,8 +174,10 @@ std::unique_ptr<Window> CreateDesktopWindow(const WindowOptions& options) {
   const glm::ivec2 size = ChooseSize(options);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  SDL_Window* window =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  const bool placed = options.hasPosition && OnSomeDisplay(options.position, size);
+  const int x = placed ? options.position.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = placed ? options.position.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, size.x, size.y, flags);
   if (window == nullptr) {
     Log::Error(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -154,7 +196,10 @@ std::unique_ptr<Window> CreateDesktopWindow(const WindowOptions& options) {
   }
   Log::Info("Window: " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", OpenGL " +
             std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
-  return std::make_unique<SdlWindow>(window, context);
+  auto opened = std::make_unique<SdlWindow>(window, context);
+  opened->RememberWindowed();
+  if (options.fullscreen) opened->SetFullscreen(true);
+  return opened;
 }
 
 }  // namespace engine

@@ -14,6 +14,10 @@ struct WindowOptions {
   std::string title = "Pawbeat";
   glm::ivec2 reference{720, 1560};  // portrait aspect the window keeps when it opens
   glm::ivec2 size{0, 0};            // explicit size in screen coordinates; 0 x 0 fits the screen
+  // Where the window's top-left corner goes, in screen coordinates; unset (or off every display) centres it.
+  bool hasPosition = false;
+  glm::ivec2 position{0, 0};
+  bool fullscreen = false;
   bool vsync = true;
   bool visible = true;
 };
@@ -34,6 +38,11 @@ class Window {
 
   virtual void SetFullscreen(bool fullscreen) = 0;
   virtual bool IsFullscreen() const = 0;
+  // The top-left corner in screen coordinates, and the size and corner the window has when not fullscreen
+  // (what to open with next time).
+  virtual glm::ivec2 Position() const = 0;
+  virtual glm::ivec2 WindowedSize() const = 0;
+  virtual glm::ivec2 WindowedPosition() const = 0;
 };
 
 // Opens the desktop window with an OpenGL 3.3 core context. Without a display or a usable GL driver it logs one

@@ -29,7 +29,7 @@ void GameLoop::Step(double realDeltaSeconds) {
 void GameLoop::Step(double realDeltaSeconds, const engine::Input& input) {
   (void)kRegistered;
   engine::Time::Advance(realDeltaSeconds);
-  if (engine::AudioSystem::IsOpen()) engine::AudioSystem::Backend().Update(engine::Time::UnscaledDeltaTime());
+  engine::AudioSystem::Update(engine::Time::UnscaledDeltaTime());
   engine::HttpClient::Poll();
   engine::Browser::Poll();
   engine::Scene& scene = engine::Scene::Active();

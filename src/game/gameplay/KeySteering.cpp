@@ -33,7 +33,8 @@ float KeySteering::StickPosition(float rawX) {
 
 float KeySteering::Step(const engine::Input& input, float x, float dt, float bound, bool dragging) {
   const int direction = HeldDirection(input);
-  if (direction != 0 || dragging) stickLeads_ = false;
+  // A key, a drag or the controller going away ends the stick's lead; the ball stays where it is.
+  if (direction != 0 || dragging || input.ControllerCount() == 0) stickLeads_ = false;
   if (input.ControllerCount() > 0 && StickPosition(input.StickX()) != 0.0f && !dragging) stickLeads_ = true;
 
   if (direction == 0) {

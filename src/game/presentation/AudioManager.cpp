@@ -1,5 +1,7 @@
 #include "game/presentation/AudioManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/tween/TweenManager.h"
@@ -8,6 +10,7 @@
 #include "game/core/MessageNames.h"
 #include "game/presentation/AudioManagerLinks.h"
 #include "game/presentation/SongAudioSource.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace pawbeat {
 
@@ -16,6 +19,7 @@ void AudioManager::Init() {
   shotSource = GameCommons::BGSource;
   soundSource = GameCommons::ShotSource;
   if (!audioSource || !shotSource || !soundSource) engine::Log::Info("AudioManager: some audio sources are missing");
+  audioOffsetMs = PlayerSettings::AudioOffsetMs();
 }
 
 engine::AudioSource* AudioManager::Music() {
@@ -38,7 +42,8 @@ engine::AudioSource* AudioManager::SecondShot() {
 void AudioManager::LoadAudio(int id, LoadSuccess success, AudioLoadFail fail) {
   if (engine::AudioSource* music = Music()) {
     KillMusicVolumeTween();
-    music->SetVolume(AudioManagerLinks::GetSoundVolume());
+    fadingOut = false;
+    music->SetVolume(AudioManagerLinks::MusicVolume());
   }
   loadSucess = success;
   ++runLoadSerial;
@@ -91,7 +96,28 @@ void AudioManager::Pause() {
 
 float AudioManager::PlayingTime() const {
   engine::AudioSource* music = audioSource ? audioSource : GameCommons::MusicSource;
-  return music ? static_cast<float>(music->Time()) : 0.0f;
+  if (!music) return 0.0f;
+  // The offset is heard time; the clip runs `pitch` seconds per second of it.
+  return static_cast<float>(music->Time() - audioOffsetMs / 1000.0 * music->Pitch());
+}
+
+double AudioManager::MusicClipTime() const {
+  engine::AudioSource* music = audioSource ? audioSource : GameCommons::MusicSource;
+  return music ? music->Time() : 0.0;
+}
+
+void AudioManager::PlayCalibrationClicks(engine::AudioClipPtr clip) {
+  engine::AudioSource* music = Music();
+  if (!music || !clip) return;
+  KillMusicVolumeTween();
+  fadingOut = false;
+  lastAudiotionID = -1;  // whatever preview was loaded is gone from the source
+  music->SetClip(std::move(clip));
+  music->SetLoop(false);
+  music->SetPitch(1.0f);
+  // The clicks play even with the music turned down: they are what the player taps to.
+  music->SetVolume(std::max(AudioManagerLinks::MusicVolume(), AudioManagerLinks::ShotVolume()));
+  music->Play();
 }
 
 bool AudioManager::MusicPlaying() const {
@@ -106,13 +132,22 @@ void AudioManager::StopBGMusic() {
 
 void AudioManager::SlowStop() { TweenMusicVolume(0.0f, 0.1f, true); }
 
+void AudioManager::ApplyVolumes() {
+  engine::AudioSource* music = Music();
+  // A song fading out ends at 0 whatever the settings say; AudioEnd puts the volume back.
+  if (!music || fadingOut) return;
+  KillMusicVolumeTween();
+  music->SetVolume(AudioManagerLinks::MusicVolume());
+}
+
 void AudioManager::AudioEnd() {
+  fadingOut = false;
   engine::AudioSource* music = Music();
   if (!music) return;
   KillMusicVolumeTween();
   music->Stop();
   music->SetPitch(1.0f);
-  music->SetVolume(AudioManagerLinks::GetSoundVolume());
+  music->SetVolume(AudioManagerLinks::MusicVolume());
 }
 
 // --- volume tweens and delayed releases ---
@@ -120,6 +155,7 @@ void AudioManager::AudioEnd() {
 void AudioManager::TweenMusicVolume(float volume, float seconds, bool endAfter) {
   engine::AudioSource* music = Music();
   if (!music) return;
+  fadingOut = endAfter;
   // A fade still running would otherwise fight the new one, and a fade-out's end would stop the next song.
   KillMusicVolumeTween();
   auto tween = engine::TweenManager::Main().To<float>(
@@ -154,8 +190,7 @@ void AudioManager::PlayOneShot(const std::string& shotName) {
   if (!source) return;
   // Putting a clip on a source stops what it plays: only do it when that cuts nothing.
   if (!source->IsPlaying() && source->Clip() != clip) source->SetClip(clip);
-  const float volumeScale = AudioManagerLinks::GetSoundState() > 0 ? 1.0f : 0.0f;
-  source->PlayOneShot(clip, volumeScale);
+  source->PlayOneShot(clip, AudioManagerLinks::ShotVolume());
 }
 
 }  // namespace pawbeat

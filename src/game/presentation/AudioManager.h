@@ -2,7 +2,9 @@
 // The game's sound output. The music source holds a run's song (played once at the run's speed scale; its
 // position is the clock the ball follows) or a looping song preview of the song list; sound effects are one-shots
 // by name on the two effect sources. Song audio comes from SongAudioSource (packaged, cached or downloaded);
-// volumes and the run state through AudioManagerLinks. Every operation tolerates a missing source (nothing plays).
+// volumes and the run state through AudioManagerLinks. The sound switch silences the music as well as the
+// effects: a desktop player who switches sound off expects silence. Every operation tolerates a missing source (nothing
+// plays).
 //
 // Music source states: idle (lastAudiotionID -1), a run's song, or a preview (looping).
 
@@ -38,8 +40,17 @@ class AudioManager : public Singleton<AudioManager> {
   // Plays the music once at `pitch` (the run's speed scale); resumes a paused song where it stopped.
   void Play(float pitch);
   void Pause();
-  // Position of the music in seconds of the clip (advances `pitch` seconds per real second).
+  // Position of the music in seconds of the clip (advances `pitch` seconds per real second), as the player hears
+  // it: the device's position (its reported latency already taken off) less the audio offset.
   float PlayingTime() const;
+  // The device's position without the offset: the calibration's clock.
+  double MusicClipTime() const;
+  // The audio offset in milliseconds (positive: the song is heard later than the device reports, as through
+  // wireless headphones); the run's tiles, hops and landings follow the shifted clock.
+  void SetAudioOffsetMs(int milliseconds) { audioOffsetMs = milliseconds; }
+  int AudioOffsetMs() const { return audioOffsetMs; }
+  // Puts the calibration's click track on the music source (stopping a preview) and plays it once.
+  void PlayCalibrationClicks(engine::AudioClipPtr clip);
   // True while the music plays (not paused, stopped or ended).
   bool MusicPlaying() const;
   void StopBGMusic();
@@ -51,8 +62,10 @@ class AudioManager : public Singleton<AudioManager> {
   // the error text when it cannot.
   void DownLoadBGMusic(int id, ProgressBack downLoadProgress, TextBack fail);
 
-  // Plays the effect clip "Audio/<shotName>" once, at the sound-effects switch's volume.
+  // Plays the effect clip "Audio/<shotName>" once, at the effects volume (silent while sound is off).
   void PlayOneShot(const std::string& shotName);
+  // The music source takes the volumes of the settings at once (a slider moved, sound switched off or on).
+  void ApplyVolumes();
 
   int lastAudiotionID = -1;
   // Length of the loaded song in whole seconds.
@@ -79,6 +92,9 @@ class AudioManager : public Singleton<AudioManager> {
 
   // Counts LoadAudio calls: a preview requested before the latest run's load never replaces that run's song.
   int runLoadSerial = 0;
+  // A SlowStop's fade is running.
+  bool fadingOut = false;
+  int audioOffsetMs = 0;
 };
 
 }  // namespace pawbeat

@@ -5,6 +5,7 @@
 
 #include "game/core/GameReset.h"
 #include "game/core/PanelLinks.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/progress/UserDataCtrl.h"
 
 namespace pawbeat {
@@ -22,6 +23,15 @@ float AudioManagerLinks::GetSoundVolume() {
 }
 
 int AudioManagerLinks::GetSoundState() { return SoundState ? SoundState() : UserDataCtrl::Instance()->SoundState(); }
+
+float AudioManagerLinks::GetEffectsVolume() {
+  const float volume = EffectsVolume ? EffectsVolume() : PlayerSettings::EffectsVolume();
+  return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+float AudioManagerLinks::MusicVolume() { return GetSoundState() > 0 ? GetSoundVolume() : 0.0f; }
+
+float AudioManagerLinks::ShotVolume() { return GetSoundState() > 0 ? GetEffectsVolume() : 0.0f; }
 
 bool AudioManagerLinks::GetRunHasBegun() { return RunHasBegun ? RunHasBegun() : false; }
 
@@ -48,6 +58,7 @@ void AudioManagerLinks::CallClosePanel(PanelType type) {
 void AudioManagerLinks::Reset() {
   SoundVolume = nullptr;
   SoundState = nullptr;
+  EffectsVolume = nullptr;
   RunHasBegun = nullptr;
   ResetGameState = nullptr;
   OpenPanel = nullptr;

@@ -15,6 +15,8 @@ struct AudioManagerLinks {
   // record's sound volume and sound state.
   static inline std::function<float()> SoundVolume;
   static inline std::function<int()> SoundState;
+  // Override of the effects volume (0 to 1); when empty, the player's settings.
+  static inline std::function<float()> EffectsVolume;
   // True while a run has begun (game state running or restarting): a late preview must not replace its song.
   static inline std::function<bool()> RunHasBegun;
   // Puts the run state machine back to its idle state after a failed song load.
@@ -24,6 +26,10 @@ struct AudioManagerLinks {
 
   static float GetSoundVolume();
   static int GetSoundState();
+  static float GetEffectsVolume();
+  // What the sources play at: the music and the effects volume, both 0 while the sound switch is off.
+  static float MusicVolume();
+  static float ShotVolume();
   static bool GetRunHasBegun();
   static void CallResetGameState();
   static void CallOpenPanel(PanelType type);

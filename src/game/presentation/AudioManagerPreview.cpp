@@ -9,7 +9,7 @@ namespace pawbeat {
 void AudioManager::DownLoadBGMusic(int id, ProgressBack downLoadProgress, TextBack fail) {
   // 1. Silence what plays and bring the volume back up to the setting.
   if (engine::AudioSource* music = Music()) music->Stop();
-  TweenMusicVolume(AudioManagerLinks::GetSoundVolume(), 0.5f, false);
+  TweenMusicVolume(AudioManagerLinks::MusicVolume(), 0.5f, false);
 
   // 2. Already on the music source: replay it, no request.
   if (id == lastAudiotionID) {

@@ -1,6 +1,7 @@
 #include "game/progress/UserDataCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/storage/PersistentFolder.h"
@@ -146,6 +147,18 @@ int UserDataCtrl::UpdateRewardShowCount() {
 
 void UserDataCtrl::UpdateSoundState(int state) {
   _data.soundState = state;
+  WriteData();
+}
+
+void UserDataCtrl::UpdateSoundVolume(float volume) {
+  if (!std::isfinite(volume)) return;
+  _data.soundVolmue = std::clamp(volume, 0.0f, 1.0f);
+  WriteData();
+}
+
+void UserDataCtrl::UpdateSensitivity(float sensitivity) {
+  if (!std::isfinite(sensitivity) || sensitivity <= 0.0f) return;
+  _data.sensitivityVal = sensitivity;
   WriteData();
 }
 

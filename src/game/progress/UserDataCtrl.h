@@ -72,6 +72,9 @@ class UserDataCtrl : public Singleton<UserDataCtrl> {
   int UpdateInterShowCount();
   int UpdateRewardShowCount();
   void UpdateSoundState(int state);
+  // The music volume (0 .. 1) and the steering sensitivity of the settings screen's sliders.
+  void UpdateSoundVolume(float volume);
+  void UpdateSensitivity(float sensitivity);
   void UpdateVibrationState(int state);
 
   // --- day rules (UserDataDayRules.cpp) ---

@@ -15,6 +15,7 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/SettingPanel.h"
 #include "unit/game/gameplay/RunTestSupport.h"
@@ -147,27 +148,36 @@ TEST_F(WindowKeysTest, ArrowsMoveAVisibleFocusAndEnterPressesTheFocusedButton) {
 
   // Only the dialog's buttons can take the focus: the home screen's under it are covered.
   const auto reachable = MenuFocus::ReachableButtons();
-  EXPECT_EQ(reachable.size(), 5u);
+  EXPECT_EQ(reachable.size(), 16u);
   for (engine::Button* button : reachable) {
     EXPECT_TRUE(button->GetGameObject()->GetTransform()->IsChildOf(settings->panelObj->GetTransform()));
   }
   Frame(engine::Key::Down);  // the first arrow takes the button nearest the middle
   ASSERT_NE(WindowFocus().Focused(), nullptr);
+  auto button = [&](const char* name) { return settings->panelContainer->Get<engine::Button>(name); };
+  WindowFocus().FocusOn(settings->SoundBtn);
   const struct {
     engine::Key key;
     engine::Button* focused;
-  } moves[] = {{engine::Key::Up, settings->SoundBtn},   {engine::Key::Down, settings->VibrateBtn},
-               {engine::Key::Down, settings->TermsBtn}, {engine::Key::Down, settings->PrivaryBtn},
-               {engine::Key::Up, settings->TermsBtn},   {engine::Key::Up, settings->VibrateBtn}};
+  } moves[] = {{engine::Key::Down, settings->VibrateBtn},
+               {engine::Key::Down, button("MusicPlusBtn")},
+               {engine::Key::Left, button("MusicMinusBtn")},
+               {engine::Key::Right, button("MusicPlusBtn")},
+               {engine::Key::Left, button("MusicMinusBtn")}};
   for (const auto& m : moves) {
     Frame(m.key);
     EXPECT_EQ(WindowFocus().Focused(), m.focused);
   }
-  // The ring is shown around the focused button.
+  // The ring is shown around the focused button, and Enter presses it.
   engine::GameObject* ring = WindowFocus().Ring();
   ASSERT_NE(ring, nullptr);
   EXPECT_TRUE(ring->ActiveInHierarchy());
+  Frame(engine::Key::Enter);
+  EXPECT_FLOAT_EQ(UserDataCtrl::Instance()->SoundVolume(), 0.9f);
   Frame(engine::Key::Up);
+  EXPECT_EQ(WindowFocus().Focused(), settings->VibrateBtn);
+  Frame(engine::Key::Up);
+  EXPECT_EQ(WindowFocus().Focused(), settings->SoundBtn);
   const int sound = UserDataCtrl::Instance()->SoundState();
   Frame(engine::Key::Enter);
   EXPECT_EQ(UserDataCtrl::Instance()->SoundState(), sound == 1 ? 0 : 1);

@@ -21,9 +21,9 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
-#include "game/ui/screens/GamePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/GamePanel.h"
 
 namespace pawbeat {
 namespace {
@@ -71,8 +71,9 @@ void DiedPanel::Refresh() {
   Show(noBtn, false);
   PlayAnimation(1);
   if (!timer || timer->isDone()) {
-    timer = Timer::Register(static_cast<float>(TimeDown), Timer::CompleteCallback::Bind<&DiedPanel::OnTimerComplete>(this),
-                            Timer::UpdateCallback::Bind<&DiedPanel::OnTimerUpdate>(this), false, false);
+    timer =
+        Timer::Register(static_cast<float>(TimeDown), Timer::CompleteCallback::Bind<&DiedPanel::OnTimerComplete>(this),
+                        Timer::UpdateCallback::Bind<&DiedPanel::OnTimerUpdate>(this), false, false);
   }
   videoShowing_ = false;
   const bool newPlayer = UserDataCtrl::Instance()->IsNewPlayer();
@@ -145,7 +146,17 @@ void DiedPanel::OnUpdaten() {
   if (!videoShowing_ || engine::AdMediation::Instance().IsShowing(engine::AdFormat::Rewarded)) return;
   // Gone without a reward (one that came is handled in this frame or the next): the countdown goes on.
   videoShowing_ = false;
-  Timer::Resume(timer);
+  if (!focusLost_) Timer::Resume(timer);
+}
+
+void DiedPanel::HoldForFocus(bool lost) {
+  if (lost == focusLost_) return;
+  focusLost_ = lost;
+  if (lost) {
+    Timer::Pause(timer);
+  } else if (!videoShowing_) {
+    Timer::Resume(timer);
+  }
 }
 
 void DiedPanel::OnReviveReward() {

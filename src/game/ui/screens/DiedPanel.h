@@ -47,6 +47,8 @@ class DiedPanel : public BasePanel {
   // Holds the countdown while the revive video is on screen (the player cannot see the ring), and lets it run
   // again when the video went away without a reward. Called every frame by the screen's logic.
   void OnUpdaten();
+  // The window lost focus (true) or got it back: the countdown waits for a player who looked away.
+  void HoldForFocus(bool lost);
 
   std::shared_ptr<Timer> timer;
   engine::Tween aniTween;
@@ -68,6 +70,7 @@ class DiedPanel : public BasePanel {
   void Revive();
 
   bool videoShowing_ = false;
+  bool focusLost_ = false;
 };
 
 }  // namespace pawbeat

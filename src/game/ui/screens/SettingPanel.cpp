@@ -35,6 +35,7 @@ void SettingPanel::OnAwaken() {
   if (TermsBtn) TermsBtn->AddListener([this] { OnHandleTermsBtn(); });
   if (PrivaryBtn) PrivaryBtn->AddListener([this] { OnHandlePrivaryBtn(); });
   if (CloseBtn) CloseBtn->AddListener([this] { OnHandleCloseBtn(); });
+  WireDesktopRows();
 }
 
 void SettingPanel::OnOpenPanel() {
@@ -44,6 +45,7 @@ void SettingPanel::OnOpenPanel() {
 }
 
 void SettingPanel::ClosePanel() {
+  if (calibrating) CloseCalibration();
   if (AdManager::HasInstance()) AdManager::Instance()->HideBannerAd(true);
   BasePanel::ClosePanel();
 }
@@ -52,6 +54,7 @@ void SettingPanel::RefreshPanel() {
   UserDataCtrl* user = UserDataCtrl::Instance();
   ShowSwitch(vibrateImage, user->VibrationState());
   ShowSwitch(soundImage, user->SoundState());
+  RefreshDesktopRows();
 }
 
 // The click plays before the change: switching sound off still clicks, switching it on does not.
@@ -59,6 +62,7 @@ void SettingPanel::OnHandleSoundBtn() {
   Click();
   UserDataCtrl* user = UserDataCtrl::Instance();
   user->UpdateSoundState(user->SoundState() == 1 ? 0 : 1);
+  AudioManager::Instance()->ApplyVolumes();  // the music goes quiet or comes back at once
   RefreshPanel();
 }
 

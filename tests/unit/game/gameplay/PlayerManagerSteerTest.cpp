@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/SdlEventQueue.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/core/GameInput.h"
@@ -31,12 +32,17 @@ TEST_F(PlayerManagerSteerTest, TheBallFollowsTheFingersTravelAndStopsAtTheEdge) 
     float pointerX;
     float ballX;
   } steps[] = {
-      {Down, 300, 0.0f},                                                    // a new touch anchors where the ball is
-      {Move, 540, 1.0f},  {Move, 360, 0.25f},    {SecondDown, 600, 0.25f},  // two fingers: no movement
-      {Move, 700, 0.25f}, {SecondUp, 700, 1.2f},  // one again: 400 pixels from the anchor, held at the edge and
-                                                  // anchored there
-      {Move, 460, 0.2f},                          // so dragging back moves it at once
-      {Up, 460, 0.2f},    {Down, 100, 0.2f},     {Move, 160, 0.45f},
+      {Down, 300, 0.0f},  // a new touch anchors where the ball is
+      {Move, 540, 1.0f},
+      {Move, 360, 0.25f},
+      {SecondDown, 600, 0.25f},  // two fingers: no movement
+      {Move, 700, 0.25f},
+      {SecondUp, 700, 1.2f},  // one again: 400 pixels from the anchor, held at the edge and
+                              // anchored there
+      {Move, 460, 0.2f},      // so dragging back moves it at once
+      {Up, 460, 0.2f},
+      {Down, 100, 0.2f},
+      {Move, 160, 0.45f},
   };
   engine::Input& input = GameInput::Main();
   for (const auto& s : steps) {
@@ -176,6 +182,35 @@ TEST_F(PlayerManagerSteerTest, TheStickPutsTheBallAtItsPositionWithinTheClamp) {
   Ball()->OnUpdate();
   EXPECT_NEAR(BallX(), before + KeySteering::kStickSpeed * kFrame, 1e-4f);
   input.SetControllerCount(0);
+}
+
+// Through SDL's own queue: a controller plugged in mid-run steers at once, and pulled out leaves the ball be.
+TEST_F(PlayerManagerSteerTest, AControllerPluggedInAndPulledOutMidRunSteersThenLetsGo) {
+  ASSERT_TRUE(engine::SdlEventQueue::Open());
+  engine::Input& input = GameInput::Main();
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      input.BeginFrame();
+      engine::SdlEventQueue::Pump(input);
+      engine::Time::Advance(kFrame);
+      Ball()->OnUpdate();
+    }
+  };
+  frames(5);
+  const int pad = engine::SdlEventQueue::AttachController();
+  ASSERT_GE(pad, 0);
+  engine::SdlEventQueue::SetStickX(pad, 1.0f);
+  frames(30);
+  EXPECT_EQ(input.ControllerCount(), 1);
+  EXPECT_NEAR(BallX(), PlayerManager::MaxValue, 1e-4f);  // full tilt: the bound, no further
+  engine::SdlEventQueue::SetStickX(pad, -0.6f);
+  frames(30);
+  EXPECT_NEAR(BallX(), -KeySteering::StickPosition(0.6f) * PlayerManager::MaxValue, 1e-3f);
+  engine::SdlEventQueue::DetachController(pad);
+  frames(30);
+  EXPECT_EQ(input.ControllerCount(), 0);
+  EXPECT_NEAR(BallX(), -KeySteering::StickPosition(0.6f) * PlayerManager::MaxValue, 1e-3f);
+  engine::SdlEventQueue::Close();
 }
 
 TEST_F(PlayerManagerSteerTest, TheCameraCoversFivePercentOfTheWayPerFrameAtThirtyFramesASecond) {

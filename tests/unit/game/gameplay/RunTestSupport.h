@@ -20,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
 #include "game/config/RandomOrder.h"
 #include "game/config/SongConfigAsset.h"
 #include "game/core/AppConstant.h"
@@ -53,8 +54,8 @@ class SilentSongs final : public SongAudioSource {
  public:
   void DownLoadSongByID(int songID, ProgressBack, SuccessBack loadSuccess, FailBack, bool) override {
     const int rate = 1000;
-    auto clip = engine::AudioClip::FromSamples(
-        std::vector<int16_t>(static_cast<size_t>(seconds * rate) * 2), rate, 2, "song" + std::to_string(songID));
+    auto clip = engine::AudioClip::FromSamples(std::vector<int16_t>(static_cast<size_t>(seconds * rate) * 2), rate, 2,
+                                               "song" + std::to_string(songID));
     loadSuccess(songID, clip);
   }
   double seconds = 60.0;
@@ -77,7 +78,8 @@ class RunTest : public ::testing::Test {
     fs::create_directories(assets / "Prefab");
     fs::create_directories(folder_ / "data");
     for (const auto& entry : fs::directory_iterator(PAWBEAT_SOURCE_ASSETS)) {
-      if (entry.path().filename() != "Prefab") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+      if (entry.path().filename() != "Prefab")
+        fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
     }
     for (const auto& entry : fs::directory_iterator(fs::path(PAWBEAT_SOURCE_ASSETS) / "Prefab")) {
       if (entry.path().filename() == "Player") continue;
@@ -93,6 +95,7 @@ class RunTest : public ::testing::Test {
     previousRoot_ = engine::Resources::Root();
     engine::Resources::SetRoot(assets.string());
     engine::PersistentFolder::Override((folder_ / "data").string());
+    engine::Preferences::Reset();  // opened afresh in this test's folder
     AppConstant::Configure(720, 1560, assets.string(), (folder_ / "data").string(), assets.string());
     engine::AudioSystem::Open(engine::AudioOutput::Virtual);
     RegisterCatClips();
@@ -119,6 +122,7 @@ class RunTest : public ::testing::Test {
     engine::AudioSystem::Close();
     engine::Resources::SetRoot(previousRoot_);
     engine::PersistentFolder::Reset();
+    engine::Preferences::Reset();
     engine::Log::SetEcho(true);
     std::filesystem::remove_all(folder_);
   }
@@ -161,9 +165,7 @@ class RunTest : public ::testing::Test {
     return done();
   }
   bool Opened(PanelType type) const { return std::find(opened.begin(), opened.end(), type) != opened.end(); }
-  int OpenCount(PanelType type) const {
-    return static_cast<int>(std::count(opened.begin(), opened.end(), type));
-  }
+  int OpenCount(PanelType type) const { return static_cast<int>(std::count(opened.begin(), opened.end(), type)); }
   bool RunOver() const { return Opened(PanelType::CelebratePanel); }
 
   SilentSongs songs;

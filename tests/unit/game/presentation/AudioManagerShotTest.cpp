@@ -33,7 +33,8 @@ TEST_F(AudioManagerShotTest, SecondEffectGoesToTheOtherSourceWhileTheFirstIsBusy
   EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST_F(AudioManagerShotTest, SoundSwitchOffSilencesEffectsButNotTheSong) {
+// Sound off is silence: the effects and the song, whose clock runs on for the run.
+TEST_F(AudioManagerShotTest, SoundSwitchOffSilencesEffectsAndTheSong) {
   WriteEffect("coin", 0.2);
   CacheSong(1001, 2.7);
   soundVolume = 0.7f;
@@ -42,12 +43,13 @@ TEST_F(AudioManagerShotTest, SoundSwitchOffSilencesEffectsButNotTheSong) {
   audio->Play(1.0f);
   for (int state : {1, 0}) {
     soundState = state;
+    audio->ApplyVolumes();
+    EXPECT_FLOAT_EQ(music->Volume(), state == 1 ? 0.7f : 0.0f);
     audio->PlayOneShot("coin");
     RunFrames(20);
   }
   EXPECT_EQ(first->shotScales, (std::vector<float>{1.0f, 0.0f}));
   EXPECT_TRUE(music->IsPlaying());
-  EXPECT_FLOAT_EQ(music->Volume(), 0.7f);
 }
 
 TEST_F(AudioManagerShotTest, WithoutOverridesTheProgressRecordsSwitchDecides) {
@@ -61,6 +63,9 @@ TEST_F(AudioManagerShotTest, WithoutOverridesTheProgressRecordsSwitchDecides) {
   audio->PlayOneShot("btn");
   EXPECT_EQ(first->shotScales, (std::vector<float>{1.0f, 0.0f}));
   audio->LoadAudio(1, {}, {});
+  EXPECT_FLOAT_EQ(music->Volume(), 0.0f);
+  UserDataCtrl::Instance()->UpdateSoundState(1);
+  audio->ApplyVolumes();
   EXPECT_FLOAT_EQ(music->Volume(), UserDataCtrl::Instance()->SoundVolume());
 }
 

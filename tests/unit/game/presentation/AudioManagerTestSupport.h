@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/AppConstant.h"
 #include "game/core/GameCommons.h"
@@ -83,14 +84,15 @@ class AudioManagerTest : public ::testing::Test {
   void SetUp() override {
     GameReset::ResetAll();
     engine::Log::SetEcho(false);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("pawbeat-audiomanager-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("pawbeat-audiomanager-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "data" / "mp3");
     std::filesystem::create_directories(folder_ / "assets" / "Audio");
     std::filesystem::create_directories(folder_ / "assets" / "CSV");
     engine::PersistentFolder::Override((folder_ / "data").string());
+    engine::Preferences::Reset();  // opened afresh in this test's folder
     previousRoot_ = engine::Resources::Root();
     engine::Resources::SetRoot((folder_ / "assets").string());
     AppConstant::Configure(720, 1560, (folder_ / "assets").string(), (folder_ / "data").string(),
@@ -122,6 +124,7 @@ class AudioManagerTest : public ::testing::Test {
     engine::AudioSystem::Close();
     engine::Resources::SetRoot(previousRoot_);
     engine::PersistentFolder::Reset();
+    engine::Preferences::Reset();
     engine::Log::SetEcho(true);
     std::filesystem::remove_all(folder_);
   }
@@ -161,8 +164,7 @@ class AudioManagerTest : public ::testing::Test {
   }
   // A clip that is not any song file: a second of silence.
   static engine::AudioClipPtr SilentClip(const std::string& name, double seconds = 1.0) {
-    return engine::AudioClip::FromSamples(std::vector<int16_t>(static_cast<size_t>(seconds * 1000) * 2), 1000, 2,
-                                          name);
+    return engine::AudioClip::FromSamples(std::vector<int16_t>(static_cast<size_t>(seconds * 1000) * 2), 1000, 2, name);
   }
 
   float soundVolume = 1.0f;

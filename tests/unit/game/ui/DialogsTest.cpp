@@ -7,14 +7,21 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/Input.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameCommons.h"
+#include "game/core/GameInput.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/AudioManagerLinks.h"
+#include "game/presentation/OffsetCalibration.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/screens/GradePanel.h"
 #include "game/ui/screens/LackGoldPanel.h"
@@ -87,7 +94,8 @@ TEST_F(DialogsTest, TheSoundSwitchClicksBeforeItChangesWritesTheRecordOnEveryTou
     EXPECT_EQ(Record()["soundState"], step.soundState);  // written at once, each time
     EXPECT_EQ(UserDataCtrl::Instance()->SoundState(), step.soundState);
     EXPECT_EQ(SpriteOf(view->soundImage), step.sprite);
-    EXPECT_EQ(clickedUnder, std::vector<int>{step.clickedUnder});
+    ASSERT_FALSE(clickedUnder.empty());
+    EXPECT_EQ(clickedUnder.front(), step.clickedUnder);  // the click asks first; the music's volume after
   }
   AudioManagerLinks::SoundState = nullptr;
   ASSERT_TRUE(Press(PanelType::SettingPanel, "VibrateBtn"));
@@ -101,6 +109,78 @@ TEST_F(DialogsTest, TheSoundSwitchClicksBeforeItChangesWritesTheRecordOnEveryTou
   // Reopened, the switches come from the record again.
   Screens()->OpenPanel(PanelType::SettingPanel);
   EXPECT_EQ(SpriteOf(view->vibrateImage), "cat_sz_no");
+}
+
+TEST_F(DialogsTest, TheDesktopRowsWriteTheirSettingsAtOnceAndSoundOffSilencesTheMusic) {
+  Screens()->OpenPanel(PanelType::SettingPanel);
+  engine::AudioSource* music = GameCommons::MusicSource;
+  ASSERT_NE(music, nullptr);
+  const struct {
+    const char* button;
+    const char* text;
+    const char* shows;
+  } presses[] = {
+      {"MusicMinusBtn", "MusicValue", "90%"},     {"MusicMinusBtn", "MusicValue", "80%"},
+      {"EffectsPlusBtn", "EffectsValue", "100%"},  // already at the top
+      {"EffectsMinusBtn", "EffectsValue", "90%"}, {"SteerPlusBtn", "SteerValue", "3.5"},
+      {"OffsetPlusBtn", "OffsetText", "+5 ms"},   {"OffsetPlusBtn", "OffsetText", "+10 ms"},
+      {"DeviceNextBtn", "DeviceText", nullptr},  // whatever OpenAL lists here; it comes back round to "default"
+  };
+  for (const auto& p : presses) {
+    ASSERT_TRUE(Press(PanelType::SettingPanel, p.button)) << p.button;
+    if (p.shows) EXPECT_EQ(TextOf(PanelType::SettingPanel, p.text), p.shows) << p.button;
+  }
+  EXPECT_FLOAT_EQ(Record()["soundVolmue"].get<float>(), 0.8f);
+  EXPECT_FLOAT_EQ(Record()["sensitivityVal"].get<float>(), 3.5f);
+  EXPECT_EQ(engine::Preferences::GetInt("effectsVolume", -1), 90);
+  EXPECT_EQ(engine::Preferences::GetInt("audioOffsetMs", -1), 10);
+  EXPECT_EQ(AudioManager::Instance()->AudioOffsetMs(), 10);
+  EXPECT_FLOAT_EQ(music->Volume(), 0.8f);
+  for (size_t i = 0; i < engine::AudioSystem::OutputDevices().size(); ++i) {
+    ASSERT_TRUE(Press(PanelType::SettingPanel, "DeviceNextBtn"));
+  }
+  EXPECT_EQ(TextOf(PanelType::SettingPanel, "DeviceText"), "default");
+  EXPECT_EQ(engine::Preferences::GetString("audioDevice", "?"), "");
+
+  ASSERT_TRUE(Press(PanelType::SettingPanel, "SoundBtn"));
+  EXPECT_FLOAT_EQ(music->Volume(), 0.0f);
+  ASSERT_TRUE(Press(PanelType::SettingPanel, "SoundBtn"));
+  EXPECT_FLOAT_EQ(music->Volume(), 0.8f);
+}
+
+TEST_F(DialogsTest, TheCalibrationViewCountsSixteenTapsAndAppliesTheSuggestedOffset) {
+  Screens()->OpenPanel(PanelType::SettingPanel);
+  auto* view = ViewOf<SettingPanel>(PanelType::SettingPanel);
+  ASSERT_TRUE(Press(PanelType::SettingPanel, "CalibrateBtn"));
+  EXPECT_TRUE(Active(PanelType::SettingPanel, "Calibrate"));
+  EXPECT_FALSE(Active(PanelType::SettingPanel, "Card"));
+  EXPECT_FALSE(Active(PanelType::SettingPanel, "ApplyBtn"));
+  EXPECT_TRUE(view->Listening());
+  // Space 30 ms after each click on the music's clock (the virtual clock: nothing else between).
+  engine::Input& input = GameInput::Main();
+  int next = OffsetCalibration::kLeadIn;
+  for (int frame = 0; frame < 60 * 14 && !view->Calibration().Done(); ++frame) {
+    input.BeginFrame();
+    if (AudioManager::Instance()->MusicClipTime() + kFrame >= OffsetCalibration::ClickTime(next) + 0.030) {
+      input.KeyDown(engine::Key::Space);
+      ++next;
+    }
+    Step();
+  }
+  input.BeginFrame();
+  Step();
+  ASSERT_TRUE(view->Calibration().Done());
+  EXPECT_FALSE(view->Listening());
+  EXPECT_EQ(TextOf(PanelType::SettingPanel, "Count"), "16 / 16");
+  const int suggested = view->Calibration().Result().suggestedMs;
+  EXPECT_NEAR(suggested, 30, 17);  // the key lands in the frame after its moment
+  EXPECT_EQ(TextOf(PanelType::SettingPanel, "ApplyText"), "USE +" + std::to_string(suggested) + " ms");
+  ASSERT_TRUE(Press(PanelType::SettingPanel, "ApplyBtn"));
+  EXPECT_EQ(engine::Preferences::GetInt("audioOffsetMs", -1), suggested);
+  EXPECT_EQ(AudioManager::Instance()->AudioOffsetMs(), suggested);
+  EXPECT_FALSE(Active(PanelType::SettingPanel, "Calibrate"));
+  EXPECT_TRUE(Active(PanelType::SettingPanel, "Card"));
+  EXPECT_FALSE(AudioManager::Instance()->MusicPlaying());  // the clicks stopped
 }
 
 TEST_F(DialogsTest, AVibrationStateOtherThanZeroOrOneFromAnEditedFileShowsAsOnAndTogglesToOne) {

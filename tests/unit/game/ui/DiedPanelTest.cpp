@@ -1,5 +1,6 @@
 // The revive screen on a real run that has just missed a tile: the countdown and its automatic give-up, the free
-// revive of a first-time player, the revive by rewarded video, and a daily run's cat food.
+// revive of a first-time player, the revive by rewarded video, a daily run's cat food, and the countdown held
+// while the window is in the background.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,24 @@ TEST_F(DiedPanelTest, WaitingOutTheCountdownGivesUpOnceRecordsTheResultAndEndsTh
   EXPECT_NEAR(end[0]["finish_times"].get<double>(), fellAt, 0.05);
 }
 
+// The window in the background (focus lost) holds the countdown: the player cannot see the ring run out.
+TEST_F(DiedPanelTest, AWindowInTheBackgroundHoldsTheCountdownUntilItIsBack) {
+  StartAds();
+  DiedPanel* view = Die();
+  ASSERT_NE(view, nullptr);
+  Steps(1.0f);
+  EXPECT_EQ(TextOf(PanelType::DiedPanel, "Time"), "4");
+  view->HoldForFocus(true);
+  Steps(10.0f);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(TextOf(PanelType::DiedPanel, "Time"), "4");
+  view->HoldForFocus(false);
+  Steps(1.1f);
+  EXPECT_EQ(TextOf(PanelType::DiedPanel, "Time"), "3");
+  Steps(4.0f);
+  EXPECT_FALSE(Shown());  // and runs out as before
+}
+
 TEST_F(DiedPanelTest, ANewPlayerGetsOnlyTheFreeReviveAndNoAutomaticGiveUp) {
   DiedPanel* view = Die(true);
   ASSERT_NE(view, nullptr);
@@ -130,7 +149,8 @@ TEST_F(DiedPanelTest, ADailyRunLosesOneCatFoodASecondAndItsGiveUpCountsTheRunWit
   EXPECT_EQ(TextOf(PanelType::DiedPanel, "TipText"), "Don't Leave!");
   const auto shownCakes = [&] {
     int shown = 0;
-    for (int i = 0; i < view->cakeTrans->ChildCount(); ++i) shown += view->cakeTrans->GetChild(i)->GetGameObject()->ActiveSelf();
+    for (int i = 0; i < view->cakeTrans->ChildCount(); ++i)
+      shown += view->cakeTrans->GetChild(i)->GetGameObject()->ActiveSelf();
     return shown;
   };
   EXPECT_TRUE(view->cakeTrans->GetGameObject()->ActiveSelf());
