@@ -5,6 +5,8 @@
 // the track (centre to centre, full tilt to the bound), closing on it quickly rather than jumping there. The
 // stick leads from the moment it leaves its dead zone until a key or a drag steers again.
 
+#include "game/gameplay/SteeringReach.h"
+
 namespace engine {
 class Input;
 }
@@ -13,14 +15,15 @@ namespace pawbeat {
 
 class KeySteering {
  public:
-  // Speeds in track units per second of the game clock. The shipped charts ask at most kChartLateralSpeed units
-  // of sideways travel per second of hop (plus a ±1.2 swing over a short hop); a held key covers that from rest
-  // with time to spare (KeySteeringTest checks every tile of every shipped chart).
+  // Speeds in track units per second of the game clock. A chart never asks for more than
+  // reach::kMaxNeededSidewaysSpeed sideways to land perfectly; a held key starts at that speed and gathers more,
+  // so it reaches every tile in time (KeySteeringTest checks every move of every shipped chart).
   static constexpr float kStartSpeed = 3.0f;
   static constexpr float kAcceleration = 60.0f;
   static constexpr float kMaxSpeed = 14.0f;
   static constexpr float kStickDeadZone = 0.2f;
   static constexpr float kStickSpeed = 16.0f;
+  static_assert(kStartSpeed >= reach::kMaxNeededSidewaysSpeed, "a held key must keep up with the charts from rest");
 
   // The distance a key held from rest moves the ball in `seconds`.
   static float HeldDistance(float seconds);
