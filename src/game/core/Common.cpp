@@ -9,7 +9,6 @@ void Common::Reset() {
   OriginSpeed = 10.0f;
   DisTime = 3.0f;
   GoldNear = 0.5f;
-  ServerTimeURL.clear();
 }
 
 }  // namespace pawbeat

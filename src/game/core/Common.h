@@ -2,7 +2,6 @@
 // Tuning values shared by the track, the ball, the pools and the download code.
 
 #include <glm/vec3.hpp>
-#include <string>
 
 namespace pawbeat {
 
@@ -21,8 +20,6 @@ struct Common {
   static constexpr float MaxZValue = 250.0f;
   // Pick-up radius of the end-of-song diamonds.
   static inline float GoldNear = 0.5f;
-  // Secure address of the server-time endpoint; filled from the settings at start-up.
-  static inline std::string ServerTimeURL;
 
   // Back to the values of a fresh start (tests).
   static void Reset();

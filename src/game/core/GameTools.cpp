@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "game/config/RandomOrder.h"
-#include "game/core/GameReset.h"
 
 namespace pawbeat {
 namespace {
@@ -15,12 +14,9 @@ namespace {
 constexpr std::size_t kCloneSuffixLength = 7;  // "(Clone)"
 constexpr float kClearStepSeconds = 0.3f;
 
-const bool kRegistered = (GameReset::RegisterRelease([] { GameTools::LanguageIndexSource = nullptr; }), true);
-
 }  // namespace
 
 engine::GameObject* GameTools::ResourceLoad(std::string_view path) {
-  (void)kRegistered;
   const engine::Template* found = engine::Templates::Load(path);
   engine::GameObject* object = found ? found->Instantiate(nullptr) : nullptr;
   if (!object) engine::Log::Error("the path obj is null, check the path" + std::string(path));
@@ -79,11 +75,6 @@ void GameTools::ClearAllChild(engine::Transform* parentTrans) {
   for (int i = count - 1, step = 1; i >= 0; --i, ++step) {
     engine::GameObject::Destroy(parentTrans->GetChild(i)->GetGameObject(), kClearStepSeconds * static_cast<float>(step));
   }
-}
-
-std::string GameTools::LoadFont() {
-  int language = LanguageIndexSource ? LanguageIndexSource() : 0;
-  return language == 1 ? "Font/PangMenZhengDaoBiao" : "Arial.ttf";
 }
 
 }  // namespace pawbeat

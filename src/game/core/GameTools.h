@@ -2,7 +2,6 @@
 // Small services the whole game uses: making objects from packaged templates, random orders, layers and
 // clearing a parent's children.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +36,6 @@ class GameTools {
   static void SetTransformLayer(engine::Transform* trans, int layer);
   // Destroys every child, last child first, each 0.3 s after the one before.
   static void ClearAllChild(engine::Transform* parentTrans);
-
-  // Resource path of the font for the chosen language: index 1 the round display font, else the built-in one.
-  static std::string LoadFont();
-  // Where LoadFont reads the language index (the progress record installs it); empty means index 0.
-  static inline std::function<int()> LanguageIndexSource;
 };
 
 }  // namespace pawbeat

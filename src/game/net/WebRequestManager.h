@@ -37,13 +37,10 @@ struct DownObject {
   engine::AudioClipPtr clip;
 };
 
-// A request that can be awaited step by step: it advances while it is not done.
+// A listed request: the download queue ticks it until it is done.
 class WebHttpRequest {
  public:
   virtual ~WebHttpRequest() = default;
-  const void* Current() const { return nullptr; }
-  bool MoveNext() { return !IsDone(); }
-  void Reset() {}
 
   virtual bool IsDone() const = 0;
   virtual void Update() = 0;

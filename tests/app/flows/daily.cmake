@@ -4,4 +4,4 @@ set(DAILY_FLOW_DIR ${CMAKE_CURRENT_BINARY_DIR}/flows/daily)
 add_test(NAME app.flow_daily
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/flows/daily/run.sh $<TARGET_FILE:pawbeat> ${DAILY_FLOW_DIR}
           ${CMAKE_CURRENT_SOURCE_DIR}/flows/daily ${PROJECT_SOURCE_DIR}/assets/CSV/song_list.csv)
-set_tests_properties(app.flow_daily PROPERTIES TIMEOUT 120)
+set_tests_properties(app.flow_daily PROPERTIES FAIL_REGULAR_EXPRESSION "\\[error\\]" TIMEOUT 120)

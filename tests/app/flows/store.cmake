@@ -4,5 +4,5 @@ foreach(store_case buy videos one-video)
   add_test(NAME app.flow_store_${store_case}
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/flows/store/run.sh $<TARGET_FILE:pawbeat>
             ${CMAKE_CURRENT_BINARY_DIR}/flows/store-${store_case} ${store_case})
-  set_tests_properties(app.flow_store_${store_case} PROPERTIES TIMEOUT 120)
+  set_tests_properties(app.flow_store_${store_case} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[error\\]" TIMEOUT 120)
 endforeach()

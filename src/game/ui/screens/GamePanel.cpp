@@ -26,6 +26,7 @@
 #include "game/core/GameCommons.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/MessageSubscriptions.h"
 #include "game/core/PanelLinks.h"
 #include "game/gameplay/BlockManager.h"
 #include "game/gameplay/GameCtrl.h"
@@ -186,53 +187,29 @@ void GamePanel::OnAwaken() {
 }
 
 void GamePanel::RegisterMessages() {
-  if (listening_) return;
-  listening_ = true;
+  if (!messages_.Empty()) return;
   using MM = MessageManager;
-  MM::AddListener(MessageNames::OnHandleHit, MM::CallBack<int>::Bind<&GamePanel::OnHandleHit>(this));
-  MM::AddListener(MessageNames::OnHandleProgress, MM::CallBack<float>::Bind<&GamePanel::OnHandleProgress>(this));
-  MM::AddListener(MessageNames::OnHandleScore, MM::CallBack<>::Bind<&GamePanel::OnHandleScore>(this));
-  MM::AddListener(MessageNames::OnHandlePlayDiamondAnimation,
-                  MM::CallBack<>::Bind<&GamePanel::OnHandlePlayDiamondAnimation>(this));
-  MM::AddListener(MessageNames::OnHandleGameType, MM::CallBack<std::string>::Bind<&GamePanel::OnHandleGameType>(this));
-  MM::AddListener(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&GamePanel::OnHandleClaimGold>(this));
-  MM::AddListener(MessageNames::OnHandleUpdatePlayerID,
-                  MM::CallBack<int>::Bind<&GamePanel::OnHandleUpdatePlayerID>(this));
-  MM::AddListener(MessageNames::OnHandleFlyCount, MM::CallBack<int>::Bind<&GamePanel::OnHandleFlyCount>(this));
-  MM::AddListener(MessageNames::OnHandleInvicibleProgress,
-                  MM::CallBack<float>::Bind<&GamePanel::OnHandleInvicibleProgress>(this));
-  MM::AddListener(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleGoldMessage>(this));
-  MM::AddListener(MessageNames::OnHandleCakeMessage, MM::CallBack<int>::Bind<&GamePanel::OnHandleCakeMessage>(this));
-  MM::AddListener(MessageNames::OnHandleRefreshRedPoint,
-                  MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
+  MessageSubscriptions& m = messages_;
+  m.Listen(MessageNames::OnHandleHit, MM::CallBack<int>::Bind<&GamePanel::OnHandleHit>(this));
+  m.Listen(MessageNames::OnHandleProgress, MM::CallBack<float>::Bind<&GamePanel::OnHandleProgress>(this));
+  m.Listen(MessageNames::OnHandleScore, MM::CallBack<>::Bind<&GamePanel::OnHandleScore>(this));
+  m.Listen(MessageNames::OnHandlePlayDiamondAnimation,
+           MM::CallBack<>::Bind<&GamePanel::OnHandlePlayDiamondAnimation>(this));
+  m.Listen(MessageNames::OnHandleGameType, MM::CallBack<std::string>::Bind<&GamePanel::OnHandleGameType>(this));
+  m.Listen(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&GamePanel::OnHandleClaimGold>(this));
+  m.Listen(MessageNames::OnHandleUpdatePlayerID, MM::CallBack<int>::Bind<&GamePanel::OnHandleUpdatePlayerID>(this));
+  m.Listen(MessageNames::OnHandleFlyCount, MM::CallBack<int>::Bind<&GamePanel::OnHandleFlyCount>(this));
+  m.Listen(MessageNames::OnHandleInvicibleProgress,
+           MM::CallBack<float>::Bind<&GamePanel::OnHandleInvicibleProgress>(this));
+  m.Listen(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleGoldMessage>(this));
+  m.Listen(MessageNames::OnHandleCakeMessage, MM::CallBack<int>::Bind<&GamePanel::OnHandleCakeMessage>(this));
+  m.Listen(MessageNames::OnHandleRefreshRedPoint, MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
   // A sign-in changes the sign-in dot.
-  MM::AddListener(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
+  m.Listen(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
 }
 
 // The screen lives as long as the app, but a destroyed view must not be called by the bus afterwards.
-void GamePanel::RemoveMessages() {
-  if (!listening_) return;
-  listening_ = false;
-  using MM = MessageManager;
-  auto remove = [](std::string_view name, const auto& callback) {
-    if (MM::IsExist(name)) MM::RemoveListener(name, callback);
-  };
-  remove(MessageNames::OnHandleHit, MM::CallBack<int>::Bind<&GamePanel::OnHandleHit>(this));
-  remove(MessageNames::OnHandleProgress, MM::CallBack<float>::Bind<&GamePanel::OnHandleProgress>(this));
-  remove(MessageNames::OnHandleScore, MM::CallBack<>::Bind<&GamePanel::OnHandleScore>(this));
-  remove(MessageNames::OnHandlePlayDiamondAnimation,
-         MM::CallBack<>::Bind<&GamePanel::OnHandlePlayDiamondAnimation>(this));
-  remove(MessageNames::OnHandleGameType, MM::CallBack<std::string>::Bind<&GamePanel::OnHandleGameType>(this));
-  remove(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&GamePanel::OnHandleClaimGold>(this));
-  remove(MessageNames::OnHandleUpdatePlayerID, MM::CallBack<int>::Bind<&GamePanel::OnHandleUpdatePlayerID>(this));
-  remove(MessageNames::OnHandleFlyCount, MM::CallBack<int>::Bind<&GamePanel::OnHandleFlyCount>(this));
-  remove(MessageNames::OnHandleInvicibleProgress,
-         MM::CallBack<float>::Bind<&GamePanel::OnHandleInvicibleProgress>(this));
-  remove(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleGoldMessage>(this));
-  remove(MessageNames::OnHandleCakeMessage, MM::CallBack<int>::Bind<&GamePanel::OnHandleCakeMessage>(this));
-  remove(MessageNames::OnHandleRefreshRedPoint, MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
-  remove(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&GamePanel::OnHandleRefreshRedPoint>(this));
-}
+void GamePanel::RemoveMessages() { messages_.RemoveAll(); }
 
 void GamePanel::Dispose() {
   RemoveMessages();

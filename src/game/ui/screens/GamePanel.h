@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
+#include "game/core/MessageSubscriptions.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/screens/PlayerItem.h"
@@ -174,7 +175,7 @@ class GamePanel : public BasePanel {
   engine::Tween Keep(engine::Tween tween);
   void KillTweens();
 
-  bool listening_ = false;
+  MessageSubscriptions messages_;  // every bus listener of the view, removed together
   int rewardPlayerId_ = -1;  // the ball a video was asked for
   std::vector<engine::Tween> tweens_;
   std::vector<engine::Sequence> sequences_;

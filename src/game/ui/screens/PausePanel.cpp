@@ -48,7 +48,8 @@ void PausePanel::OnCloseBtn() {
   TrackEventManager::Instance()->Track("give_up", "giveup_type=pause&songname=" + run->PlayingSongName);
   TrackDataCtrl::Instance()->UpdateTrackData(false, true, AudioManager::Instance()->PlayingTime(), stars, 0, false);
   UIPanelManager::Instance()->ClosePanel(PanelType::PausePanel);
-  MessageManager::BroadMessage(MessageNames::OnHandlePauseState, true);
+  // The result screen may not be made yet: it then reads the quit from the run's analytics record.
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandlePauseState, true);
   UserDataCtrl* user = UserDataCtrl::Instance();
   if (PanelLinks::DailyState) {
     user->UpdateTotalGameNum();

@@ -15,6 +15,7 @@
 #include "game/core/GameCommons.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/MessageSubscriptions.h"
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/presentation/AudioManager.h"
@@ -131,36 +132,20 @@ void SongPanel::OnAwaken() {
 }
 
 void SongPanel::RegisterMessages() {
-  if (listening_) return;
-  listening_ = true;
+  if (!messages_.Empty()) return;
   using MM = MessageManager;
-  MM::AddListener(MessageNames::OnHandleAuditionID, MM::CallBack<int>::Bind<&SongPanel::OnHandleAuditionID>(this));
-  MM::AddListener(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleGoldMessage>(this));
-  MM::AddListener(MessageNames::OnHandleRefreshRedPoint,
-                  MM::CallBack<>::Bind<&SongPanel::OnHandleRefreshRedPoint>(this));
-  MM::AddListener(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleSignMessage>(this));
-  MM::AddListener(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&SongPanel::OnHandleClaimGold>(this));
-  MM::AddListener(MessageNames::OnHandleUpdatePlayerID,
-                  MM::CallBack<int>::Bind<&SongPanel::OnHandleUpdatePlayerID>(this));
-  MM::AddListener(MessageNames::RefreshDailyBtn, MM::CallBack<>::Bind<&SongPanel::RefreshDailyBtn>(this));
+  MessageSubscriptions& m = messages_;
+  m.Listen(MessageNames::OnHandleAuditionID, MM::CallBack<int>::Bind<&SongPanel::OnHandleAuditionID>(this));
+  m.Listen(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleGoldMessage>(this));
+  m.Listen(MessageNames::OnHandleRefreshRedPoint, MM::CallBack<>::Bind<&SongPanel::OnHandleRefreshRedPoint>(this));
+  m.Listen(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleSignMessage>(this));
+  m.Listen(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&SongPanel::OnHandleClaimGold>(this));
+  m.Listen(MessageNames::OnHandleUpdatePlayerID, MM::CallBack<int>::Bind<&SongPanel::OnHandleUpdatePlayerID>(this));
+  m.Listen(MessageNames::RefreshDailyBtn, MM::CallBack<>::Bind<&SongPanel::RefreshDailyBtn>(this));
 }
 
 // The screen lives as long as the app, but a destroyed view must not be called by the bus afterwards.
-void SongPanel::RemoveMessages() {
-  if (!listening_) return;
-  listening_ = false;
-  using MM = MessageManager;
-  auto remove = [](std::string_view name, const auto& callback) {
-    if (MM::IsExist(name)) MM::RemoveListener(name, callback);
-  };
-  remove(MessageNames::OnHandleAuditionID, MM::CallBack<int>::Bind<&SongPanel::OnHandleAuditionID>(this));
-  remove(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleGoldMessage>(this));
-  remove(MessageNames::OnHandleRefreshRedPoint, MM::CallBack<>::Bind<&SongPanel::OnHandleRefreshRedPoint>(this));
-  remove(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleSignMessage>(this));
-  remove(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&SongPanel::OnHandleClaimGold>(this));
-  remove(MessageNames::OnHandleUpdatePlayerID, MM::CallBack<int>::Bind<&SongPanel::OnHandleUpdatePlayerID>(this));
-  remove(MessageNames::RefreshDailyBtn, MM::CallBack<>::Bind<&SongPanel::RefreshDailyBtn>(this));
-}
+void SongPanel::RemoveMessages() { messages_.RemoveAll(); }
 
 void SongPanel::StopUpdates() {
   if (!updating_) return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/MessageSubscriptions.h"
 #include "game/config/SongList.h"
 #include "game/progress/ProgressClock.h"
 #include "game/ui/BasePanel.h"
@@ -120,7 +121,7 @@ class SongPanel : public BasePanel {
   void RemoveMessages();
   void StopUpdates();
 
-  bool listening_ = false;
+  MessageSubscriptions messages_;  // every bus listener of the view, removed together
   bool updating_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

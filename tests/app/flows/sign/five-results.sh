@@ -3,7 +3,7 @@
 . "$(dirname "$0")/returning-player.sh"
 "$EXE" --headless --data-dir "$DATA" --now 2027-03-01T10:00:00 --ads ready --report "$DIR/report.json" \
   --script "$(dirname "$0")/five-results.script"
-jq -e '.script.failed == null' "$DIR/report.json" > /dev/null || fail "script: $(jq -c .script "$DIR/report.json")"
+jq -e '.script.failure == ""' "$DIR/report.json" > /dev/null || fail "script: $(jq -c .script "$DIR/report.json")"
 [ "$(grep -c '"event":"enter_overpage"' "$EVENTS")" -eq 5 ] || fail "not five result screens"
 [ "$(grep -c '"event":"ad_reward_given".*"claim_reward"' "$EVENTS")" -eq 1 ] || fail "the claim video was not rewarded"
 selected=$(jq .playerID "$USER_DATA")

@@ -5,7 +5,7 @@
 gold0=$(jq .goldCost "$USER_DATA")
 "$EXE" --headless --data-dir "$DATA" --now 2027-03-01T10:00:00 --ads ready --report "$DIR/report.json" \
   --script "$(dirname "$0")/seven-days.script"
-jq -e '.script.failed == null' "$DIR/report.json" > /dev/null || fail "script: $(jq -c .script "$DIR/report.json")"
+jq -e '.script.failure == ""' "$DIR/report.json" > /dev/null || fail "script: $(jq -c .script "$DIR/report.json")"
 gold=$(jq .goldCost "$USER_DATA")
 # 100 + 2 x 300 + 300 + 500 + 500, each credited exactly once.
 [ $((gold - gold0)) -eq 2000 ] || fail "gold went from $gold0 to $gold, not up by 2000"

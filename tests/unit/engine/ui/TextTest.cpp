@@ -8,6 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 
@@ -23,14 +24,20 @@ class TextTest : public uitest::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     if (!std::filesystem::exists(kNoto) || !std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts not installed";
+    // No packaged fonts, wherever the tests run from: the default root "assets" is relative to the working
+    // directory, and the build folder has one.
+    previousRoot_ = Resources::Root();
+    Resources::SetRoot((std::filesystem::temp_directory_path() / "pawbeat-text-test-no-assets").string());
     FontLibrary::Reset();
     FontLibrary::Register("Default", {std::string(kNoto) + "#2", kDejaVu});
     canvas = MakeCanvas("Canvas", 0);
   }
   void TearDown() override {
     FontLibrary::Reset();
+    if (!previousRoot_.empty()) Resources::SetRoot(previousRoot_);
     UiTest::TearDown();
   }
+  std::string previousRoot_;
   Text* MakeText(const std::string& content, glm::vec2 size, TextAnchor alignment) {
     GameObject* object = GameObject::Create("Text", canvas->GetTransform());
     object->AddComponent<RectTransform>()->SetSizeDelta(size);

@@ -1,6 +1,8 @@
 #include "ServicesTestSupport.h"
 #include "engine/sdk/AttributionSdk.h"
 #include "engine/sdk/EventLoggingSdk.h"
+#include "game/progress/ProgressClock.h"
+#include "game/progress/UserDataCtrl.h"
 #include "game/services/LogEventManager.h"
 #include "game/services/TrackEventManager.h"
 
@@ -98,6 +100,53 @@ TEST_F(LogEventManagerTest, TheThirdSongStartIsAMilestoneAndTheFourthIsNot) {
   ASSERT_EQ(attribution.size(), 2u);
   EXPECT_EQ(attribution[0].event, "session_start");
   EXPECT_EQ(attribution[1].event, "ps3tok");
+}
+
+TEST_F(LogEventManagerTest, EachCounterReachesItsMilestonesExactlyAtTheirThresholds) {
+  TrackEventManager::Instance()->StartAnalytics();
+  LogEventManager* m = LogEventManager::Instance();
+  m->CheckDependencies();
+  Frames(0.2);
+  auto names = [](const char* prefix, std::vector<int> at) {
+    std::vector<std::string> out;
+    for (int n : at) out.push_back(prefix + std::to_string(n));
+    return out;
+  };
+  struct Case {
+    void (LogEventManager::*track)();
+    std::vector<std::string> milestones;  // of 21 calls
+  } cases[] = {
+      {&LogEventManager::TrackPlaySong, names("vl_play_song_", {3, 5, 10, 15, 20})},
+      {&LogEventManager::TrackInterShow, names("vl_inter_show_success_", {1, 3, 5, 10, 15, 20})},
+      {&LogEventManager::TrackRewardShow, names("vl_reward_show_success_", {1, 3, 5, 10, 15, 20})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.milestones.front());
+    const size_t before = Logged().size();
+    for (int call = 1; call <= 21; ++call) {
+      (m->*c.track)();
+      Frame();
+    }
+    const std::vector<std::string> logged = Logged();
+    EXPECT_EQ(std::vector<std::string>(logged.begin() + static_cast<std::ptrdiff_t>(before), logged.end()),
+              c.milestones);
+  }
+}
+
+TEST_F(LogEventManagerTest, TheDaysOfPlayTwoThreeAndSevenAreMilestones) {
+  ProgressClock::SetNowLocal(2026, 1, 1, 12, 0, 0);
+  UserDataCtrl::Instance();  // the first start
+  TrackEventManager::Instance()->StartAnalytics();
+  LogEventManager* m = LogEventManager::Instance();
+  m->CheckDependencies();
+  Frames(0.2);
+  for (int day = 1; day <= 16; ++day) {
+    ProgressClock::SetNowLocal(2026, 1, day, 12, 0, 1);
+    m->TrackDay();
+    Frame();
+  }
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"vl_open_day_2", "vl_open_day_3", "vl_open_day_7"}));
+  ProgressClock::Reset();
 }
 
 }  // namespace

@@ -323,6 +323,23 @@ TEST_F(GamePanelTest, EachResetCentresOnTheNextVideoBall) {
   }
 }
 
+TEST_F(GamePanelTest, DestroyingTheScreenTakesBackEveryListenerItAdded) {
+  const std::string_view names[] = {
+      MessageNames::OnHandleHit,           MessageNames::OnHandleProgress,        MessageNames::OnHandleScore,
+      MessageNames::OnHandlePlayDiamondAnimation, MessageNames::OnHandleGameType, MessageNames::OnHandleClaimGold,
+      MessageNames::OnHandleUpdatePlayerID, MessageNames::OnHandleFlyCount,     MessageNames::OnHandleInvicibleProgress,
+      MessageNames::OnHandleGoldMessage,   MessageNames::OnHandleCakeMessage,     MessageNames::OnHandleRefreshRedPoint,
+      MessageNames::OnHandleSignMessage};
+  std::vector<size_t> before;
+  for (std::string_view name : names) before.push_back(MessageManager::ListenerCount(name));
+  UIPanelManager::Instance()->DestroyPanel(PanelType::GamePanel);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_GE(before[i], 1u);
+    EXPECT_EQ(MessageManager::ListenerCount(names[i]), before[i] - 1);
+  }
+}
+
 TEST_F(GamePanelTest, LevelBarShowsTheLevelsOfTheCurrentFive) {
   GamePanel* view = View();
   UserDataCtrl* user = UserDataCtrl::Instance();
