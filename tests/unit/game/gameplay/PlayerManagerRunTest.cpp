@@ -114,6 +114,57 @@ TEST_F(PlayerManagerRunTest, AMissIsCaughtWhenTheBallTouchesTheTileDuringTheShor
   EXPECT_FALSE(Opened(PanelType::DiedPanel));
 }
 
+TEST_F(PlayerManagerRunTest, TheGroundTestReachesThreeTenthsPastTheTilesEdge) {
+  // Tile 4 stands at x 1.5 and its collider is 1.6 wide; the ball's ground capsule (radius 0.3) touches it up to
+  // 1.1 from its centre, so a ball 1.05 off lands and one 1.2 off falls.
+  struct Case {
+    float offset;
+    bool lands;
+  } cases[] = {{1.05f, true}, {1.2f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    opened.clear();
+    Start(PlainBeats(10, 0.5f, {{4, 1.5f}}));
+    ASSERT_TRUE(RunUntil([&] { return Ball()->blockCheckIndex == 4; }, 5.0f));
+    SetBallX(1.5f - c.offset);
+    ASSERT_TRUE(RunUntil([&] { return Ball()->blockCheckIndex == 5 || Opened(PanelType::DiedPanel); }, 3.0f));
+    EXPECT_EQ(Ball()->blockCheckIndex == 5, c.lands);
+    EXPECT_EQ(Opened(PanelType::DiedPanel), !c.lands);
+  }
+}
+
+TEST_F(PlayerManagerRunTest, APauseHoldsTheShortFallAndTheExtraLifesInvincibility) {
+  std::vector<float> ring;
+  MessageManager::AddListener(MessageNames::OnHandleInvicibleProgress,
+                              MessageManager::CallBack<float>::FromCallable([&](float r) { ring.push_back(r); }));
+  // The fall of a miss waits while paused.
+  Start(PlainBeats(10, 0.5f, {{4, 1.5f}}));
+  ASSERT_TRUE(RunUntil([&] { return Ball()->dieTween.IsPlaying(); }, 5.0f));
+  Ctrl()->UpdateGameState(GameState::GamePause);
+  for (float t = 0.0f; t < 2.0f; t += kFrame) Frame();
+  EXPECT_FALSE(Ball()->IsDied);
+  EXPECT_FALSE(Opened(PanelType::DiedPanel));
+  Ctrl()->UpdateGameState(GameState::GameResume);
+  EXPECT_TRUE(RunUntil([&] { return Opened(PanelType::DiedPanel); }, 1.0f));
+
+  // An extra life's 3 s of invincibility wait too, and its ring empties from full.
+  opened.clear();
+  Start(PlainBeats(24, 0.5f, {{3, 1.5f}}), 1);
+  ASSERT_TRUE(RunUntil([&] { return Ball()->invincibleState; }, 5.0f));
+  const double since = engine::Time::GameTime();
+  for (float t = 0.0f; t < 1.0f; t += kFrame) Frame();
+  Ctrl()->UpdateGameState(GameState::GamePause);
+  for (float t = 0.0f; t < 4.0f; t += kFrame) Frame();
+  EXPECT_TRUE(Ball()->invincibleState);
+  Ctrl()->UpdateGameState(GameState::GameResume);
+  ASSERT_TRUE(RunUntil([&] { return !Ball()->invincibleState; }, 5.0f));
+  EXPECT_NEAR(engine::Time::GameTime() - since - 4.0, 3.0, 3.0 * kFrame);
+  ASSERT_GE(ring.size(), 10u);
+  EXPECT_GT(ring.front(), 0.95f);
+  EXPECT_LT(ring.back(), 0.05f);
+  for (size_t i = 1; i < ring.size(); ++i) EXPECT_LE(ring[i], ring[i - 1] + 1e-6f) << i;
+}
+
 TEST_F(PlayerManagerRunTest, AMissDiesAndARevivePutsTheBallBackOnTheMissedTile) {
   Start(PlainBeats(10, 0.5f, {{4, 1.5f}}));
   ASSERT_TRUE(RunUntil([&] { return Opened(PanelType::DiedPanel); }, 5.0f));
