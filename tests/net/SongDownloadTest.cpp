@@ -256,6 +256,7 @@ TEST_F(GameDownloadTest, DamagedCacheFileIsRemovedReportedAndDownloadedAgain) {
 TEST_F(GameDownloadTest, WithoutSettingsPackagedSongsPlayAndDownloadsFailWithAText) {
   engine::Settings::Reset();
   engine::Settings::Set("net.caFile", cert_.certFile);
+  engine::LogCapture log;
   Outcome packaged = DownloadToEnd(kPackagedSong);
   EXPECT_EQ(packaged.successes, 1);
   ASSERT_TRUE(packaged.clip && packaged.clip->Ok());
@@ -267,6 +268,10 @@ TEST_F(GameDownloadTest, WithoutSettingsPackagedSongsPlayAndDownloadsFailWithATe
                                   [&](std::string e) { fileFailures.push_back(e); }));
   EXPECT_EQ(fileFailures, std::vector<std::string>{WebRequestManager::kNoServerText});
   EXPECT_TRUE(CacheFiles().empty());
+  // One line each, word for word.
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+                              "song 7 needs a download, and no song server is set up",
+                              "downloads: no content server or signing key set up for /quindel/android/MobileModel.txt"}));
 }
 
 TEST_F(GameDownloadTest, RemoteFileArrivesAsText) {

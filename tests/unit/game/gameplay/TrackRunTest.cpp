@@ -10,7 +10,9 @@
 #include "game/core/Common.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/GameCommons.h"
 #include "game/gameplay/BlockManager.h"
+#include "game/gameplay/BlockScene.h"
 #include "game/gameplay/TrackHooks.h"
 #include "game/presentation/EffectManager.h"
 #include "TrackTestSupport.h"
@@ -142,6 +144,22 @@ TEST_F(TrackRunTest, AMovingTileStandsAtItsBeatMapXOnItsBeatAtEveryPassSpeed) {
     track()->GameEnd();
   }
   engine::TweenManager::Main().SetTimeScale(1.0f);
+}
+
+TEST_F(TrackRunTest, TheBackdropGrowsWithTheScreensDepartureFromTheReferenceAspect) {
+  // The sky quad is sized for 720 x 1560; a wider or taller screen scales it by the aspect factor so no edge shows.
+  float template1 = 0.0f;
+  for (float aspect : {1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(aspect);
+    GameCommons::AspectRatio = aspect;
+    BlockScene scene(1);
+    ASSERT_NE(scene.bgTrans, nullptr);
+    const glm::vec3 scale = scene.bgTrans->LocalScale();
+    if (aspect == 1.0f) template1 = scale.x;
+    EXPECT_FLOAT_EQ(scale.x, template1 * aspect);
+    EXPECT_FLOAT_EQ(scale.y, template1 * aspect);
+  }
+  GameCommons::AspectRatio = 1.0f;
 }
 
 TEST_F(TrackRunTest, FivePerfectLandingsLightTheRoadAndOneGoodLandingPutsItOut) {

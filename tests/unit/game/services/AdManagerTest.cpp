@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "ServicesTestSupport.h"
@@ -231,6 +232,56 @@ TEST_F(AdManagerTest, TwoRunEndsFiveSecondsApartWithAdTimeTenRefuseTheSecond) {
   ads->ShowIniterstitialAd(third.Handler());
   EXPECT_EQ(third.calls, 0);
   EXPECT_EQ(Named("ad_inter_shouldshow").size(), 2u);
+}
+
+TEST_F(AdManagerTest, EachAdvertEventLogsItsOwnLineAndTracksItsOwnEvent) {
+  AdManager* ads = StartAds();
+  const engine::AdMap info{{"ecpm", "1.5"}, {"network", "house"}};
+  const engine::AdMap error{{"code", "3"}, {"message", "no fill"}};
+  const std::string infoJson = engine::AdMapJson(info), errorJson = engine::AdMapJson(error);
+  struct Case {
+    engine::AdFormat format;
+    engine::AdEventType type;
+    std::string errorLine;  // "" = none
+    std::string infoLine;   // "" = none checked
+    std::string tracked;    // "" = none checked
+  } cases[] = {
+      {engine::AdFormat::Interstitial, engine::AdEventType::LoadFailed, "interstitial is faile  " + errorJson, "",
+       "ad_inter_request_fail"},
+      {engine::AdFormat::Interstitial, engine::AdEventType::ShowFailed, "fail interstitialFialed is " + errorJson, "",
+       ""},
+      {engine::AdFormat::Interstitial, engine::AdEventType::LayerFailed, "Institial :" + infoJson + ":" + errorJson,
+       "", ""},
+      {engine::AdFormat::Interstitial, engine::AdEventType::Closed, "", "", "ad_inter_show_success"},
+      {engine::AdFormat::Banner, engine::AdEventType::Loaded, "", "banner is ok  " + infoJson, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.errorLine + c.infoLine + c.tracked);
+    engine::LogCapture log;
+    const size_t before = c.tracked.empty() ? 0 : Named(c.tracked).size();
+    engine::AdEvent event;
+    event.format = c.format;
+    event.type = c.type;
+    event.info = info;
+    event.error = error;
+    engine::AdMediation::Instance().InjectEvent(event);
+    Frames(0.1);
+    if (!c.errorLine.empty()) EXPECT_EQ(log.Errors(), std::vector<std::string>{c.errorLine});
+    if (!c.infoLine.empty()) {
+      const std::vector<std::string> infos = log.Infos();
+      EXPECT_NE(std::find(infos.begin(), infos.end(), c.infoLine), infos.end());
+    }
+    if (!c.tracked.empty()) EXPECT_EQ(Named(c.tracked).size(), before + 1);
+  }
+  // A rewarded video: the request is a click, the impression a show.
+  Request("type=revive");
+  Counter counter;
+  ads->ShowRewardAd(counter.Handler(), {});
+  Frames(6.0);
+  ASSERT_EQ(Named("ad_reward_click").size(), 1u);
+  EXPECT_EQ(Named("ad_reward_click")[0].properties["type"], "revive");
+  ASSERT_EQ(Named("ad_reward_show").size(), 1u);
+  EXPECT_EQ(Named("ad_reward_show")[0].properties["type"], "revive");
 }
 
 TEST_F(AdManagerTest, TheBannerFollowsShowAndHideRequests) {

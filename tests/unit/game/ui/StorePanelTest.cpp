@@ -77,6 +77,7 @@ TEST_F(StorePanelTest, RowsOfThreeListTheShownBallsInTableOrder) {
   EXPECT_EQ(view->storeArr.size(), (shown.size() + 2) / 3);
   EXPECT_EQ(State(kHiddenBall), "absent");
   EXPECT_EQ(GameCommons::DisplayCamera->Enabled(), true);  // camera state 4 shows the ball large
+  EXPECT_EQ(Tracked("enter_skinpage").size(), 1u);
 
   // A received hidden ball joins the list; one more ball leaves the last row with one active slot of three.
   UserDataCtrl::Instance()->UpdatePlayerID(kHiddenBall);
