@@ -266,12 +266,16 @@ TEST_F(AdManagerTest, EachAdvertEventLogsItsOwnLineAndTracksItsOwnEvent) {
     event.error = error;
     engine::AdMediation::Instance().InjectEvent(event);
     Frames(0.1);
-    if (!c.errorLine.empty()) EXPECT_EQ(log.Errors(), std::vector<std::string>{c.errorLine});
+    if (!c.errorLine.empty()) {
+      EXPECT_EQ(log.Errors(), std::vector<std::string>{c.errorLine});
+    }
     if (!c.infoLine.empty()) {
       const std::vector<std::string> infos = log.Infos();
       EXPECT_NE(std::find(infos.begin(), infos.end(), c.infoLine), infos.end());
     }
-    if (!c.tracked.empty()) EXPECT_EQ(Named(c.tracked).size(), before + 1);
+    if (!c.tracked.empty()) {
+      EXPECT_EQ(Named(c.tracked).size(), before + 1);
+    }
   }
   // A rewarded video: the request is a click, the impression a show.
   Request("type=revive");
