@@ -1,12 +1,15 @@
 #include "app/ScreenBot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/UiScript.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/UiAdOverlay.h"
 #include "engine/ui/Button.h"
-#include "game/core/Common.h"
 #include "game/config/SongListManager.h"
+#include "game/core/Common.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/gameplay/GameCtrl.h"
@@ -16,14 +19,20 @@
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat::app {
+namespace {
+
+// A frame this long is a visible freeze.
+constexpr double kSlowFrameSeconds = 0.05;
+
+}  // namespace
 
 ScreenBot::ScreenBot(const AppOptions& options, AutoplayMode mode) : options_(options), bot_(mode) {}
 
 void ScreenBot::Begin() {
   recorder_.Install();
   // Heard from the start: the quit may come before the result screen exists to hear it.
-  MessageManager::AddListener(MessageNames::OnHandlePauseState,
-                              MessageManager::CallBack<bool>::FromCallable([this](bool quit) { quitFromPause_ = quit; }));
+  MessageManager::AddListener(MessageNames::OnHandlePauseState, MessageManager::CallBack<bool>::FromCallable(
+                                                                    [this](bool quit) { quitFromPause_ = quit; }));
   UserDataCtrl* user = UserDataCtrl::Instance();
   if (options_.song >= 0) {
     // No song list to pick it from: the song becomes the last one played, unlocked if it was not.
@@ -59,9 +68,10 @@ bool ScreenBot::CloseAdvert(engine::Input& input, UiScript& script) {
     const bool waiting = format == engine::AdFormat::Rewarded && adverts_->CountdownText() != "Reward earned";
     if (!waiting && closedAdvert_ != format) {
       closedAdvert_ = format;
-      script.PressObject(*close->GetGameObject(),
-                         format == engine::AdFormat::Rewarded ? "advert/close (rewarded)" : "advert/close (interstitial)",
-                         input, "autoplay");
+      script.PressObject(
+          *close->GetGameObject(),
+          format == engine::AdFormat::Rewarded ? "advert/close (rewarded)" : "advert/close (interstitial)", input,
+          "autoplay");
     }
     return true;
   }
@@ -108,6 +118,11 @@ void ScreenBot::AfterFrame(double deltaSeconds) {
     dying_ = false;
   }
   const bool result = UIPanelManager::Instance()->IsPanelShown(PanelType::CelebratePanel);
+  if (loadingShown_ && !result && progress_.is_null()) {
+    largestFrame_ = std::max(largestFrame_, deltaSeconds);
+    if (deltaSeconds > kSlowFrameSeconds) ++slowFrames_;
+  }
+  if (UIPanelManager::Instance()->IsPanelShown(PanelType::LoadingPanel)) loadingShown_ = true;
   if (result && !atResult_) {
     // The run as the result screen has booked it.
     UserDataCtrl* user = UserDataCtrl::Instance();
@@ -137,6 +152,7 @@ nlohmann::ordered_json ScreenBot::Report() const {
   out["gold"] = run->PlayingGoldNum;
   out["revives"] = run->ReviveCount;
   out.update(recorder_.Summary(options_.fps));
+  out["frames_loading_to_result"] = {{"largest_ms", std::round(largestFrame_ * 1e6) / 1e3}, {"over_50ms", slowFrames_}};
   out["progress"] = progress_.is_null() ? nlohmann::ordered_json::object() : progress_;
   return out;
 }

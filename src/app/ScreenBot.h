@@ -20,7 +20,7 @@
 namespace engine {
 class Input;
 class UiAdOverlay;
-}
+}  // namespace engine
 
 namespace pawbeat::app {
 
@@ -53,8 +53,12 @@ class ScreenBot {
   AutoplayBot bot_;
   RunRecorder recorder_;
   std::set<std::pair<PanelType, std::string>> answered_;  // clicked and still shown
-  bool dying_ = false;     // the revive screen opened and no revive has followed yet
+  bool dying_ = false;                                    // the revive screen opened and no revive has followed yet
   bool atResult_ = false;
+  // Frame times from the loading screen's first frame until the result screen: the largest, and those over 50 ms.
+  bool loadingShown_ = false;
+  double largestFrame_ = 0.0;
+  int slowFrames_ = 0;
   bool toldNoGiveUp_ = false;
   bool quitFromPause_ = false;  // the pause screen's quit ended the run
   engine::UiAdOverlay* adverts_ = nullptr;

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "app/AutoplayMode.h"
+#include "app/FramePacer.h"
 #include "app/GameStartup.h"
 #include "app/Paths.h"
 #include "app/Report.h"
@@ -23,6 +24,7 @@
 #include "game/core/GameInput.h"
 #include "game/core/GameLoop.h"
 #include "game/progress/PlayerSettings.h"
+#include "game/gameplay/PlayerManager.h"
 
 namespace pawbeat::app {
 namespace {
@@ -70,6 +72,10 @@ int RunWindow(const AppOptions& options) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   bool fullscreen = window->IsFullscreen();
+  FramePacer pacer(FramePacer::CapFromSettings(window->RefreshRate()));
+  engine::Log::Info(pacer.FramesPerSecond() > 0
+                        ? "window: frames capped at " + std::to_string(pacer.FramesPerSecond()) + " a second"
+                        : std::string("window: frames uncapped"));
   while (!window->CloseRequested()) {
     window->PollEvents(input);
     if (window->IsFullscreen() != fullscreen) {
@@ -98,6 +104,9 @@ int RunWindow(const AppOptions& options) {
     }
     if (script) script->AfterRender([&](const std::string& file) { return device->SaveScreenshot(file); });
     window->SwapBuffers();
+    // Without vsync the swap returns at once: sleep to the cap instead of spinning through frames, waking for a
+    // landing due before the next slot so it is seen on its beat.
+    pacer.Pace(PlayerManager::HasInstance() ? PlayerManager::Instance()->SecondsToLanding() : -1.0);
     if (engine::Time::FrameCount() == 1) {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProgramStart).count();
       engine::Log::Info("window: first frame shown " + std::to_string(ms) + " ms after start");

@@ -96,6 +96,11 @@ class SdlWindow final : public Window {
     windowedSize_ = Size();
     windowedPosition_ = Position();
   }
+  int RefreshRate() const override {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+  }
 
  private:
   SdlPixelView PixelView() const { return {Size(), DrawableSize()}; }

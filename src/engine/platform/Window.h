@@ -43,6 +43,9 @@ class Window {
   virtual glm::ivec2 Position() const = 0;
   virtual glm::ivec2 WindowedSize() const = 0;
   virtual glm::ivec2 WindowedPosition() const = 0;
+
+  // The refresh rate of the display the window is on, in Hz; 0 when the system does not say.
+  virtual int RefreshRate() const { return 0; }
 };
 
 // Opens the desktop window with an OpenGL 3.3 core context. Without a display or a usable GL driver it logs one

@@ -75,6 +75,8 @@ class PlayerManager : public Singleton<PlayerManager> {
   void PlayerLongFly(float t, float dis);
   bool IsGround();
   bool IsLine(int curIndex);
+  // Real seconds until the hop under way ends on its beat, or -1 when none is: a paced frame loop wakes for it.
+  double SecondsToLanding() const;
   void OnHandleInvincibleUpdate(float val);
   void OnHandleInvincibleComplete();
 

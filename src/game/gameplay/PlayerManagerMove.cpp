@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/config/RandomOrder.h"
 #include "game/core/Common.h"
@@ -242,6 +243,14 @@ void PlayerManager::OnLongFlyComplete() {
   } else {
     PlayerBlockFly(t, end - position);
   }
+}
+
+double PlayerManager::SecondsToLanding() const {
+  if (!moveSequence.IsPlaying()) return -1.0;
+  const double scale = static_cast<double>(moveSequence.TimeScale()) * engine::TweenManager::Main().TimeScale() *
+                       engine::Time::TimeScale();
+  if (scale <= 0.0) return -1.0;
+  return std::max(0.0, static_cast<double>(moveSequence.Duration() - moveSequence.Elapsed()) / scale);
 }
 
 bool PlayerManager::IsGround() {
