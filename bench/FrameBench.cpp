@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -48,6 +49,6 @@ void BM_SpineFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(fired);
   pawbeat::GameReset::ResetAll();
 }
-BENCHMARK(BM_SpineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_SpineFrame)->Unit(benchmark::kMicrosecond)->Repetitions(benchsmoke::Count(5))->DisplayAggregatesOnly(true);
 
 }  // namespace

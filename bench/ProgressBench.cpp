@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchSmoke.h"
 #include "engine/base/Log.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
@@ -52,8 +53,7 @@ void BM_SaveProgressInMemory(benchmark::State& state) {
 
 // A new 6 KB file written and flushed (fdatasync), as the atomic replace does with its temporary file.
 void BM_FlushOfANewFileOnDisk(benchmark::State& state) {
-  const std::string file =
-      (fs::temp_directory_path() / ("pawbeat-flush-bench-" + std::to_string(::getpid()))).string();
+  const std::string file = (fs::temp_directory_path() / ("pawbeat-flush-bench-" + std::to_string(::getpid()))).string();
   const std::string bytes(6437, 'x');
   for (auto _ : state) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -71,8 +71,17 @@ void BM_FlushOfANewFileOnDisk(benchmark::State& state) {
   ::unlink(file.c_str());
 }
 
-BENCHMARK(BM_FlushOfANewFileOnDisk)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveProgressOnDisk)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveProgressInMemory)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FlushOfANewFileOnDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(benchsmoke::Count(5))
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgressOnDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(benchsmoke::Count(5))
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgressInMemory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(benchsmoke::Count(5))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The song list's two costs: its first opening, which builds one row per song for each tab it belongs to (the
 // templates parsed, the atlases loaded and every row filled), and each later opening, which only refreshes the
-// rows. Every song of the packaged table is listed.
+// rows. The packaged table is listed, or a long one (song packs, own music): its songs again under new ids.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "BenchSmoke.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -31,8 +32,20 @@ const fs::path& DataFolder() {
   return data;
 }
 
+// The packaged songs repeated under new ids up to `count` songs (fewer: the table as it is).
+void LengthenSongTable(int count) {
+  SongListManager* table = SongListManager::Instance();
+  const std::vector<SongList> packaged = table->ReadData;
+  for (int i = static_cast<int>(packaged.size()); i < count && !packaged.empty(); ++i) {
+    SongList song = packaged[static_cast<std::size_t>(i) % packaged.size()];
+    song.id = 100000 + i;
+    table->dic.Add(song.id, song);
+    table->ReadData.push_back(song);
+  }
+}
+
 // A fresh game scene on the packaged assets, with a returning player's record, no screen made yet.
-bool FreshScene() {
+bool FreshScene(int songs) {
   GameReset::ResetAll();
   RegisterComponentTypes();
   engine::Log::SetEcho(false);
@@ -48,6 +61,7 @@ bool FreshScene() {
   GameCommons::OnAwaken();
   UIPanelManager::InstallLinks();
   UserDataCtrl::Instance()->UpdateNewPlayer();
+  LengthenSongTable(songs);
   return true;
 }
 
@@ -67,7 +81,7 @@ void BM_SongListFirstOpen(benchmark::State& state) {
   size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!FreshScene()) {
+    if (!FreshScene(static_cast<int>(state.range(0)))) {
       state.SkipWithError("no scene template");
       break;
     }
@@ -81,11 +95,16 @@ void BM_SongListFirstOpen(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
   Finish();
 }
-BENCHMARK(BM_SongListFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SongListFirstOpen)
+    ->ArgName("songs")
+    ->Arg(12)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::Count(20));
 
 void BM_SongListReopen(benchmark::State& state) {
   engine::AudioSystem::Open(engine::AudioOutput::Virtual);
-  if (!FreshScene()) {
+  if (!FreshScene(static_cast<int>(state.range(0)))) {
     state.SkipWithError("no scene template");
     return;
   }
@@ -100,6 +119,6 @@ void BM_SongListReopen(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(Rows(screens->GetView<SongPanel>(PanelType::SongPanel)));
   Finish();
 }
-BENCHMARK(BM_SongListReopen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SongListReopen)->ArgName("songs")->Arg(12)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,11 +1,13 @@
-// The track's costs: building the whole track of a 2,000-row beat map (tiles and items from their pools) and of the
-// densest shipped song, and one frame of BlockManager::OnUpdate with 300 tiles, 40 of them moving, and 200 items.
+// The track's costs: building the whole track of a beat map of 100 to 10,000 rows (tiles and items from their pools)
+// and of the densest shipped song, and one frame of BlockManager::OnUpdate with 300 tiles, 40 of them moving, and 200
+// items.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "BenchMaps.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -21,15 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-pawbeat::SongConfig Row(int id, float time, const char* type, float x = 0.0f, const char* other = "0") {
-  pawbeat::SongConfig row;
-  row.id = id;
-  row.time = time;
-  row.pos_x = x;
-  row.type = type;
-  row.other = other;
-  return row;
-}
+using benchmaps::Row;
 
 // A clean game on the packaged assets with one hand-made beat map for song 1002.
 void Prepare(std::vector<pawbeat::SongConfig> rows) {
@@ -41,39 +35,13 @@ void Prepare(std::vector<pawbeat::SongConfig> rows) {
   pawbeat::GameCommons::BlockParent = engine::GameObject::Create("Blocks")->GetTransform();
   pawbeat::GameCommons::EffectTrans = engine::GameObject::Create("Effects")->GetTransform();
   pawbeat::GameCommons::ScenesParents = engine::GameObject::Create("Scenes");
-  pawbeat::SongConfigAsset::instance = std::make_unique<pawbeat::SongConfigAsset>();
-  pawbeat::SongConfigAsset::instance->songConfigArr.emplace();
-  pawbeat::SongConfigAsset::instance->songConfigArr->emplace_back(1002, std::move(rows));
-  pawbeat::SongConfigAsset::instance->InitSongConfigDic();
+  benchmaps::InstallMap(1002, std::move(rows));
 }
 
-// 2,000 rows: short tiles of every kind, a long tile with a vibration point and a slide group every 40 rows.
-std::vector<pawbeat::SongConfig> LongMap() {
-  std::vector<pawbeat::SongConfig> rows;
-  float t = 0.0f;
-  int id = 1;
-  const char* kinds[] = {"c1", "c2", "c3", "c4", "c5", "c1", "c1", "c1"};
-  while (rows.size() < 2000) {
-    if (id % 40 == 0) {
-      rows.push_back(Row(id++, t, "d1"));
-      rows.push_back(Row(id++, t + 0.2f, "d3"));
-      rows.push_back(Row(id++, t + 0.4f, "d2"));
-      rows.push_back(Row(id++, t + 0.8f, "e1"));
-      rows.push_back(Row(id++, t + 0.9f, "e3", -0.5f));
-      rows.push_back(Row(id++, t + 1.0f, "e3", 0.5f));
-      rows.push_back(Row(id++, t + 1.2f, "e2"));
-      t += 1.6f;
-    } else {
-      rows.push_back(Row(id, t, kinds[id % 8], static_cast<float>(id % 5 - 2) * 0.5f, id % 2 ? "1" : "-1"));
-      ++id;
-      t += 0.35f;
-    }
-  }
-  return rows;
-}
-
-void BM_BuildTrack2000Rows(benchmark::State& state) {
-  Prepare(LongMap());
+// Building a whole track over the previous one (its teardown included), at 100 to 10,000 rows: tiles of every
+// kind, a long tile with a vibration point and a slide group every 40 rows. The cost should grow linearly.
+void BM_BuildTrack(benchmark::State& state) {
+  Prepare(benchmaps::MixedMap(static_cast<int>(state.range(0))));
   auto* track = pawbeat::BlockManager::Instance();
   for (auto _ : state) {
     bool built = track->LoadConfigByID(1002);
@@ -82,10 +50,12 @@ void BM_BuildTrack2000Rows(benchmark::State& state) {
     engine::Scene::Active().RunStarts();
   }
   state.counters["tiles"] = static_cast<double>(track->BlockLength);
+  state.counters["us_per_row"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   pawbeat::GameReset::ResetAll();
   pawbeat::SongConfigAsset::instance.reset();
 }
-BENCHMARK(BM_BuildTrack2000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTrack)->ArgName("rows")->Arg(100)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The densest shipped beat map, as a player's run prepares it.
 void BM_BuildDensestShippedSong(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "engine/tween/TweenManager.h"
 
 // GCC 12 cannot see that the replaced new and delete below belong together.
@@ -46,7 +47,10 @@ void BM_TweenUpdateFloats(benchmark::State& state) {
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["tweens"] = tweens.ActiveCount();
 }
-BENCHMARK(BM_TweenUpdateFloats)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_TweenUpdateFloats)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(benchsmoke::Count(5))
+    ->DisplayAggregatesOnly(true);
 
 void BM_TweenUpdateVec3(benchmark::State& state) {
   engine::TweenManager tweens;
@@ -63,7 +67,10 @@ void BM_TweenUpdateVec3(benchmark::State& state) {
   }
   state.counters["tweens"] = tweens.ActiveCount();
 }
-BENCHMARK(BM_TweenUpdateVec3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_TweenUpdateVec3)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(benchsmoke::Count(5))
+    ->DisplayAggregatesOnly(true);
 
 // Half floats, half vec3, every 50th one a three-entry sequence (a hop), as in a busy run.
 void BM_TweenUpdateMixed(benchmark::State& state) {
@@ -92,7 +99,10 @@ void BM_TweenUpdateMixed(benchmark::State& state) {
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
   state.counters["tweens"] = tweens.ActiveCount();
 }
-BENCHMARK(BM_TweenUpdateMixed)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_TweenUpdateMixed)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(benchsmoke::Count(5))
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
 
@@ -117,6 +127,9 @@ void BM_TweenKillByTarget(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_TweenKillByTarget)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_TweenKillByTarget)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(benchsmoke::Count(5))
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace

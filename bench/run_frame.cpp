@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSmoke.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
@@ -85,7 +86,8 @@ void BM_RunFrameDensestSong(benchmark::State& state) {
   // How far from its beat each landing came, on the song clock.
   double maxLandingError = 0.0;
   TrackHooks::OnLanded = [&](int, float blockTime) {
-    maxLandingError = std::max(maxLandingError, static_cast<double>(std::fabs(TrackHooks::CurrentSongTime() - blockTime)));
+    maxLandingError =
+        std::max(maxLandingError, static_cast<double>(std::fabs(TrackHooks::CurrentSongTime() - blockTime)));
   };
   GameCtrl* ctrl = GameCtrl::Instance();
   PlayerManager* ball = PlayerManager::Instance();
@@ -123,6 +125,10 @@ void BM_RunFrameDensestSong(benchmark::State& state) {
   engine::PersistentFolder::Reset();
   fs::remove_all(data);
 }
-BENCHMARK(BM_RunFrameDensestSong)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunFrameDensestSong)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(benchsmoke::Seconds(1.0))
+    ->Repetitions(benchsmoke::Count(5))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

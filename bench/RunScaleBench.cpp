@@ -1,0 +1,66 @@
+// What a run frame costs against the length of the map (it should follow what is near the ball, not the whole
+// track), and how far from its beat the worst landing comes at 144 frames a second on a 10-minute song.
+#include <benchmark/benchmark.h>
+
+#include "BenchMaps.h"
+#include "BenchRun.h"
+#include "BenchSmoke.h"
+
+namespace {
+
+constexpr int kSong = 1002;
+
+void BM_RunFrameByRows(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  benchmaps::InstallMap(kSong, benchmaps::MixedMap(rows));
+  {
+    benchrun::RunRig rig(4000);
+    if (!rig.Ok()) {
+      state.SkipWithError("no scene template");
+      return;
+    }
+    rig.Ready(kSong);
+    for (auto _ : state) {
+      if (rig.NeedsRestart()) {
+        state.PauseTiming();
+        rig.Restart();
+        state.ResumeTiming();
+      }
+      rig.Frame(1.0 / 60.0);
+    }
+    state.counters["rows"] = rows;
+    state.counters["tiles"] = pawbeat::BlockManager::Instance()->BlockLength;
+  }
+  pawbeat::SongConfigAsset::instance.reset();
+}
+BENCHMARK(BM_RunFrameByRows)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(benchsmoke::Seconds(0.5));
+
+// A whole 10-minute run, frame by frame at 144 Hz; the figure is the largest landing error (one frame is 6.944 ms).
+void BM_WorstLanding144Fps10Minutes(benchmark::State& state) {
+  // The smoke mode plays 20 seconds of it.
+  const int seconds = benchsmoke::Active() ? 20 : 600;
+  benchmaps::InstallMap(kSong, benchmaps::SteadyMap(static_cast<float>(seconds), 0.5f));
+  double worst = 0.0;
+  int landings = 0;
+  for (auto _ : state) {
+    benchrun::RunRig rig(seconds + 20);
+    if (!rig.Ok()) {
+      state.SkipWithError("no scene template");
+      break;
+    }
+    rig.Ready(kSong);
+    for (int frame = 0; frame < 144 * (seconds + 20) && !rig.Over(); ++frame) {
+      if (rig.NeedsRestart()) rig.Restart();
+      rig.Frame(1.0 / 144.0);
+    }
+    worst = rig.maxLandingError;
+    landings = rig.landings;
+  }
+  state.counters["worst_landing_ms"] = worst * 1000.0;
+  state.counters["frame_ms"] = 1000.0 / 144.0;
+  state.counters["landings"] = landings;
+  pawbeat::SongConfigAsset::instance.reset();
+}
+BENCHMARK(BM_WorstLanding144Fps10Minutes)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
