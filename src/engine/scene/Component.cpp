@@ -4,6 +4,7 @@
 
 #include "engine/scene/ComponentHooks.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ void ComponentHooks::UpdateLive(Component* component) {
   bool live = component->awoken_ && component->IsActiveAndEnabled();
   if (live == component->liveNotified_) return;
   component->liveNotified_ = live;
+  // Its Start waits in the scene's queue only while it can run.
+  if (live && !component->started_) component->owner_->GetScene()->QueueStart(component);
   if (live) {
     component->OnEnable();
   } else {

@@ -5,6 +5,7 @@
 // next RunStarts, if it is live then), OnDestroy (when the object or the component is destroyed).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -56,6 +57,7 @@ class Component {
 
   GameObject* owner_ = nullptr;
   std::size_t startSlot_ = kNoStartSlot;  // place in the scene's start queue while waiting for Start
+  std::uint64_t startOrder_ = 0;          // when it first joined that queue: Starts run in this order
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <unordered_set>
+
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentHooks.h"
 #include "engine/scene/Scene.h"
@@ -44,6 +46,59 @@ void GameObject::DestroyImmediate(GameObject* object) {
       siblings.erase(it);
       return;
     }
+  }
+}
+
+void GameObject::DestroyImmediate(const std::vector<GameObject*>& objects) {
+  std::vector<GameObject*> doomed;
+  doomed.reserve(objects.size());
+  for (GameObject* object : objects) {
+    if (!object || object->destroying_) continue;
+    if (object->scene_->hookDepth_ > 0) {
+      object->scene_->DeferImmediate(object);
+      continue;
+    }
+    doomed.push_back(object);
+  }
+  if (doomed.empty()) return;
+  HookScope scope(doomed.front()->scene_);
+  // Hooks run first with the hierarchy intact; an object already torn down with its parent is skipped.
+  std::vector<GameObject*> notified;
+  notified.reserve(doomed.size());
+  for (GameObject* object : doomed) {
+    if (object->destroying_) continue;
+    object->NotifyDestroy();
+    notified.push_back(object);
+  }
+  // Descendants of another doomed object go with that one; the rest leave their sibling lists in one sweep each.
+  std::unordered_set<const GameObject*> set(notified.begin(), notified.end());
+  std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+  std::unordered_set<const void*> listed;
+  for (GameObject* object : notified) {
+    bool underAnother = false;
+    for (const Transform* up = object->transform_.parent_; up && !underAnother; up = up->parent_) {
+      underAnother = set.count(up->owner_) != 0;
+    }
+    if (underAnother) {
+      set.erase(object);
+      continue;
+    }
+    auto& siblings = object->transform_.SiblingList();
+    if (listed.insert(&siblings).second) lists.push_back(&siblings);
+  }
+  std::vector<std::unique_ptr<GameObject>> freed;
+  freed.reserve(set.size());
+  for (auto* siblings : lists) {
+    auto keep = siblings->begin();
+    for (auto it = siblings->begin(); it != siblings->end(); ++it) {
+      if (set.count(it->get()) != 0) {
+        freed.push_back(std::move(*it));
+      } else {
+        if (keep != it) *keep = std::move(*it);
+        ++keep;
+      }
+    }
+    siblings->erase(keep, siblings->end());
   }
 }
 

@@ -33,6 +33,9 @@ class GameObject {
   // Destroyed at once, with its subtree: hooks run, then memory is freed and pointers to it dangle. Asked for from
   // inside a hook, it happens as soon as the operation delivering that hook has finished.
   static void DestroyImmediate(GameObject* object);
+  // The same for many objects at once, in time linear in the objects and their siblings: each parent's list of
+  // children is swept once instead of searched once per object (a pool of thousands emptied together).
+  static void DestroyImmediate(const std::vector<GameObject*>& objects);
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

@@ -87,6 +87,9 @@ void Scene::ForgetPending(GameObject* object) {
 // (on inactive objects) stay queued, and a teardown of thousands of them must not scan the queue for each.
 void Scene::QueueStart(Component* component) {
   if (component->startSlot_ != Component::kNoStartSlot) return;
+  if (component->startOrder_ == 0) component->startOrder_ = ++startOrders_;
+  if (component->startOrder_ < queuedOrder_) startQueueUnordered_ = true;
+  queuedOrder_ = std::max(queuedOrder_, component->startOrder_);
   component->startSlot_ = startQueue_.size();
   startQueue_.push_back(component);
 }
@@ -117,12 +120,21 @@ void Scene::LeaveHooks() {
 
 void Scene::RunStarts() {
   HookScope scope(this);
+  if (startQueueUnordered_) {
+    // Components that came back when they became live take their first place again.
+    std::erase(startQueue_, nullptr);
+    std::stable_sort(startQueue_.begin(), startQueue_.end(),
+                     [](const Component* a, const Component* b) { return a->startOrder_ < b->startOrder_; });
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) startQueue_[i]->startSlot_ = i;
+    startQueueUnordered_ = false;
+  }
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* component = startQueue_[i];
-    if (component && ComponentHooks::TryStart(component)) {
-      startQueue_[i] = nullptr;
-      component->startSlot_ = Component::kNoStartSlot;
-    }
+    if (!component) continue;
+    // Started, or not live: either way it leaves the queue (UpdateLive brings a waiting one back).
+    ComponentHooks::TryStart(component);
+    startQueue_[i] = nullptr;
+    component->startSlot_ = Component::kNoStartSlot;
   }
   std::size_t kept = 0;
   for (Component* component : startQueue_) {
@@ -131,6 +143,7 @@ void Scene::RunStarts() {
     startQueue_[kept++] = component;
   }
   startQueue_.resize(kept);
+  queuedOrder_ = kept > 0 ? startQueue_.back()->startOrder_ : 0;
 }
 
 void Scene::DestroyAll() {

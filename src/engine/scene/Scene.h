@@ -8,6 +8,7 @@
 // A DestroyImmediate asked for from inside a hook (or while an operation is still delivering hooks) waits until
 // that operation has finished, so no loop over objects or components ever walks into freed memory.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,13 +47,16 @@ class Scene {
   void SetTime(double now) { now_ = now; }
   void ScheduleDestroy(GameObject* object, float delaySeconds);
   void EndFrame(double now);
-  // Runs Start on every live component that has not started yet, in the order they were added.
+  // Runs Start on every live component that has not started yet, in the order they were added (or last became
+  // live). A component that is not live leaves the queue and comes back when it becomes live, so switched-off
+  // objects cost nothing frame after frame.
   void RunStarts();
 
  private:
   friend class GameObject;
   friend class Transform;
   friend class HookScope;
+  friend class ComponentHooks;
 
   struct PendingDestroy {
     GameObject* object;
@@ -70,6 +74,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<PendingDestroy> pending_;
   std::vector<Component*> startQueue_;
+  std::uint64_t startOrders_ = 0;  // the last order handed to a component joining the queue
+  std::uint64_t queuedOrder_ = 0;     // the latest order in the queue
+  bool startQueueUnordered_ = false;  // a component came back behind one that joined after it
   double now_ = 0.0;
   int hookDepth_ = 0;
   bool hasDeferred_ = false;

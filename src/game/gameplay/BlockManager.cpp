@@ -23,6 +23,22 @@ constexpr float kDiamondRowStep = 2.0f;
 constexpr int kDiamondColumns = 3;
 constexpr const char* kNotLong = "the block Index is not long block";
 
+// Tiles of another scenery would only wait in their pools: a track takes its own kinds. Vibration points and cakes
+// may still sit, switched off, on those tiles: their pools go first.
+void DropOtherSceneryTiles(int sceneId) {
+  GamePoolManager* pools = GamePoolManager::Instance();
+  const PoolType shortKind = BlockBase::PoolTypeFor(sceneId, BlockType::DefaultBlock);
+  const PoolType longKind = BlockBase::PoolTypeFor(sceneId, BlockType::LongBlock);
+  bool other = false;
+  for (const auto& [type, objects] : pools->poolDic) {
+    other = other || (GamePoolManager::IsBlockPool(type) && type != shortKind && type != longKind);
+  }
+  if (!other) return;
+  pools->DestroyPool(PoolType::VibratePoint);
+  pools->DestroyPool(PoolType::Cake);
+  pools->DestroyBlockPoolsExcept({shortKind, longKind});
+}
+
 template <typename List>
 void DisposeAll(List& list) {
   for (auto& entry : list) entry->Dispose();
@@ -37,11 +53,13 @@ bool BlockManager::LoadConfigByID(int id) {
   GameEnd();
   SongID = id;
   const std::vector<SongConfig>* rows = SongConfigAsset::Instance()->GetSongConfigByID(id);
-  if (!rows) return false;
   bool daily = TrackHooks::IsDaily();
-  if (!BeatMapRules::Check(id, *rows, daily)) return false;
-  const SongList* song = SongListManager::Instance()->GetSongByID(id);
-  if (!song) return false;
+  const SongList* song = rows && BeatMapRules::Check(id, *rows, daily) ? SongListManager::Instance()->GetSongByID(id)
+                                                                        : nullptr;
+  if (!song) {
+    DestroyPools();  // no run follows: nothing to keep the previous track's objects for
+    return false;
+  }
   int sceneId = song->sceneId;
   if (daily) {
     sceneId = kDailySceneId;
@@ -60,13 +78,18 @@ bool BlockManager::BuildTrack(int songID, const std::vector<SongConfig>& rows, f
   GameEnd();
   SongID = songID;
   bool daily = TrackHooks::IsDaily();
-  if (checkRules && !BeatMapRules::Check(songID, rows, daily)) return false;
+  if (checkRules && !BeatMapRules::Check(songID, rows, daily)) {
+    DestroyPools();
+    return false;
+  }
   TotalLength = rows.back().time;
   curSceneId = sceneId;
   Common::OriginSpeed = speed;
   MoveIndex = 0;
+  DropOtherSceneryTiles(sceneId);
   if (!BuildRows(rows, curSceneId)) {
     GameEnd();
+    DestroyPools();
     return false;
   }
   BlockLength = static_cast<int>(blocks.size());
@@ -176,13 +199,17 @@ void BlockManager::GameEnd() {
   BlockLength = 0;
   itemsRearmed = false;
   hasLastPlayerZ = false;
+  EffectManager::Instance()->Dispose();
+}
+
+void BlockManager::DestroyPools() {
   GamePoolManager* pools = GamePoolManager::Instance();
-  pools->DestroyBlockPool();
+  // Items first: some sit on tiles, and would go with them behind their pool's back.
   for (PoolType type : {PoolType::Diamond, PoolType::PointBlock, PoolType::PointEndLine, PoolType::VibratePoint,
                         PoolType::Cake}) {
     pools->DestroyPool(type);
   }
-  EffectManager::Instance()->Dispose();
+  pools->DestroyBlockPool();
 }
 
 void BlockManager::DisposeBlockScene() {

@@ -30,7 +30,10 @@ class BlockManager : public Singleton<BlockManager> {
   static constexpr int kPerfectGlowAbove = 4;
 
   void Init() override;
-  void Dispose() override { GameEnd(); }
+  void Dispose() override {
+    GameEnd();
+    DestroyPools();
+  }
 
   // --- building and teardown ---
   // Builds the track of song `id`. False (one error line, empty track) when the song, its beat map or the map's
@@ -39,8 +42,11 @@ class BlockManager : public Singleton<BlockManager> {
   // Builds the track of `rows` directly, at `speed` units a second in scenery `sceneId` (4 in the daily
   // challenge); `songID` only names the map in error lines. Same result as LoadConfigByID.
   bool LoadBeatMap(int songID, const std::vector<SongConfig>& rows, float speed, int sceneId);
-  // Disposes the whole track and empties every pool it used.
+  // Disposes the whole track: its tiles and items are parked in their pools for the next track, which then makes
+  // no object of its own unless it is longer (or of another scenery).
   void GameEnd();
+  // Destroys the pools of every tile and item kind, the objects of a track that will not come back.
+  void DestroyPools();
   // Destroys every cached scenery but the current one.
   void DisposeBlockScene();
 

@@ -93,9 +93,14 @@ void ItemBase::Park() {
 }
 
 void ItemBase::Dispose() {
-  // Items that sit on a tile leave it first: the tile pools are destroyed before the item pools.
-  if (itemTrans && itemTrans->Parent() != GameCommons::BlockParent) itemTrans->SetParent(GameCommons::BlockParent);
-  Park();
+  // An item that sits on a tile stays there switched off (free for its pool) instead of leaving a list of
+  // thousands of the track root's children; its next user moves it to its own tile.
+  if (itemTrans && itemTrans->Parent() != GameCommons::BlockParent) {
+    glide.Kill();
+    itemObj->SetActive(false);
+  } else {
+    Park();
+  }
   itemObj = nullptr;
   itemTrans = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "game/presentation/GamePoolManager.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/base/Log.h"
@@ -15,6 +17,9 @@ namespace {
 constexpr std::size_t kObjectPoolCapacity = 20;
 constexpr std::size_t kEffectPoolCapacity = 10;
 constexpr const char* kNoTemplate = "the poolClassConfig is null==========";
+// Tile kinds of every scenery, in the order their pools are destroyed.
+constexpr PoolType kBlockPools[] = {PoolType::Block,      PoolType::LongBlock,  PoolType::Block2, PoolType::LongBlock2,
+                                    PoolType::Block3,     PoolType::LongBlock3, PoolType::Block4, PoolType::LongBlock4};
 
 // A new pooled object: made from the template under `root`, waiting at the hiding point, upright as it stands in
 // the world, scale 1. The caller places it.
@@ -28,12 +33,9 @@ engine::GameObject* CreateParked(const std::string& templatePath, engine::Transf
   return object;
 }
 
-// Newest first: a pool's objects sit in creation order among their parent's children, so each one is found and
-// unlinked near the end of that list instead of shifting thousands of siblings per object.
+// All at once: the track root's list of children is swept once, however many thousands of objects go.
 void DestroyAll(std::vector<engine::GameObject*>& objects) {
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    if (*it) engine::GameObject::DestroyImmediate(*it);
-  }
+  engine::GameObject::DestroyImmediate(objects);
   objects.clear();
 }
 
@@ -152,11 +154,16 @@ void GamePoolManager::DestroyPool(EffectPoolType effectPoolType) {
   effectWatch_.erase(effectPoolType);
 }
 
-void GamePoolManager::DestroyBlockPool() {
-  for (PoolType type : {PoolType::Block, PoolType::LongBlock, PoolType::Block2, PoolType::LongBlock2, PoolType::Block3,
-                        PoolType::LongBlock3, PoolType::Block4, PoolType::LongBlock4}) {
-    DestroyPool(type);
+void GamePoolManager::DestroyBlockPool() { DestroyBlockPoolsExcept({}); }
+
+void GamePoolManager::DestroyBlockPoolsExcept(std::initializer_list<PoolType> keep) {
+  for (PoolType type : kBlockPools) {
+    if (std::find(keep.begin(), keep.end(), type) == keep.end()) DestroyPool(type);
   }
+}
+
+bool GamePoolManager::IsBlockPool(PoolType poolType) {
+  return std::find(std::begin(kBlockPools), std::end(kBlockPools), poolType) != std::end(kBlockPools);
 }
 
 int GamePoolManager::PoolSize(PoolType poolType) const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <glm/vec3.hpp>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +41,10 @@ class GamePoolManager : public Singleton<GamePoolManager> {
   void DestroyPool(EffectPoolType effectPoolType);
   // The pools of every tile kind of every scenery.
   void DestroyBlockPool();
+  // The same, except the kinds in `keep`.
+  void DestroyBlockPoolsExcept(std::initializer_list<PoolType> keep);
+  // Whether the kind is a tile of some scenery.
+  static bool IsBlockPool(PoolType poolType);
 
   // Objects a pool holds (0 when it does not exist).
   int PoolSize(PoolType poolType) const;

@@ -1,6 +1,7 @@
 // Building a track from a beat map: placement, the timing queries, items, cakes, refused maps, teardown.
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "game/core/Common.h"
@@ -193,7 +194,7 @@ TEST_F(TrackBuildTest, ARandomSceneIsAlwaysARealScene) {
   EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4}));
 }
 
-TEST_F(TrackBuildTest, TeardownEmptiesEveryPoolTheTrackUsed) {
+TEST_F(TrackBuildTest, TeardownParksEveryObjectForTheNextTrackAndDestroyingThePoolsEmptiesThem) {
   TrackHooks::DailyState = [] { return true; };
   SetBeatMap(1002, {Row(1, 0, "c1"), Row(2, 1, "d1"), Row(3, 1.5f, "d3"), Row(4, 2, "d2"), Row(5, 3, "e1"),
                     Row(6, 3.5f, "e3"), Row(7, 4, "e2"), Row(8, 5, "c1"), Row(9, 6, "c1"), Row(10, 7, "c1"),
@@ -202,14 +203,54 @@ TEST_F(TrackBuildTest, TeardownEmptiesEveryPoolTheTrackUsed) {
   track()->GenerateDiamond();
   auto* pools = GamePoolManager::Instance();
   EXPECT_GT(pools->PoolSize(PoolType::Cake), 0);
+  const std::vector<PoolType> kinds = {PoolType::Block4,       PoolType::LongBlock4,   PoolType::Diamond,
+                                       PoolType::PointBlock,   PoolType::PointEndLine, PoolType::VibratePoint,
+                                       PoolType::Cake};
+  std::map<PoolType, int> sizes;
+  for (PoolType type : kinds) sizes[type] = pools->PoolSize(type);
   track()->GameEnd();
-  for (PoolType type : {PoolType::Block4, PoolType::LongBlock4, PoolType::Diamond, PoolType::PointBlock,
-                        PoolType::PointEndLine, PoolType::VibratePoint, PoolType::Cake}) {
-    EXPECT_EQ(pools->PoolSize(type), 0) << PoolTypeName(type);
-  }
-  EXPECT_EQ(GameCommons::BlockParent->ChildCount(), 0);
   EXPECT_TRUE(track()->blocks.empty());
   EXPECT_TRUE(track()->cakeItemList.empty());
+  // Every object is back at the hiding point under the track root, or switched off on its tile: free for the
+  // next track, and out of sight.
+  for (PoolType type : kinds) {
+    for (engine::GameObject* object : pools->poolDic[type]) {
+      if (object->GetTransform()->Parent() == GameCommons::BlockParent) {
+        EXPECT_TRUE(GamePoolManager::IsAtHidePos(object)) << PoolTypeName(type);
+      } else {
+        EXPECT_FALSE(object->ActiveSelf()) << PoolTypeName(type);
+      }
+    }
+  }
+  // The same track again makes nothing new.
+  ASSERT_TRUE(track()->LoadConfigByID(1002));
+  track()->GenerateDiamond();
+  for (PoolType type : kinds) EXPECT_EQ(pools->PoolSize(type), sizes[type]) << PoolTypeName(type);
+
+  track()->GameEnd();
+  track()->DestroyPools();
+  for (PoolType type : kinds) EXPECT_EQ(pools->PoolSize(type), 0) << PoolTypeName(type);
+  EXPECT_EQ(GameCommons::BlockParent->ChildCount(), 0);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(TrackBuildTest, ATrackOfAnotherSceneryDestroysTheTilePoolsOfTheLastOne) {
+  SetBeatMap(1002, {Row(1, 0, "c1"), Row(2, 1, "d1"), Row(3, 1.5f, "d3"), Row(4, 2, "d2"), Row(5, 3, "c1"),
+                    Row(6, 4, "c1")});
+  ASSERT_TRUE(track()->LoadBeatMap(1002, *SongConfigAsset::Instance()->GetSongConfigByID(1002), 10.0f, 1));
+  auto* pools = GamePoolManager::Instance();
+  EXPECT_EQ(pools->PoolSize(PoolType::Block), 3);
+  ASSERT_TRUE(track()->LoadBeatMap(1002, *SongConfigAsset::Instance()->GetSongConfigByID(1002), 10.0f, 2));
+  EXPECT_EQ(pools->PoolSize(PoolType::Block), 0);
+  EXPECT_EQ(pools->PoolSize(PoolType::LongBlock), 0);
+  EXPECT_EQ(pools->PoolSize(PoolType::Block2), 3);
+  // The vibration point that sat on the old long tile went with its pool; the new one is on the new tile.
+  ASSERT_EQ(track()->vibrateItemList.size(), 1u);
+  EXPECT_EQ(track()->vibrateItemList[0]->itemTrans->Parent(), track()->blocks[1]->BlockTrans);
+  EXPECT_EQ(pools->PoolSize(PoolType::VibratePoint), 1);
+  track()->GameEnd();
+  track()->DestroyPools();
+  EXPECT_EQ(GameCommons::BlockParent->ChildCount(), 0);
   EXPECT_TRUE(log.Errors().empty());
 }
 
