@@ -100,9 +100,9 @@ void BM_TrackOnUpdateFrame(benchmark::State& state) {
   auto* track = pawbeat::BlockManager::Instance();
   track->LoadConfigByID(1002);
   track->GenerateDiamond();
-  for (auto& tile : track->blocks) tile->startMove = tile->BlockType == pawbeat::BlockType::MoveBlock;
+  track->MoveBlock(0, 1e6f, false);  // every tile brought in: the moving ones move
   engine::Time::Advance(1.0 / 60.0);
-  // The ball far from every item, so each frame checks all of them.
+  // The ball before every item: a frame looks at none beyond its reach (it once checked all of them).
   glm::vec3 ball(0.0f, 0.0f, -20.0f);
   for (auto _ : state) track->OnUpdate(ball);
   state.counters["tiles"] = static_cast<double>(track->BlockLength);

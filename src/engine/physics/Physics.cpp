@@ -31,33 +31,53 @@ float PointSegmentDistanceSquared(const glm::vec3& point, const glm::vec3& a, co
   return glm::dot(off, off);
 }
 
+
+bool ValidCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius) {
+  if (!std::isfinite(radius) || radius < 0.0f || !Finite(point0) || !Finite(point1)) {
+    Log::Error("Physics: capsule query refused (radius " + std::to_string(radius) + ")");
+    return false;
+  }
+  return true;
+}
+
+// One collider against the capsule: its layer in the mask, then a sphere around the box rules most colliders out
+// before the box itself is built (|M h| <= |M|_F |h| for the world matrix M and half size h; a little slack
+// covers rounding), then the exact test.
+bool Overlaps(const BoxCollider& collider, const glm::vec3& point0, const glm::vec3& axis, float axisLength2,
+              const glm::vec3& point1, float radius, uint32_t mask) {
+  const int layer = collider.Layer();
+  if (layer < 0 || layer > 31 || ((mask >> layer) & 1u) == 0) return false;
+  const glm::mat4& m = collider.GetTransform()->LocalToWorldMatrix();
+  const glm::vec3 center(m * glm::vec4(collider.Center(), 1.0f));
+  const float frobenius2 = glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                           glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+  const glm::vec3 half = collider.Size() * 0.5f;
+  const float reach = (std::sqrt(frobenius2 * glm::dot(half, half)) + radius) * 1.0001f + 1e-5f;
+  if (PointSegmentDistanceSquared(center, point0, axis, axisLength2) > reach * reach) return false;
+  return CapsuleOverlapsBox(point0, point1, radius, collider.WorldFrame());
+}
+
 }  // namespace
 
 void Physics::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, int32_t layerMask,
                              std::vector<BoxCollider*>& hits) {
   hits.clear();
-  if (!std::isfinite(radius) || radius < 0.0f || !Finite(point0) || !Finite(point1)) {
-    Log::Error("Physics: capsule query refused (radius " + std::to_string(radius) + ")");
-    return;
-  }
-  const uint32_t mask = static_cast<uint32_t>(layerMask);
+  if (!ValidCapsule(point0, point1, radius)) return;
   const glm::vec3 axis = point1 - point0;
   const float axisLength2 = glm::dot(axis, axis);
   for (BoxCollider* collider : World().Items()) {
-    const int layer = collider->Layer();
-    if (layer < 0 || layer > 31 || ((mask >> layer) & 1u) == 0) continue;
-    // A sphere around the box rules out most colliders before the box itself is built: |M h| <= |M|_F |h| for
-    // the world matrix M and half size h. A little slack covers rounding.
-    const glm::mat4& m = collider->GetTransform()->LocalToWorldMatrix();
-    const glm::vec3 center(m * glm::vec4(collider->Center(), 1.0f));
-    const float frobenius2 = glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
-                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
-    const glm::vec3 half = collider->Size() * 0.5f;
-    const float reach = (std::sqrt(frobenius2 * glm::dot(half, half)) + radius) * 1.0001f + 1e-5f;
-    if (PointSegmentDistanceSquared(center, point0, axis, axisLength2) > reach * reach) continue;
-    const BoxFrame box = collider->WorldFrame();
-    if (CapsuleOverlapsBox(point0, point1, radius, box)) hits.push_back(collider);
+    if (Overlaps(*collider, point0, axis, axisLength2, point1, radius, static_cast<uint32_t>(layerMask))) {
+      hits.push_back(collider);
+    }
   }
+}
+
+bool Physics::CapsuleOverlaps(const BoxCollider* collider, const glm::vec3& point0, const glm::vec3& point1,
+                              float radius, int32_t layerMask) {
+  if (!ValidCapsule(point0, point1, radius)) return false;
+  if (!collider || collider->worldSlot_ == OrderedLiveList<BoxCollider>::kNoSlot) return false;
+  const glm::vec3 axis = point1 - point0;
+  return Overlaps(*collider, point0, axis, glm::dot(axis, axis), point1, radius, static_cast<uint32_t>(layerMask));
 }
 
 std::vector<BoxCollider*> Physics::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,

@@ -25,6 +25,11 @@ class Physics {
   static void OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, int32_t layerMask,
                              std::vector<BoxCollider*>& hits);
 
+  // Whether that one collider would be among OverlapCapsule's hits (live, layer in the mask, touched): a test
+  // against a known target that does not walk the whole world.
+  static bool CapsuleOverlaps(const BoxCollider* collider, const glm::vec3& point0, const glm::vec3& point1,
+                              float radius, int32_t layerMask = AllLayers);
+
   static const std::vector<BoxCollider*>& Colliders();
 
  private:

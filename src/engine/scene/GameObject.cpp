@@ -169,7 +169,10 @@ void GameObject::RemoveComponent(Component* component) {
 void GameObject::NotifyDestroy() {
   destroying_ = true;
   if (destroyPending_) scene_->ForgetPending(this);
-  for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->NotifyDestroy();
+  // A child already told (destroyed in the same batch before its parent) is not told twice.
+  for (size_t i = 0; i < transform_.children_.size(); ++i) {
+    if (!transform_.children_[i]->destroying_) transform_.children_[i]->NotifyDestroy();
+  }
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i].get();
     ComponentHooks::Retire(component);

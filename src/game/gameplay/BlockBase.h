@@ -88,6 +88,7 @@ class BlockBase {
   engine::Tween colorTweener;
   engine::Sequence blockSequence;
   bool startMove = false;
+  bool trackedMoving = false;  // listed among the track's moving tiles of this frame
   float limitValue = kMoveLimit;
   float moveSpeed = kMoveSpeed;
   int moveSign = 1;

@@ -133,13 +133,16 @@ bool BlockManager::BuildRows(const std::vector<SongConfig>& rows, int sceneId) {
         vibrateQueue.pop_front();
         glm::vec3 offset(0.0f, 0.0f, (point.time - open.time) * Common::OriginSpeed);
         vibrateItemList.push_back(std::make_unique<ItemBase>(offset, parent, PoolType::VibratePoint));
+        vibrateItemWindow_.leastZ.push_back(blocks[static_cast<std::size_t>(at)]->OriginPos.z + offset.z);
       }
     } else if (type == "e3") {
       glm::vec3 pos(row.pos_x, 0.0f, row.time * Common::OriginSpeed);
       ballItemList.push_back(std::make_unique<ItemBase>(pos, GameCommons::BlockParent, PoolType::PointBlock));
+      ballItemWindow_.leastZ.push_back(pos.z);
     } else if (type == "e2") {
       glm::vec3 pos(0.0f, 0.0f, row.time * Common::OriginSpeed);
       ballItemList.push_back(std::make_unique<ItemBase>(pos, GameCommons::BlockParent, PoolType::PointEndLine));
+      ballItemWindow_.leastZ.push_back(pos.z);
       ballIndexQueue.push_back(static_cast<int>(ballItemList.size()));
       SongConfig open = configStack.top();
       configStack.pop();
@@ -163,7 +166,10 @@ bool BlockManager::BuildRows(const std::vector<SongConfig>& rows, int sceneId) {
   moveList.clear();
   for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
     if (blocks[static_cast<std::size_t>(i)]->BlockType == BlockType::MoveBlock) moveList.push_back(i);
+    if (blocks[static_cast<std::size_t>(i)]->startMove) TrackMoving(i);  // in place from the start
   }
+  ballItemWindow_.Seal();
+  vibrateItemWindow_.Seal();
   return !blocks.empty();
 }
 
@@ -190,6 +196,9 @@ void BlockManager::GameEnd() {
   DisposeAll(vibrateItemList);
   DisposeAll(blocks);
   moveList.clear();
+  movingNow_.clear();
+  ballItemWindow_.Clear();
+  vibrateItemWindow_.Clear();
   ballIndexQueue.clear();
   DisposeAll(items);
   DisposeAll(ballItemList);
@@ -285,6 +294,10 @@ pawbeat::BlockType BlockManager::GetBlockType(int index) const {
 
 std::intptr_t BlockManager::GetColliderInstanceID(int index) const {
   return ValidIndex(index) ? blocks[static_cast<std::size_t>(index)]->ColliderInstanceID : 0;
+}
+
+const engine::BoxCollider* BlockManager::GetCollider(int index) const {
+  return ValidIndex(index) ? blocks[static_cast<std::size_t>(index)]->collider : nullptr;
 }
 
 glm::vec3 BlockManager::GetBlockPos(int index) const {

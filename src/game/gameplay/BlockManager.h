@@ -18,6 +18,10 @@
 #include "game/gameplay/BlockScene.h"
 #include "game/gameplay/ItemBase.h"
 
+namespace engine {
+class BoxCollider;
+}
+
 namespace pawbeat {
 
 class BlockManager : public Singleton<BlockManager> {
@@ -26,6 +30,8 @@ class BlockManager : public Singleton<BlockManager> {
   static constexpr float kVibratePointRange = 0.05f;
   static constexpr float kCakeRange = 0.25f;
   static constexpr float kPassedDistance = 5.0f;
+  // Items whose least z is further than this ahead of the ball are out of every pick-up range.
+  static constexpr float kItemReach = 1.0f;
   static constexpr int kCakeCount = 8;
   static constexpr int kPerfectGlowAbove = 4;
 
@@ -59,6 +65,8 @@ class BlockManager : public Singleton<BlockManager> {
   float GetBlockZValue(int index) const;
   pawbeat::BlockType GetBlockType(int index) const;
   std::intptr_t GetColliderInstanceID(int index) const;
+  // The tile's collider, or nullptr (no such tile, or none).
+  const engine::BoxCollider* GetCollider(int index) const;
   glm::vec3 GetBlockPos(int index) const;
 
   // --- during a run ---
@@ -121,6 +129,29 @@ class BlockManager : public Singleton<BlockManager> {
   bool itemsRearmed = false;
   float lastPlayerZ = 0.0f;
   bool hasLastPlayerZ = false;
+
+  // A list of items along the track with the least z each can have (a slide point waits beyond its place and
+  // glides down to it, a vibration point rides its tile, which does the same): a frame checks only the items from
+  // the first one not yet taken up to those the ball can reach, not the whole map.
+  struct ItemWindow {
+    std::vector<float> leastZ;
+    std::size_t from = 0;
+    bool ordered = true;  // leastZ never falls, so the first item out of reach ends the scan
+    void Clear() {
+      leastZ.clear();
+      from = 0;
+      ordered = true;
+    }
+    void Seal();
+    void MoveOn(float distance);
+  };
+  template <typename Check>
+  void ScanItems(std::vector<std::unique_ptr<ItemBase>>& list, ItemWindow& window, float ballZ, Check check);
+  ItemWindow ballItemWindow_;
+  ItemWindow vibrateItemWindow_;
+  // Indices of the moving tiles brought in and not yet stopped (hit or re-centred): the only ones a frame moves.
+  std::vector<int> movingNow_;
+  void TrackMoving(int index);
 };
 
 }  // namespace pawbeat

@@ -1,6 +1,7 @@
 // The track during a run: bringing tiles in, per-frame checks of moving tiles and items, landings and the
 // recycling of the daily challenge's passes.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/time/Time.h"
@@ -32,7 +33,10 @@ void BlockManager::MoveBlock(int index, float curTime, bool endless) {
   if (index < 0 || index > count) return;
   if (endless && index + moveCount > BlockLength) {
     int next = index + moveCount - BlockLength;
-    if (next < count) blocks[static_cast<std::size_t>(next)]->MoveBlock();
+    if (next < count) {
+      blocks[static_cast<std::size_t>(next)]->MoveBlock();
+      TrackMoving(next);
+    }
   }
   for (int i = index; i < count; ++i) {
     BlockBase& tile = *blocks[static_cast<std::size_t>(i)];
@@ -48,6 +52,7 @@ void BlockManager::MoveBlock(int index, float curTime, bool endless) {
         MoveIndex = index;
         MoveBallPoint();
       }
+      TrackMoving(i);
       continue;
     }
     if (slide && index != MoveIndex) {
@@ -55,6 +60,33 @@ void BlockManager::MoveBlock(int index, float curTime, bool endless) {
       if (!tile.moveDoneCallBack) tile.moveDoneCallBack = [this] { MoveBallPoint(); };
     }
     tile.MoveBlock();
+    TrackMoving(i);
+  }
+}
+
+void BlockManager::TrackMoving(int index) {
+  BlockBase& tile = *blocks[static_cast<std::size_t>(index)];
+  if (!tile.startMove || tile.trackedMoving) return;
+  tile.trackedMoving = true;
+  movingNow_.push_back(index);
+}
+
+void BlockManager::ItemWindow::Seal() { ordered = std::is_sorted(leastZ.begin(), leastZ.end()); }
+
+void BlockManager::ItemWindow::MoveOn(float distance) {
+  for (float& z : leastZ) z += distance;
+  from = 0;
+}
+
+template <typename Check>
+void BlockManager::ScanItems(std::vector<std::unique_ptr<ItemBase>>& list, ItemWindow& window, float ballZ,
+                             Check check) {
+  const bool windowed = window.leastZ.size() == list.size();
+  if (!windowed) window.from = 0;  // items made behind the builder's back: check them all
+  while (window.from < list.size() && list[window.from]->IsChecked) ++window.from;
+  for (std::size_t i = window.from; i < list.size(); ++i) {
+    if (windowed && window.ordered && window.leastZ[i] > ballZ + kItemReach) break;
+    if (!list[i]->IsChecked) check(*list[i]);
   }
 }
 
@@ -78,6 +110,9 @@ void BlockManager::UpdateBallPointTarget() {
   for (auto* list : {&ballItemList, &vibrateItemList, &cakeItemList}) {
     for (auto& item : *list) item->UpdateItemTarget(lastDisValue);
   }
+  // Slide points move one pass on now, vibration points with their tiles as those are recycled.
+  ballItemWindow_.MoveOn(lastDisValue);
+  vibrateItemWindow_.MoveOn(lastDisValue);
 }
 
 void BlockManager::HitBlock(int index, const glm::vec3& pos, int endlessTimes, bool endless) {
@@ -123,40 +158,47 @@ void BlockManager::OnUpdate(const glm::vec3& playerPos) {
   // Moving tiles sweep on song time: the run's speed scale (the daily passes play the song faster) is the global
   // tween scale, so a tile still stands at its beat-map x on its beat.
   const float dt = engine::Time::DeltaTime() * engine::TweenManager::Main().TimeScale();
-  for (int index : moveList) {
-    if (ValidIndex(index)) blocks[static_cast<std::size_t>(index)]->OnUpdate(dt);
+  std::size_t kept = 0;
+  for (int index : movingNow_) {
+    if (!ValidIndex(index)) continue;
+    BlockBase& tile = *blocks[static_cast<std::size_t>(index)];
+    tile.OnUpdate(dt);
+    if (tile.startMove) {
+      movingNow_[kept++] = index;
+    } else {
+      tile.trackedMoving = false;  // hit or re-centred: it moves again only when brought in again
+    }
   }
+  movingNow_.resize(kept);
 
-  for (auto& item : ballItemList) {
-    if (item->IsChecked) continue;
-    glm::vec3 at = item->ItemPos();
+  ScanItems(ballItemList, ballItemWindow_, playerPos.z, [&](ItemBase& item) {
+    glm::vec3 at = item.ItemPos();
     if (std::fabs(playerPos.z - at.z) <= checkDis && std::fabs(playerPos.x - at.x) <= 1.0f) {
       EffectManager::Instance()->PlayEffect(EffectPoolType::BallEffect, playerPos, kEffectSeconds);
-      item->HitDiamond();
+      item.HitDiamond();
       VibrateTool::Instance()->StartVibrate(kItemVibrateMs);
       if (TrackHooks::OnHandleBallPoint) TrackHooks::OnHandleBallPoint(kBallPointScore);
       ++BlockBase::HitCount;
       MessageManager::BroadMessage(MessageNames::OnHandleHit, BlockBase::HitCount);
     } else if (playerPos.z - at.z > kPassedDistance) {
-      item->HitDiamond();
+      item.HitDiamond();
     }
-  }
+  });
 
   for (auto& diamond : items) {
     if (!diamond->IsChecked) diamond->RotateItem(dt);
   }
 
-  for (auto& item : vibrateItemList) {
-    if (item->IsChecked) continue;
-    glm::vec3 at = item->ItemPos();
+  ScanItems(vibrateItemList, vibrateItemWindow_, playerPos.z, [&](ItemBase& item) {
+    glm::vec3 at = item.ItemPos();
     if (ReachedZ(playerPos.z, lastPlayerZ, hasLastPlayerZ, at.z, kVibratePointRange)) {
       EffectManager::Instance()->PlayEffect(EffectPoolType::BlockPrefectEffect, at, kEffectSeconds);
-      item->HitItem(false);
+      item.HitItem(false);
       VibrateTool::Instance()->StartVibrate(kItemVibrateMs);
     } else if (playerPos.z - at.z > kPassedDistance) {
-      item->HitItem(false);
+      item.HitItem(false);
     }
-  }
+  });
 
   for (auto& cake : cakeItemList) {
     if (cake->IsChecked) continue;

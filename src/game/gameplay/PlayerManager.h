@@ -186,7 +186,6 @@ class PlayerManager : public Singleton<PlayerManager> {
   void ShowResult();
 
   std::string hopClip = "Jump";
-  std::vector<engine::BoxCollider*> groundHits;
   bool anchored = false;
   // From SongStarted until the song's clock first moves past where it started.
   bool songStarting = false;

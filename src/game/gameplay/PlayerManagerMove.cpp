@@ -255,13 +255,12 @@ double PlayerManager::SecondsToLanding() const {
 
 bool PlayerManager::IsGround() {
   if (!player) return false;
-  const std::intptr_t target = blockManager->GetColliderInstanceID(blockCheckIndex);
-  if (target == 0) return false;
+  // Only the target tile counts, so it alone is tested, not every collider of the map.
+  const engine::BoxCollider* target = blockManager->GetCollider(blockCheckIndex);
+  if (!target) return false;
   const glm::vec3 pos = player->Pos();
-  engine::Physics::OverlapCapsule(pos + glm::vec3(0.0f, kGroundReach, 0.0f), pos - glm::vec3(0.0f, kGroundReach, 0.0f),
-                                  kGroundRadius, kGroundMask, groundHits);
-  return std::any_of(groundHits.begin(), groundHits.end(),
-                     [target](engine::BoxCollider* hit) { return reinterpret_cast<std::intptr_t>(hit) == target; });
+  return engine::Physics::CapsuleOverlaps(target, pos + glm::vec3(0.0f, kGroundReach, 0.0f),
+                                          pos - glm::vec3(0.0f, kGroundReach, 0.0f), kGroundRadius, kGroundMask);
 }
 
 bool PlayerManager::IsLine(int curIndex) {

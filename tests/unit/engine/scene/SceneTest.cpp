@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -172,6 +174,37 @@ TEST_F(SceneTest, ComponentsThatLeaveBeforeStartingLeaveTheOthersInOrder) {
   journal.clear();
   Scene::Active().RunStarts();
   EXPECT_EQ(journal, (std::vector<std::string>{"Start A", "Start D"}));
+}
+
+// Many objects destroyed at once: a parent in the list takes its children (listed or not) with it, every hook runs
+// once, nulls and repeats are ignored, and the survivors keep their order.
+TEST_F(SceneTest, DestroyingManyAtOnceSweepsEachParentOnce) {
+  GameObject* left = GameObject::Create("Left");
+  GameObject* right = GameObject::Create("Right");
+  std::vector<GameObject*> doomed;
+  for (int i = 0; i < 6; ++i) {
+    GameObject* object = GameObject::Create("L" + std::to_string(i), left->GetTransform());
+    object->AddComponent<Recorder>(&journal);
+    if (i % 2 == 0) doomed.push_back(object);
+  }
+  GameObject* far = GameObject::Create("R0", right->GetTransform());
+  GameObject* under = GameObject::Create("R0child", far->GetTransform());
+  under->AddComponent<Recorder>(&journal);
+  doomed.insert(doomed.begin(), under);  // listed before its parent
+  doomed.push_back(far);
+  doomed.push_back(nullptr);
+  doomed.push_back(far);
+  journal.clear();
+  GameObject::DestroyImmediate(doomed);
+  std::vector<std::string> names;
+  for (int i = 0; i < left->GetTransform()->ChildCount(); ++i) {
+    names.push_back(left->GetTransform()->GetChild(i)->GetGameObject()->Name());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"L1", "L3", "L5"}));
+  EXPECT_EQ(right->GetTransform()->ChildCount(), 0);
+  std::sort(journal.begin(), journal.end());
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnDestroy L0", "OnDestroy L2", "OnDestroy L4", "OnDestroy R0child",
+                                               "OnDisable L0", "OnDisable L2", "OnDisable L4", "OnDisable R0child"}));
 }
 
 // Delayed destroys happen in the EndFrame whose time has reached the request time plus the delay.
