@@ -31,7 +31,6 @@ float PointSegmentDistanceSquared(const glm::vec3& point, const glm::vec3& a, co
   return glm::dot(off, off);
 }
 
-
 bool ValidCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius) {
   if (!std::isfinite(radius) || radius < 0.0f || !Finite(point0) || !Finite(point1)) {
     Log::Error("Physics: capsule query refused (radius " + std::to_string(radius) + ")");

@@ -74,7 +74,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<PendingDestroy> pending_;
   std::vector<Component*> startQueue_;
-  std::uint64_t startOrders_ = 0;  // the last order handed to a component joining the queue
+  std::uint64_t startOrders_ = 0;     // the last order handed to a component joining the queue
   std::uint64_t queuedOrder_ = 0;     // the latest order in the queue
   bool startQueueUnordered_ = false;  // a component came back behind one that joined after it
   double now_ = 0.0;

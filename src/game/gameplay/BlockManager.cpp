@@ -54,8 +54,8 @@ bool BlockManager::LoadConfigByID(int id) {
   SongID = id;
   const std::vector<SongConfig>* rows = SongConfigAsset::Instance()->GetSongConfigByID(id);
   bool daily = TrackHooks::IsDaily();
-  const SongList* song = rows && BeatMapRules::Check(id, *rows, daily) ? SongListManager::Instance()->GetSongByID(id)
-                                                                        : nullptr;
+  const SongList* song =
+      rows && BeatMapRules::Check(id, *rows, daily) ? SongListManager::Instance()->GetSongByID(id) : nullptr;
   if (!song) {
     DestroyPools();  // no run follows: nothing to keep the previous track's objects for
     return false;

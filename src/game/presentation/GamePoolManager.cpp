@@ -1,7 +1,6 @@
 #include "game/presentation/GamePoolManager.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "engine/base/Log.h"
@@ -18,8 +17,8 @@ constexpr std::size_t kObjectPoolCapacity = 20;
 constexpr std::size_t kEffectPoolCapacity = 10;
 constexpr const char* kNoTemplate = "the poolClassConfig is null==========";
 // Tile kinds of every scenery, in the order their pools are destroyed.
-constexpr PoolType kBlockPools[] = {PoolType::Block,      PoolType::LongBlock,  PoolType::Block2, PoolType::LongBlock2,
-                                    PoolType::Block3,     PoolType::LongBlock3, PoolType::Block4, PoolType::LongBlock4};
+constexpr PoolType kBlockPools[] = {PoolType::Block,  PoolType::LongBlock,  PoolType::Block2, PoolType::LongBlock2,
+                                    PoolType::Block3, PoolType::LongBlock3, PoolType::Block4, PoolType::LongBlock4};
 
 // A new pooled object: made from the template under `root`, waiting at the hiding point, upright as it stands in
 // the world, scale 1. The caller places it.

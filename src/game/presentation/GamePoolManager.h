@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/scene/ChangeLog.h"
-
 #include "game/config/PoolConfigAsset.h"
 #include "game/config/PoolType.h"
 #include "game/core/Singleton.h"

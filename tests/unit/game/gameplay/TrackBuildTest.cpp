@@ -4,11 +4,11 @@
 #include <map>
 #include <set>
 
+#include "TrackTestSupport.h"
 #include "game/core/Common.h"
 #include "game/gameplay/BlockManager.h"
 #include "game/gameplay/TrackHooks.h"
 #include "game/presentation/GamePoolManager.h"
-#include "TrackTestSupport.h"
 
 namespace pawbeat {
 namespace {
@@ -203,8 +203,8 @@ TEST_F(TrackBuildTest, TeardownParksEveryObjectForTheNextTrackAndDestroyingThePo
   track()->GenerateDiamond();
   auto* pools = GamePoolManager::Instance();
   EXPECT_GT(pools->PoolSize(PoolType::Cake), 0);
-  const std::vector<PoolType> kinds = {PoolType::Block4,       PoolType::LongBlock4,   PoolType::Diamond,
-                                       PoolType::PointBlock,   PoolType::PointEndLine, PoolType::VibratePoint,
+  const std::vector<PoolType> kinds = {PoolType::Block4,     PoolType::LongBlock4,   PoolType::Diamond,
+                                       PoolType::PointBlock, PoolType::PointEndLine, PoolType::VibratePoint,
                                        PoolType::Cake};
   std::map<PoolType, int> sizes;
   for (PoolType type : kinds) sizes[type] = pools->PoolSize(type);
@@ -235,8 +235,8 @@ TEST_F(TrackBuildTest, TeardownParksEveryObjectForTheNextTrackAndDestroyingThePo
 }
 
 TEST_F(TrackBuildTest, ATrackOfAnotherSceneryDestroysTheTilePoolsOfTheLastOne) {
-  SetBeatMap(1002, {Row(1, 0, "c1"), Row(2, 1, "d1"), Row(3, 1.5f, "d3"), Row(4, 2, "d2"), Row(5, 3, "c1"),
-                    Row(6, 4, "c1")});
+  SetBeatMap(1002,
+             {Row(1, 0, "c1"), Row(2, 1, "d1"), Row(3, 1.5f, "d3"), Row(4, 2, "d2"), Row(5, 3, "c1"), Row(6, 4, "c1")});
   ASSERT_TRUE(track()->LoadBeatMap(1002, *SongConfigAsset::Instance()->GetSongConfigByID(1002), 10.0f, 1));
   auto* pools = GamePoolManager::Instance();
   EXPECT_EQ(pools->PoolSize(PoolType::Block), 3);
