@@ -165,12 +165,15 @@ void SongPanel::Dispose() {
 
 void SongPanel::InitItemList() {
   nextDateTime = UserDataCtrl::Instance()->GetNextDailyTime();
+  float allBottom = -kListTopPadding;
+  float hotBottom = -kListTopPadding;
+  float popBottom = -kListTopPadding;
   for (const SongList& song : SongListManager::Instance()->ReadData) {
-    BuildRow(song, allContent, allItemList);
+    BuildRow(song, allContent, allItemList, allBottom);
     if (song.label == "hot") {
-      BuildRow(song, hotContent, hotItemList);
+      BuildRow(song, hotContent, hotItemList, hotBottom);
     } else if (song.label == "new") {
-      BuildRow(song, popContent, popItemList);
+      BuildRow(song, popContent, popItemList, popBottom);
     }
   }
   // The Piano tab has no songs. Each content is as tall as its rows, from the top of its viewport.
@@ -187,18 +190,15 @@ void SongPanel::InitItemList() {
 }
 
 void SongPanel::BuildRow(const SongList& song, engine::RectTransform* content,
-                         std::vector<std::unique_ptr<SongItem>>& list) {
+                         std::vector<std::unique_ptr<SongItem>>& list, float& bottom) {
   if (!content) return;
   std::unique_ptr<SongItem> item = SongItem::Create(itemPath, content->GetTransform());
   if (!item) return;  // the loader said why
   // Named by song, so a row can be told apart from its neighbours.
   item->itemObj->SetName("Song" + std::to_string(song.id));
   if (auto* rect = item->itemObj->GetComponent<engine::RectTransform>()) {
-    float y = -kListTopPadding;
-    for (auto& previous : list) {
-      if (auto* above = previous->itemObj->GetComponent<engine::RectTransform>()) y -= above->SizeDelta().y + kRowGap;
-    }
-    rect->SetAnchoredPosition({0.0f, y - rect->SizeDelta().y * 0.5f});
+    rect->SetAnchoredPosition({0.0f, bottom - rect->SizeDelta().y * 0.5f});
+    bottom -= rect->SizeDelta().y + kRowGap;
   }
   item->Init(song.id, [this](int kind, int id) { OnHandleSongItemBtn(kind, id); });
   list.push_back(std::move(item));

@@ -116,7 +116,9 @@ class SongPanel : public BasePanel {
   T* Widget(const char* name) const;
   void WireButton(engine::Button* button, void (SongPanel::*handler)(), bool sound = true);
   void OnHandleTab(PanelBtnType type);
-  void BuildRow(const SongList& song, engine::RectTransform* content, std::vector<std::unique_ptr<SongItem>>& list);
+  // Appends the song's row below the rows of `list`; `bottom` is where they end (moved down past the new row).
+  void BuildRow(const SongList& song, engine::RectTransform* content, std::vector<std::unique_ptr<SongItem>>& list,
+                float& bottom);
   void RegisterMessages();
   void RemoveMessages();
   void StopUpdates();
