@@ -6,13 +6,13 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/storage/SettingKeys.h"
 #include "engine/storage/Settings.h"
 
 namespace pawbeat::app {
 namespace {
 
 constexpr int kUnknownDisplayHz = 60;
-constexpr const char* kKey = "window.frameCap";
 
 int DisplayOrDefault(int displayHz) { return displayHz > 0 ? displayHz : kUnknownDisplayHz; }
 
@@ -22,15 +22,17 @@ int FramePacer::CapFor(const std::string& value, int displayHz) {
   if (value == "display") return DisplayOrDefault(displayHz);
   if (value == "uncapped") return 0;
   if (value == "60" || value == "120" || value == "144") return std::stoi(value);
-  engine::Log::Error(std::string(kKey) + ": \"" + value + "\" is not 60, 120, 144, uncapped or display; using display");
+  engine::Log::Error(std::string(engine::setting::kWindowFrameCap.name) + ": \"" + value + "\" is not 60, 120, 144, uncapped or display; using display");
   return DisplayOrDefault(displayHz);
 }
 
 int FramePacer::CapFromSettings(int displayHz) {
-  if (!engine::Settings::Has(kKey)) return DisplayOrDefault(displayHz);
-  const double number = engine::Settings::GetNumber(kKey, std::nan(""));
-  if (std::isnan(number)) return CapFor(engine::Settings::GetString(kKey, "(not a text)"), displayHz);
+  const nlohmann::json value = engine::Settings::Value(engine::setting::kWindowFrameCap);
+  if (value.is_null()) return DisplayOrDefault(displayHz);
+  if (value.is_string()) return CapFor(value.get<std::string>(), displayHz);
+  if (!value.is_number()) return CapFor(value.dump(), displayHz);
   // A number means what its text means; 60.5 and the like are refused with the same line.
+  const double number = value.get<double>();
   const bool whole = std::floor(number) == number && std::fabs(number) < 1e6;
   return CapFor(whole ? std::to_string(static_cast<long>(number)) : fmt::format("{}", number), displayHz);
 }

@@ -48,6 +48,7 @@ const std::vector<const SettingKey*>& AllSettingKeys() {
       &kLinksTermsUrl,
       &kLinksPrivacyUrl,
       &kLinksStoreUrl,
+      &kWindowFrameCap,
   };
   return keys;
 }

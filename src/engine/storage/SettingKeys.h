@@ -88,6 +88,11 @@ inline constexpr SettingKey kLinksStoreUrl{"links.storeUrl", SettingType::Text, 
                                            "The https store page five stars on the rating screen open; empty: a "
                                            "thank-you instead."};
 
+inline constexpr SettingKey kWindowFrameCap{"window.frameCap", SettingType::Text, R"("display")",
+                                            "Frames a second the window draws at most when the display does not pace "
+                                            "it (no vsync): \"60\", \"120\", \"144\" (or those numbers), "
+                                            "\"uncapped\", or \"display\": the display's refresh rate, 60 when "
+                                            "unknown."};
 }  // namespace setting
 
 // Every key above, in the order of docs/settings.md.
