@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/OrderedLiveList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateFields.h"
 #include "engine/ui/RectTransform.h"
@@ -9,13 +10,14 @@
 namespace engine {
 
 namespace {
-std::vector<Graphic*>& LiveList() {
-  static std::vector<Graphic*> live;
+// Thousands of rows of a long song list join and leave it: a slot each, not a search each.
+OrderedLiveList<Graphic>& LiveList() {
+  static OrderedLiveList<Graphic> live;
   return live;
 }
 }  // namespace
 
-const std::vector<Graphic*>& Graphic::Live() { return LiveList(); }
+const std::vector<Graphic*>& Graphic::Live() { return LiveList().Items(); }
 
 RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
 
@@ -23,12 +25,9 @@ void Graphic::Awake() {
   if (GetComponent<RectTransform>() == nullptr) GetGameObject()->AddComponent<RectTransform>();
 }
 
-void Graphic::OnEnable() { LiveList().push_back(this); }
+void Graphic::OnEnable() { LiveList().Add(this, liveSlot_); }
 
-void Graphic::OnDisable() {
-  auto& live = LiveList();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
+void Graphic::OnDisable() { LiveList().Remove(liveSlot_); }
 
 bool Graphic::HitTest(glm::vec2 localPoint) const {
   const RectTransform* rect = GetRectTransform();

@@ -4,6 +4,7 @@
 // multiplies in the tint (a button's pressed shade) and the fade groups' alpha, and draws in hierarchy order.
 
 #include <glm/vec4.hpp>
+#include <cstddef>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -47,6 +48,9 @@ class Graphic : public Component {
   glm::vec4 color_{1.0f};
   bool raycastTarget_ = true;
   glm::vec4 tint_{1.0f};
+
+ private:
+  std::size_t liveSlot_ = static_cast<std::size_t>(-1);  // place in the live list: leaving is constant time
 };
 
 // Clips the drawing and the pointer hits of everything below it to its rectangle (a scroll view's viewport).
