@@ -46,6 +46,14 @@ void InitOnce() {
 // missing from the end of the file.
 constexpr int64_t kTruncationSlackFrames = 1152 * 2;
 
+bool SameFormat(mpg123_handle* mh, int rate, int channels) {
+  long nowRate = 0;
+  int nowChannels = 0;
+  int encoding = 0;
+  return mpg123_getformat(mh, &nowRate, &nowChannels, &encoding) == MPG123_OK && nowRate == rate &&
+         nowChannels == channels;
+}
+
 }  // namespace
 
 struct Mp3Decoder::Handle {
@@ -128,6 +136,9 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(Mp3Bytes bytes, std::string& error)
 }
 
 int64_t Mp3Decoder::Read(int16_t* out, int64_t frames) {
+  // Never past the scanned length: a damaged stream can decode frames the scan did not count, and every caller
+  // takes Frames() as the end.
+  frames = std::min(frames, frames_ - position_);
   const size_t frameBytes = static_cast<size_t>(channels_) * sizeof(int16_t);
   auto* dst = reinterpret_cast<unsigned char*>(out);
   int64_t written = 0;
@@ -137,8 +148,10 @@ int64_t Mp3Decoder::Read(int16_t* out, int64_t frames) {
     const int code = mpg123_read(handle_->mh, dst + written * frameBytes,
                                  static_cast<size_t>(frames - written) * frameBytes, &done);
     written += static_cast<int64_t>(done / frameBytes);
-    // A damaged frame ends the stream where it is: what was decoded so far stays valid.
+    // A damaged frame ends the stream where it is: what was decoded so far stays valid. So does a frame of another
+    // rate or channel count, which the output could not carry.
     if (code == MPG123_DONE || (code != MPG123_OK && code != MPG123_NEW_FORMAT)) break;
+    if (code == MPG123_NEW_FORMAT && !SameFormat(handle_->mh, sampleRate_, channels_)) break;
     if (done == 0 && ++stalls > 8) break;
   }
   position_ += written;

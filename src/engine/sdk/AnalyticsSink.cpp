@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/storage/WriteFaults.h"
 #include "engine/storage/PersistentFolder.h"
 
 namespace engine {
@@ -96,10 +97,14 @@ void AnalyticsSink::Append(const std::string& sdk, const std::string& event,
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log::Error("analytics: cannot open " + path + ": " + std::strerror(errno));
+    WriteFaults::Failed(path, "analytics: cannot open " + path + ": " + std::strerror(errno), false);
     return;
   }
-  if (!WriteAll(fd, text)) Log::Error("analytics: cannot append to " + path + ": " + std::strerror(errno));
+  if (WriteAll(fd, text)) {
+    WriteFaults::Succeeded(path);
+  } else {
+    WriteFaults::Failed(path, "analytics: cannot append to " + path + ": " + std::strerror(errno), false);
+  }
   ::close(fd);
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/storage/WriteFaults.h"
 
 namespace engine {
 namespace {
@@ -188,7 +189,7 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
   std::error_code ec;
   if (!folder.empty()) fs::create_directories(folder, ec);
   if (ec) {
-    Log::Error("storage: cannot create folder " + folder.string() + ": " + ec.message());
+    WriteFaults::Failed(path, "storage: cannot create folder " + folder.string() + ": " + ec.message());
     return false;
   }
   const std::string prefix = "." + target.filename().string() + ".";
@@ -196,9 +197,10 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
   switch (ReplaceBySwap(path, folder, (folder / (prefix + "prev")).string(), bytes, savedErrno)) {
     case Swap::Done:
       RemoveLeftoverTemporaries(folder, prefix);
+      WriteFaults::Succeeded(path);
       return true;
     case Swap::Failed:
-      Log::Error("storage: cannot write " + path + ": " + std::strerror(savedErrno));
+      WriteFaults::Failed(path, "storage: cannot write " + path + ": " + std::strerror(savedErrno));
       return false;
     case Swap::Unavailable:
       break;
@@ -207,7 +209,7 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
   std::string temp = (folder / (prefix + "XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    Log::Error("storage: cannot create a temporary file for " + path + ": " + std::strerror(errno));
+    WriteFaults::Failed(path, "storage: cannot create a temporary file for " + path + ": " + std::strerror(errno));
     return false;
   }
   // fdatasync is enough: it flushes the contents and the size; the file's times do not matter.
@@ -221,10 +223,11 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    Log::Error("storage: cannot write " + path + ": " + std::strerror(savedErrno));
+    WriteFaults::Failed(path, "storage: cannot write " + path + ": " + std::strerror(savedErrno));
     return false;
   }
   RemoveLeftoverTemporaries(folder, prefix);
+  WriteFaults::Succeeded(path);
   SetSettled(path, SyncFolder(folder) ? &placed : nullptr);
   return true;
 }

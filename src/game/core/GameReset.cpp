@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/storage/Saving.h"
+#include "engine/storage/WriteFaults.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/AtlasManager.h"
@@ -36,6 +37,7 @@ void GameReset::ResetAll() {
   engine::FontLibrary::Reset();
   engine::Time::Reset();
   engine::Saving::Reset();
+  engine::WriteFaults::Reset();
 }
 
 }  // namespace pawbeat

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/TemplateFields.h"
 #include "engine/storage/Saving.h"
+#include "engine/storage/WriteFaults.h"
 #include "game/core/GameCommons.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
@@ -33,6 +34,11 @@ void MainScript::Awake() {
   GameCommons::OnAwaken();
   // The advert service tells the player through the tip screen, which must exist before its message goes out.
   AdManager::openTipPanel = [] { UIPanelManager::Instance()->OpenPanel(PanelType::TipPanel); };
+  // A full or read-only disk fails every save: the player hears it once, in the tip screen.
+  engine::WriteFaults::SetNoticeHandler([](const std::string& notice) {
+    UIPanelManager::Instance()->OpenPanel(PanelType::TipPanel);
+    MessageManager::BroadMessage(MessageNames::OnHandleTip, notice);
+  });
 }
 
 void MainScript::Start() {

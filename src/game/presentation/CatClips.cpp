@@ -164,8 +164,9 @@ AnimationClip Spin(const std::string& name, vec3 axis) {
   c.Tail([](float t) { return vec3(-10.0f + 20.0f * Bump(t, 0.1f, 0.85f), 0, 0); });
   // Paws flung outwards by the spin.
   const float out = axis.y != 0.0f ? 0.03f : 0.015f;
-  for (auto [path, rest, side] : {std::tuple{kPawFL, kPawFLPos, 1.0f}, std::tuple{kPawFR, kPawFRPos, -1.0f},
-                                  std::tuple{kPawBL, kPawBLPos, 1.0f}, std::tuple{kPawBR, kPawBRPos, -1.0f}}) {
+  for (auto [path, rest, sideOf] : {std::tuple{kPawFL, kPawFLPos, 1.0f}, std::tuple{kPawFR, kPawFRPos, -1.0f},
+                                    std::tuple{kPawBL, kPawBLPos, 1.0f}, std::tuple{kPawBR, kPawBRPos, -1.0f}}) {
+    const float side = sideOf;  // a copy: clang 14 cannot capture a structured binding
     c.Paw(
         path, rest, [out, side](float t) { return vec3(side * out, 0.01f, 0) * Bump(t, 0.1f, 0.85f); },
         [side](float t) { return vec3(0, 0, -side * 30.0f * Bump(t, 0.1f, 0.85f)); });
@@ -215,7 +216,9 @@ AnimationClip Cry() {
   c.Tail([](float) { return vec3(-45.0f, 20.0f, 0); });
   c.Eyes([](float) { return 0.15f; });
   // Tears roll down the cheeks, one after the other.
-  for (auto [path, rest, phase] : {std::tuple{kTearL, kTearLPos, 0.0f}, std::tuple{kTearR, kTearRPos, 0.5f}}) {
+  for (auto [path, restOf, phaseOf] : {std::tuple{kTearL, kTearLPos, 0.0f}, std::tuple{kTearR, kTearRPos, 0.5f}}) {
+    const vec3 rest = restOf;  // copies: clang 14 cannot capture a structured binding
+    const float phase = phaseOf;
     c.Pos(path, [rest, phase](float t) {
       const float f = std::fmod(t * 2.0f + phase, 1.0f);
       return rest + vec3(0.012f * f * (rest.x > 0 ? 1.0f : -1.0f), -0.07f * f, -0.01f * f);

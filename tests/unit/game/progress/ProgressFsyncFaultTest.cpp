@@ -24,6 +24,9 @@ class ProgressFsyncFaultTest : public ProgressTest {};
 
 TEST_F(ProgressFsyncFaultTest, AFailingFsyncLogsAndLeavesTheOldFileWhole) {
   if (!std::filesystem::exists("/usr/bin/fiu-run")) GTEST_SKIP() << "fiu-run (package fiu-utils) is not installed";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "libfiu's preload crashes under ASan's interceptors; the plain build runs this";
+#endif
   UserDataCtrl::Instance()->UpdateGold(5);
   const std::string before = FileText();
   engine::Preferences::Reset();

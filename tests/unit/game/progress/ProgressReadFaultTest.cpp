@@ -56,6 +56,9 @@ class ProgressReadFaultTest : public ProgressTest {};
 
 TEST_F(ProgressReadFaultTest, AnIntactFileThatCannotBeReadIsLeftAloneAndTheRunDoesNotSave) {
   if (!std::filesystem::exists("/usr/bin/fiu-run")) GTEST_SKIP() << "fiu-run (package fiu-utils) is not installed";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "libfiu's preload crashes under ASan's interceptors; the plain build runs this";
+#endif
   UserDataCtrl::Instance()->UpdateGold(5);
   engine::Preferences::SetInt("nu_open", 100);
   const auto before = FolderBytes(folder_);
