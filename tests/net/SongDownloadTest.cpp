@@ -340,21 +340,23 @@ TEST_F(GameDownloadTest, AKilledDownloadsTemporaryFilesGoAtStart) {
   EXPECT_EQ(left, (std::vector<std::string>{"7.mp3", "7.mp3.part-1-0", "notes.part-x-1"}));
 }
 
-// One 64 KiB chunk every 300 ms: slower than the 1 s stall limit in all, but never silent for a whole second.
+// One 64 KiB chunk every 300 ms: slower in all than the 2 s stall limit, but never silent for that long.
 class SteadySongTest : public GameDownloadTest {
  protected:
   void Configure(pawbeat::cdn::CdnOptions& options) override { options.chunkDelayMs = 300; }
 };
 
 TEST_F(SteadySongTest, ASlowButSteadySongOutlastsTheStallLimit) {
-  AddSong("7", 6 * 64 * 1024);
-  engine::Settings::Set("download.timeoutSeconds", 1.0);
+  AddSong("7", 10 * 64 * 1024);
+  engine::Settings::Set("download.timeoutSeconds", 2.0);
   auto started = std::chrono::steady_clock::now();
   Outcome outcome;
   Download(7, outcome);
-  ASSERT_TRUE(RunUntil([&] { return outcome.Ended() || fs::exists(Cached(7)); }, 5000));
-  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
-  EXPECT_EQ(fs::file_size(Cached(7)), 6u * 64 * 1024) << "the whole song arrived";
+  ASSERT_TRUE(RunUntil([&] { return !outcome.failures.empty() || fs::exists(Cached(7)); }, 10000));
+  EXPECT_EQ(outcome.failures, std::vector<std::string>{});
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+  std::error_code ec;
+  EXPECT_EQ(fs::file_size(Cached(7), ec), 10u * 64 * 1024) << "the whole song arrived";
 }
 
 // Bodies sent in delayed chunks, so a download is still running after several frames.
