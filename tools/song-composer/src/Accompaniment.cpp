@@ -14,8 +14,10 @@ constexpr int kPadChannel = 3;
 constexpr int kCounterChannel = 4;
 
 const std::set<std::string> kChordStyles = {"block", "pulse", "eighths", "arp", "arp16", "offbeat", "charleston",
-                                            "montuno", "power", "strum", "sustain", "bell", "timpani"};
-const std::set<std::string> kBassStyles = {"root", "pop", "rock8", "octave", "walking", "tumbao", "halfnotes"};
+                                            "montuno", "power", "strum", "sustain", "bell", "timpani",
+                                            "waltz", "chick", "stab", "bossa"};
+const std::set<std::string> kBassStyles = {"root",  "pop",     "rock8",    "octave", "walking", "tumbao",
+                                           "halfnotes", "waltz", "twobeat", "sixeight", "funk", "bossa"};
 
 int PitchClass(const SongScore& score, const Chord& chord, int interval) {
   return (score.key + chord.root + interval) % 12;
@@ -111,6 +113,18 @@ void PlayChordStyle(const std::string& style, int channel, const SongScore& scor
     for (double h : {0.0, 1.5, 2.0, 3.0, 3.5}) {
       if (h < len) Strike(out, channel, voicing, span.start + h, 0.45, velocity - (h == 0.0 ? 0 : 10), 0.02);
     }
+  } else if (style == "waltz") {  // oom-pah-pah: the chord on two and three
+    for (double h = 1.0; h < len - 1e-9; h += 1.0) Strike(out, channel, voicing, span.start + h, 0.45, velocity - 6);
+  } else if (style == "chick") {  // the country "chick" on two and four, short
+    for (double h = 1.0; h < len - 1e-9; h += 2.0) Strike(out, channel, voicing, span.start + h, 0.3, velocity, 0.01);
+  } else if (style == "stab") {  // funk stabs on the sixteenths around the beat
+    for (double h : {0.0, 0.75, 1.5, 2.75, 3.5}) {
+      if (h < len) Strike(out, channel, voicing, span.start + h, 0.18, velocity - (h == 0.0 ? 0 : 6));
+    }
+  } else if (style == "bossa") {  // nylon-string comping: one, the and of two, three's and
+    for (double h : {0.0, 1.5, 2.5, 3.5}) {
+      if (h < len) Strike(out, channel, voicing, span.start + h, 0.5, velocity - (h == 0.0 ? 0 : 8), 0.015);
+    }
   } else if (style == "bell") {
     each(2.0, 1.5, [&](double b, double l, int) { out.push_back({b, l, channel, voicing.back(), velocity}); });
   } else if (style == "timpani") {
@@ -153,6 +167,28 @@ void PlayBass(const std::string& style, const SongScore& score, const ChordSpan&
     int approach = target > root ? target - 1 : target + 1;
     int line[4] = {root, third, fifth, approach};
     for (int i = 0; i < 4; ++i) note(i, 0.9, line[i], velocity - (i % 2) * 8);
+  } else if (style == "waltz") {  // the "oom": root on one of every bar
+    for (double h = 0; h < len - 1e-9; h += 3.0) note(h, 0.9, h == 0 ? root : fifth - 12, velocity);
+  } else if (style == "twobeat") {  // country: root on one, fifth on three
+    note(0, 0.9, root, velocity);
+    note(2, 0.9, fifth - 12, velocity - 6);
+  } else if (style == "sixeight") {  // root on the first dotted beat, fifth on the second
+    for (double h = 0; h < len - 1e-9; h += 3.0) {
+      note(h, 1.4, root, velocity);
+      note(h + 1.5, 1.4, fifth, velocity - 8);
+    }
+  } else if (style == "funk") {
+    note(0, 0.4, root, velocity);
+    note(0.75, 0.2, root + 12, velocity - 14);
+    note(1.5, 0.4, root, velocity - 6);
+    note(2.5, 0.2, fifth, velocity - 10);
+    note(2.75, 0.2, root + 12, velocity - 12);
+    note(3.5, 0.4, root, velocity - 8);
+  } else if (style == "bossa") {
+    note(0, 1.4, root, velocity);
+    note(1.5, 0.45, fifth - 12, velocity - 8);
+    note(2, 1.4, fifth - 12, velocity - 4);
+    note(3.5, 0.45, root, velocity - 8);
   } else if (style == "tumbao") {
     note(0, 1.4, root, velocity);
     note(1.5, 1.4, fifth, velocity - 6);

@@ -1,8 +1,9 @@
 #pragma once
 // The band under the melody: chord instrument, bass, pad and an optional counter line, each in a playing style.
 //   chords/counter: "block", "pulse", "eighths", "arp", "arp16", "offbeat", "charleston", "montuno", "power",
-//                   "strum", "sustain", "bell", "timpani"
-//   bass:           "root", "pop", "rock8", "octave", "walking", "tumbao", "halfnotes"
+//                   "strum", "sustain", "bell", "timpani", "waltz", "chick", "stab", "bossa"
+//   bass:           "root", "pop", "rock8", "octave", "walking", "tumbao", "halfnotes", "waltz", "twobeat",
+//                   "sixeight", "funk", "bossa"
 // Voicings move to the nearest inversion so the harmony glides instead of jumping.
 
 #include <string>

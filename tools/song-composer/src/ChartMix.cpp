@@ -10,7 +10,7 @@ constexpr double kWindowBefore = 0.005, kWindowAfter = 0.125;  // where a landin
 constexpr double kWantedMedianDb = 3.0;  // the lead's usual lead over the band
 constexpr double kMaxLeadGainDb = 9.0;
 constexpr double kOnTopDb = 1.0;         // ducking aims a little above 0 dB
-constexpr double kMaxDuckDb = 6.0;
+constexpr double kMaxDuckDb = 8.0;
 constexpr double kRunDuckDb = 10.0;
 constexpr double kDuckAttack = 0.015, kDuckRelease = 0.12;
 
@@ -21,6 +21,45 @@ double Median(std::vector<double> v) {
 }
 
 }  // namespace
+
+void ArticulateChartedNotes(Composition& c, const std::vector<double>& charted) {
+  std::vector<NoteEvent*> lead;
+  for (NoteEvent& n : c.notes) {
+    if (n.channel == kLeadChannel) lead.push_back(&n);
+  }
+  std::stable_sort(lead.begin(), lead.end(), [](const NoteEvent* a, const NoteEvent* b) { return a->beat < b->beat; });
+  const double gapBeats = 0.04 / c.grid.SecondsPerBeat();
+  for (double t : charted) {
+    auto it = std::lower_bound(lead.begin(), lead.end(), t - 0.005,
+                               [&c](const NoteEvent* n, double at) { return c.grid.Seconds(n->beat) < at; });
+    if (it == lead.end() || std::fabs(c.grid.Seconds((*it)->beat) - t) > 0.005) continue;
+    (*it)->velocity = std::max((*it)->velocity, 116);
+    for (auto before = lead.begin(); before != it; ++before) {  // every lead note still sounding at its start
+      NoteEvent& b = **before;
+      double latest = (*it)->beat - gapBeats;
+      if (b.beat + b.length > latest && b.beat < latest) b.length = std::max(0.05, latest - b.beat);
+    }
+  }
+}
+
+void RideSections(const Composition& c, int sampleRate, StereoBuffer& mix) {
+  static const double kEnergyDb[4] = {-5.0, -2.5, -1.0, 0.0};
+  constexpr double kCrossfade = 0.3;
+  auto levelOf = [](int energy) { return kEnergyDb[std::clamp(energy, 0, 3)]; };
+  for (size_t s = 0; s < mix.Frames(); ++s) {
+    double t = static_cast<double>(s) / sampleRate;
+    size_t k = 0;
+    while (k + 1 < c.sections.size() && t >= c.grid.Seconds(c.sections[k].endBeat)) ++k;
+    double db = levelOf(c.sections[k].energy);
+    if (k > 0) {  // fade in from the section before over the first moments of this one
+      double into = t - c.grid.Seconds(c.sections[k].startBeat);
+      if (into < kCrossfade) db += (levelOf(c.sections[k - 1].energy) - db) * (1.0 - into / kCrossfade);
+    }
+    auto g = static_cast<float>(std::pow(10.0, db / 20.0));
+    mix.left[s] *= g;
+    mix.right[s] *= g;
+  }
+}
 
 MixReport MixForChart(const Stems& stems, const std::vector<double>& charted, const std::vector<Span>& runs,
                       int sampleRate, StereoBuffer& out) {

@@ -4,43 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
+
+#include "RhythmCells.h"
 
 namespace songcomposer {
 namespace {
-
-struct Step {
-  int start;   // sixteenth within the bar
-  int length;  // sixteenths
-};
-using Pattern = std::vector<Step>;
-
-const std::vector<Pattern>& Patterns(const std::string& density) {
-  static const std::map<std::string, std::vector<Pattern>> table = {
-      {"sparse",
-       {{{0, 8}, {8, 8}}, {{0, 12}, {12, 4}}, {{0, 4}, {4, 4}, {8, 8}}, {{0, 6}, {6, 2}, {8, 8}},
-        {{0, 8}, {8, 4}, {12, 4}}}},
-      {"normal",
-       {{{0, 4}, {4, 4}, {8, 4}, {12, 4}}, {{0, 2}, {2, 2}, {4, 4}, {8, 8}}, {{0, 6}, {6, 2}, {8, 4}, {12, 4}},
-        {{0, 4}, {4, 2}, {6, 2}, {8, 8}}, {{0, 3}, {3, 3}, {6, 2}, {8, 8}}, {{0, 4}, {4, 4}, {8, 2}, {10, 6}},
-        {{0, 4}, {6, 2}, {8, 4}, {12, 4}}, {{0, 6}, {6, 6}, {12, 4}}}},
-      {"busy",
-       {{{0, 2}, {2, 2}, {4, 2}, {6, 2}, {8, 4}, {12, 4}}, {{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}},
-        {{0, 3}, {3, 3}, {6, 2}, {8, 2}, {10, 2}, {12, 4}}, {{0, 4}, {4, 2}, {6, 2}, {8, 2}, {10, 2}, {12, 2}, {14, 2}},
-        {{0, 2}, {2, 4}, {6, 2}, {8, 4}, {12, 2}, {14, 2}}, {{0, 4}, {4, 2}, {6, 6}, {12, 4}}}},
-  };
-  return table.at(density);
-}
-
-const std::vector<Pattern>& Cadences() {
-  static const std::vector<Pattern> cadences = {
-      {{0, 4}, {4, 12}}, {{0, 2}, {2, 2}, {4, 12}}, {{0, 12}}, {{0, 4}, {4, 4}, {8, 8}}, {{0, 6}, {6, 10}}};
-  return cadences;
-}
-
-const Pattern& RunPattern() {
-  static const Pattern run = {{0, 4}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 4}};
-  return run;
-}
 
 double Contour(int shape, double t) {
   switch (shape) {
@@ -53,7 +22,8 @@ double Contour(int shape, double t) {
 
 class Writer {
  public:
-  Writer(const SongScore& score, const HarmonyPlan& harmony) : score_(score), harmony_(harmony) {
+  Writer(const SongScore& score, const HarmonyPlan& harmony, RhythmPalette palette)
+      : score_(score), harmony_(harmony), meter_(MeterOf(score)), palette_(std::move(palette)) {
     steps_ = ScaleSteps(score.scale);
     center_ = 72 + ((score.key + 6) % 12 - 6) + 12 * score.lead.octave;
     for (int k = center_ - 10; k <= center_ + 12; ++k) {
@@ -64,11 +34,11 @@ class Writer {
 
   void WriteSection(int sectionIndex, const SectionSpan& span, const SectionSpec& plan, Rng& rng,
                     std::vector<MelodyNote>& out) {
-    int bars = static_cast<int>(std::lround((span.endBeat - span.startBeat) / 4.0));
+    int bars = static_cast<int>(std::lround((span.endBeat - span.startBeat) / meter_.BeatsPerBar()));
     for (int bar = 0; bar < bars;) {
       int phraseBars = std::min(bars - bar, (bars - bar) % 4 == 2 ? 2 : 4);
       bool lastPhrase = bar + phraseBars >= bars;
-      WritePhrase(sectionIndex, span.startBeat + 4.0 * bar, phraseBars, plan, lastPhrase, rng, out);
+      WritePhrase(sectionIndex, span.startBeat + meter_.BeatsPerBar() * bar, phraseBars, plan, lastPhrase, rng, out);
       bar += phraseBars;
       ++phrase_;
     }
@@ -113,6 +83,13 @@ class Writer {
     return best;
   }
 
+  // The song's own bars of a density ("sparse", "normal", "busy").
+  const std::vector<Pattern>& Patterns(const std::string& density) const {
+    auto it = palette_.bars.find(density);
+    return it != palette_.bars.end() ? it->second : palette_.bars.at("normal");
+  }
+  const std::vector<Pattern>& Cadences() const { return palette_.cadences; }
+
   void Emit(double beat, const Step& step, int index, bool strong, int run, int section, std::vector<MelodyNote>& out) {
     MelodyNote note;
     note.beat = beat + step.start * 0.25;
@@ -122,7 +99,8 @@ class Writer {
     note.phrase = phrase_;
     note.strong = strong;
     int endStep = step.start + step.length;
-    note.syncopated = step.start % 4 != 0 && endStep > (step.start / 4 + 1) * 4 && run < 0;
+    const int felt = meter_.stepsPerBeat;
+    note.syncopated = step.start % felt != 0 && endStep > (step.start / felt + 1) * felt && run < 0;
     note.run = run;
     out.push_back(note);
     previous_ = index;
@@ -132,25 +110,29 @@ class Writer {
                    std::vector<MelodyNote>& out) {
     const auto& patterns = Patterns(plan.melody);
     int shape = rng.Below(4);
-    const Pattern& motif = patterns[static_cast<size_t>(rng.Below(static_cast<int>(patterns.size())))];
+    // A hook section starts its phrases with the song's hook, rhythm and steps alike.
+    const bool hook = plan.hook && bars >= 2;
+    const Pattern& motif =
+        hook ? palette_.hook : patterns[static_cast<size_t>(rng.Below(static_cast<int>(patterns.size())))];
     const Pattern& answer = patterns[static_cast<size_t>(rng.Below(static_cast<int>(patterns.size())))];
     const Pattern& cadence = Cadences()[static_cast<size_t>(rng.Below(static_cast<int>(Cadences().size())))];
     bool withRun = bars == 4 && rng.Chance(plan.runChance);
     std::vector<int> motifMoves;  // scale steps of the motif, replayed in bar 3
-    int totalSteps = bars * 16;
+    const Pattern& runPattern = palette_.runs[static_cast<size_t>(rng.Below(static_cast<int>(palette_.runs.size())))];
+    int totalSteps = bars * meter_.stepsPerBar;
     for (int bar = 0; bar < bars; ++bar) {
-      double barBeat = startBeat + 4.0 * bar;
+      double barBeat = startBeat + meter_.BeatsPerBar() * bar;
       bool cadenceBar = bar == bars - 1;
       bool runBar = withRun && bar == 1;
-      const Pattern& pattern = cadenceBar ? cadence : runBar ? RunPattern() : (bar == 2 ? motif : bar == 1 ? answer : motif);
+      const Pattern& pattern = cadenceBar ? cadence : runBar ? runPattern : (bar == 2 ? motif : bar == 1 ? answer : motif);
       int run = runBar ? run_++ : -1;
       int direction = previous_ < static_cast<int>(scale_.size()) / 2 ? 1 : -1;
       for (size_t n = 0; n < pattern.size(); ++n) {
         const Step& step = pattern[n];
         double beat = barBeat + step.start * 0.25;
-        double t = (bar * 16 + step.start) / static_cast<double>(totalSteps);
+        double t = (bar * meter_.stepsPerBar + step.start) / static_cast<double>(totalSteps);
         double target = center_ + (Contour(shape, t) - 0.35) * 8.0;
-        bool strong = step.start % 8 == 0 || step.length >= 6;
+        bool strong = step.start % (2 * meter_.stepsPerBeat) == 0 || step.length >= 6;
         bool last = cadenceBar && n + 1 == pattern.size();
         int index;
         if (runBar && step.length == 1) {
@@ -158,9 +140,14 @@ class Writer {
           Emit(barBeat, step, index, false, run, section, out);
           continue;
         }
-        if (bar == 2 && n < motifMoves.size() && n > 0) {
-          index = std::clamp(previous_ + motifMoves[n], 0, static_cast<int>(scale_.size()) - 1);
-          if (strong && !ChordTone(scale_[static_cast<size_t>(index)], beat)) index = Choose(beat, true, target, rng, true);
+        const std::vector<int>& replay = bar == 0 && hook ? hookMoves_ : motifMoves;
+        if ((bar == 2 || (bar == 0 && hook)) && n < replay.size() && n > 0) {
+          index = std::clamp(previous_ + replay[n], 0, static_cast<int>(scale_.size()) - 1);
+          // The hook keeps its steps over any chord (a clash is an appoggiatura); other motifs bend to the chord.
+          bool keep = hook && (bar == 0 || motifMoves == hookMoves_);
+          if (!keep && strong && !ChordTone(scale_[static_cast<size_t>(index)], beat)) {
+            index = Choose(beat, true, target, rng, true);
+          }
         } else if (last) {
           index = Cadence(beat, lastPhrase);
         } else {
@@ -173,6 +160,7 @@ class Writer {
         Emit(barBeat, step, index, strong, -1, section, out);
         if (bar == 0) motifMoves.push_back(index - before);
       }
+      if (bar == 0 && hook && hookMoves_.empty()) hookMoves_ = motifMoves;
     }
   }
 
@@ -190,6 +178,9 @@ class Writer {
 
   const SongScore& score_;
   const HarmonyPlan& harmony_;
+  Meter meter_;
+  RhythmPalette palette_;
+  std::vector<int> hookMoves_;  // the hook's steps in the scale, fixed the first time it is sung
   std::vector<int> steps_;
   std::vector<int> scale_;  // playable keys, ascending
   int center_ = 72;
@@ -203,7 +194,9 @@ class Writer {
 
 std::vector<MelodyNote> WriteMelody(const SongScore& score, const HarmonyPlan& harmony,
                                     const std::vector<SectionSpan>& sections, Rng& rng) {
-  Writer writer(score, harmony);
+  Rng cellsRng = rng.Fork(0x5EED);
+  const bool fast = 15.0 / score.tempo <= 0.125;
+  Writer writer(score, harmony, MakeRhythmPalette(MeterOf(score), score.cells, fast, cellsRng));
   std::vector<MelodyNote> out;
   std::map<std::string, std::pair<size_t, size_t>> written;  // section name -> range in out
   for (size_t s = 0; s < sections.size(); ++s) {

@@ -3,7 +3,8 @@
 // the scale so the tune has a motif; the cadence bar ends on a long chord tone (the tonic at a section's end).
 // Strong notes land on chord tones, weak ones move by step; each phrase follows a contour (arch, rise, fall,
 // wave). A section whose name came before repeats that section's melody, like a chorus coming back.
-// With the section's runChance a phrase's second bar is a run of eight sixteenths up or down the scale.
+// With the section's runChance a phrase's second bar is a run of sixteenths up or down the scale. Every rhythm
+// comes from the song's own cells (RhythmCells.h); phrases of hook sections open with the song's hook.
 
 #include <vector>
 

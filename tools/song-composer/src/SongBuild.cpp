@@ -137,6 +137,7 @@ SongBuildResult BuildSong(const SongBuildOptions& options) {
   std::vector<PendingFile> files;
   if (!options.mapPath.empty()) files.push_back({options.mapPath, BeatMapCsv(result.rows)});
   if (!options.mp3Path.empty() || !options.wavPath.empty()) {
+    ArticulateChartedNotes(composition, ChartedTimes(result.rows));
     RenderResult audio = RenderComposition(composition, options.soundFont, ChartedTimes(result.rows),
                                            SlideSpans(result.rows));
     if (!audio.ok) return Fail(options, audio.error);

@@ -4,6 +4,9 @@
 
 #include "Composer.h"
 #include "MusicTheory.h"
+#include "RhythmCells.h"
+
+#include <algorithm>
 
 namespace songcomposer {
 namespace {
@@ -104,6 +107,23 @@ void ReadSections(const json& root, SongScore& score, Checker& check) {
     plan.energy = IntIn(s, "energy", 0, 3, 1, check);
     plan.melody = Text(s, "melody", "normal", check);
     plan.runChance = NumberIn(s, "runChance", 0.0, 1.0, 0.0, check);
+    plan.hook = plan.name.rfind("chorus", 0) == 0;
+    if (s.contains("hook")) {
+      if (!s["hook"].is_boolean()) check.Fail("\"hook\" must be true or false");
+      else plan.hook = s["hook"].get<bool>();
+    }
+    plan.transpose = IntIn(s, "transpose", -6, 6, 0, check);
+    if (s.contains("mute")) {
+      static const std::vector<std::string> kRoles = {"drums", "bass", "chords", "pad", "counter"};
+      if (!s["mute"].is_array()) check.Fail("\"mute\" must list roles");
+      for (const json& role : s.contains("mute") && s["mute"].is_array() ? s["mute"] : json::array()) {
+        if (!role.is_string() || std::find(kRoles.begin(), kRoles.end(), role.get<std::string>()) == kRoles.end()) {
+          check.Fail("\"mute\" takes \"drums\", \"bass\", \"chords\", \"pad\" or \"counter\"");
+          break;
+        }
+        plan.mute.push_back(role.get<std::string>());
+      }
+    }
     if (check.Ok() && !score.progressions.count(plan.progression)) {
       check.Fail("unknown progression \"" + plan.progression + "\"");
     }
@@ -139,6 +159,12 @@ void ReadProgressions(const json& root, SongScore& score, Checker& check) {
 
 }  // namespace
 
+Meter MeterOf(const SongScore& score) {
+  if (score.meter == "3/4") return {12, 4};
+  if (score.meter == "6/8") return {12, 6};
+  return {16, 4};
+}
+
 const char* DifficultyName(Difficulty d) {
   switch (d) {
     case Difficulty::Hard: return "hard";
@@ -171,6 +197,24 @@ std::optional<SongScore> ParseSongScore(const std::string& jsonText, std::string
   score.scale = Text(root, "scale", "major", check);
   if (check.Ok() && ScaleSteps(score.scale).empty()) check.Fail("unknown scale \"" + score.scale + "\"");
   score.swing = NumberIn(root, "swing", 0.0, 1.0, 0.0, check);
+  score.meter = Text(root, "meter", "4/4", check);
+  if (check.Ok() && score.meter != "4/4" && score.meter != "3/4" && score.meter != "6/8") {
+    check.Fail("\"meter\" must be \"4/4\", \"3/4\" or \"6/8\"");
+  }
+  score.style = Text(root, "style", "", check);
+  if (check.Ok() && root.contains("cells")) {
+    const json& cells = root["cells"];
+    Meter meter = MeterOf(score);
+    if (!cells.is_array()) check.Fail("\"cells\" must list rhythm cells");
+    for (const json& c : cells.is_array() ? cells : json::array()) {
+      if (!c.is_string() || !IsCellText(c.get<std::string>(), meter)) {
+        check.Fail("\"cells\": each cell is one beat of 'x' (a note starts) and '-' (" +
+                   std::to_string(meter.stepsPerBeat) + " steps in " + score.meter + ")");
+        break;
+      }
+      score.cells.push_back(c.get<std::string>());
+    }
+  }
   const json* seed = Member(root, "seed", check, true);
   if (seed && check.Ok()) {
     if (!seed->is_number_unsigned()) check.Fail("\"seed\" must be a non-negative integer");

@@ -24,6 +24,13 @@ struct InstrumentSpec {
   std::string style;    // playing pattern, per role (see Accompaniment.h)
 };
 
+// The bar: 4/4 and 3/4 count quarters (four sixteenths a beat), 6/8 two dotted quarters (six sixteenths each).
+struct Meter {
+  int stepsPerBar = 16;  // sixteenths
+  int stepsPerBeat = 4;  // of the felt beat
+  double BeatsPerBar() const { return stepsPerBar / 4.0; }  // in quarter notes, the grid's unit
+};
+
 struct SectionSpec {
   std::string name;
   int bars = 4;
@@ -31,12 +38,18 @@ struct SectionSpec {
   int energy = 1;            // 0 quiet .. 3 full: which layers play and how busy the drums are
   std::string melody = "normal";  // "sparse", "normal" or "busy"
   double runChance = 0.0;    // chance per phrase of a fast scale run (slide tiles)
+  bool hook = false;         // its phrases open with the song's hook (default: sections named "chorus...")
+  int transpose = 0;         // semitones: a key change or a lifted last chorus
+  std::vector<std::string> mute;  // roles that drop out here: "drums", "bass", "chords", "pad", "counter"
 };
 
 struct SongScore {
   int id = 0;
   std::string title;
-  double tempo = 120.0;      // quarter notes per minute
+  double tempo = 120.0;      // quarter notes per minute (in 6/8: eighths per minute / 2)
+  std::string meter = "4/4"; // "4/4", "3/4" or "6/8"
+  std::string style;         // what the song is, for people: "reggae", "bluegrass", ...
+  std::vector<std::string> cells;  // the melody's one-beat rhythm cells; empty: drawn from the seed
   int key = 0;               // tonic pitch class, 0 = C
   std::string scale = "major";
   double swing = 0.0;        // 0 straight .. 1 full triplet feel of the off-beat eighths
@@ -50,6 +63,8 @@ struct SongScore {
   std::vector<SectionSpec> sections;
   InstrumentSpec lead, chords, bass, pad, counter;
 };
+
+Meter MeterOf(const SongScore& score);
 
 // Reads and checks a score. On failure returns nothing and sets `error` to one line naming the problem.
 std::optional<SongScore> ParseSongScore(const std::string& jsonText, std::string& error);

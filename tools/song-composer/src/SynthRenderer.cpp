@@ -162,6 +162,7 @@ RenderResult RenderComposition(const Composition& c, const std::string& soundFon
 
   StereoBuffer mix;
   result.mix = MixForChart(stems, chartedTimes, runs, kSampleRate, mix);
+  if (!c.shortSound) RideSections(c, kSampleRate, mix);
   stems = Stems();  // the stems are no longer needed: free them before mastering copies the mix
 
   // A sound effect is one mono voice on both sides: nothing of it can cancel on a mono phone speaker.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "Composer.h"
 #include "SongCheck.h"
 #include "engine/base/Log.h"
 #include "game/config/CsvDataTools.h"
@@ -25,12 +26,33 @@ std::vector<std::string> ShippedSongIds() {
   return ids;
 }
 
+// The loudness (LUFS) of each section of a song, measured on its MP3 from the section times of its composition.
+std::vector<double> SectionLoudness(const std::string& id, const songtest::DecodedAudio& audio) {
+  std::string error;
+  auto score = songcomposer::ParseSongScore(
+      songtest::ReadFile((fs::path(SONG_COMPOSER_SCORES_DIR) / (id + ".json")).string()), error);
+  if (!score) return {};
+  songcomposer::Composition c = songcomposer::Compose(*score);
+  std::vector<double> out;
+  for (const auto& span : c.sections) {
+    auto from = static_cast<size_t>(c.grid.Seconds(span.startBeat) * audio.sampleRate);
+    auto to = std::min(audio.stereo.Frames(), static_cast<size_t>(c.grid.Seconds(span.endBeat) * audio.sampleRate));
+    songcomposer::StereoBuffer part;
+    part.left.assign(audio.stereo.left.begin() + static_cast<long>(from), audio.stereo.left.begin() + static_cast<long>(to));
+    part.right.assign(audio.stereo.right.begin() + static_cast<long>(from),
+                      audio.stereo.right.begin() + static_cast<long>(to));
+    out.push_back(songcomposer::MeasureLoudness(part, audio.sampleRate, songcomposer::kIntegrated).integrated);
+  }
+  return out;
+}
+
 // Every song the build packaged: its MP3 decodes, ends within 2 s after the map's last row, its map is buildable,
 // and its tiles sit on onsets in the audio.
 TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
   pawbeat::GameReset::ResetAll();
   auto ids = ShippedSongIds();
   ASSERT_GE(ids.size(), 6u);
+  int contrasted = 0;  // songs whose quietest and loudest sections differ by 3 LU or more
   for (const std::string& id : ids) {
     SCOPED_TRACE("song " + id);
     fs::path mp3 = fs::path(SONG_COMPOSER_ASSETS_DIR) / "mp3" / (id + ".mp3");
@@ -83,12 +105,19 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
                                                       songcomposer::kTruePeak);
     EXPECT_NEAR(loudness.integrated, -15.0, 1.0);
     EXPECT_LE(loudness.truePeak, -1.0);
+    auto sections = SectionLoudness(id, audio);
+    ASSERT_FALSE(sections.empty());
+    double contrast = *std::max_element(sections.begin(), sections.end()) -
+                      *std::min_element(sections.begin(), sections.end());
+    contrasted += contrast >= 3.0;
     std::cout << "song " << id << ": " << audio.Seconds() << " s, " << rows.size() << " rows, mean onset error "
               << onsetError * 1000.0 << " ms, left/right correlation " << audio.sideCorrelation << ", "
               << loudness.integrated << " LUFS, " << loudness.truePeak << " dBTP, LRA " << loudness.range << " LU, onsets under " << tileCoverage * 100 << " % of " << tiles.size() << " tiles and "
               << pointCoverage * 100 << " % of " << points.size() << " slide points, lead over the band by "
-              << report.value("medianLeadMarginDb", 0.0) << " dB (median), " << leadMargin << " dB (least)\n";
+              << report.value("medianLeadMarginDb", 0.0) << " dB (median), " << leadMargin << " dB (least), sections " << contrast << " LU apart\n";
   }
+  // Sections that change: in at least half the songs the loudest section is 3 LU above the quietest.
+  EXPECT_GE(2 * contrasted, static_cast<int>(ids.size()));
 }
 
 }  // namespace
