@@ -155,7 +155,7 @@ RhythmPalette MakeRhythmPalette(const Meter& meter, const std::vector<std::strin
     int start = meter.stepsPerBeat * (k == 0 ? 1 : 1 + rng.Below(2));
     if (meter.stepsPerBar - 2 - start < 4) start = meter.stepsPerBeat;  // leave room for four notes and a landing
     int room = meter.stepsPerBar - 2 - start;
-    int length = std::min(4 + rng.Below(5), room);
+    int length = std::min(5 + rng.Below(4), room);
     Pattern p = ToPattern([&] {
       auto first = OnsetsOf(v.calm[static_cast<size_t>(rng.Below(static_cast<int>(v.calm.size())))]);
       std::vector<bool> on(static_cast<size_t>(start), false);

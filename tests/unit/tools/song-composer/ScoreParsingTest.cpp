@@ -34,7 +34,7 @@ TEST(SongScoreTest, RefusesBrokenScoresWithAClearReason) {
       {R"("progression": "b")", R"("progression": "zz")", "section 3: unknown progression \"zz\""},
       {R"("lead": {"program": 0})", R"("lead": {"program": 130})", "instrument \"lead\": \"program\" must be an integer from 0 to 127"},
       {R"("drums": "pop")", R"("drums": "polka")", "unknown drum style \"polka\""},
-      {R"("style": "eighths")", R"("style": "waltz")", "instrument \"chords\": unknown style \"waltz\""},
+      {R"("style": "eighths")", R"("style": "yodel")", "instrument \"chords\": unknown style \"yodel\""},
       {R"("melody": "busy")", R"("melody": "wild")", "section 3: \"melody\" must be"},
       {R"("difficulty": "normal")", R"("difficulty": "insane")", "\"difficulty\" must be"},
       {R"("title": "Test Tune",)", "", "missing \"title\""},

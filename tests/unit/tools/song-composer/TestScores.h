@@ -27,11 +27,13 @@ inline std::string ShortScore(const std::string& difficulty = "normal", int seed
 })";
 }
 
-// A longer busy score (32 bars) for density comparisons; composition only, never rendered in tests.
+// A longer busy score (32 bars) for density comparisons, its own sixteenth-note cells so there is something for
+// the harder charts to add; composition only, never rendered in tests.
 inline std::string BusyScore(const std::string& difficulty) {
   return R"({
   "id": 9002, "title": "Busy", "tempo": 126, "key": "A", "scale": "minor", "seed": 99,
   "difficulty": ")" + difficulty + R"(", "drums": "four",
+  "cells": ["x-x-", "x--x", "xxx-", "x-xx", "x---"],
   "progressions": {"a": ["i", "bVI", "bIII", "bVII"]},
   "sections": [
     {"name": "a", "bars": 8, "progression": "a", "energy": 1, "melody": "normal", "runChance": 0.5},
