@@ -33,7 +33,7 @@ inline std::string BusyScore(const std::string& difficulty) {
   return R"({
   "id": 9002, "title": "Busy", "tempo": 126, "key": "A", "scale": "minor", "seed": 99,
   "difficulty": ")" + difficulty + R"(", "drums": "four",
-  "cells": ["x-x-", "x--x", "xxx-", "x-xx", "x---"],
+  "cells": ["x-x-", "x--x", "xxx-", "x-xx", "x---", "--x-", "----"],
   "progressions": {"a": ["i", "bVI", "bIII", "bVII"]},
   "sections": [
     {"name": "a", "bars": 8, "progression": "a", "energy": 1, "melody": "normal", "runChance": 0.5},
