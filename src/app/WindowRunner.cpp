@@ -13,6 +13,7 @@
 #include "app/WindowGeometry.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
@@ -21,6 +22,7 @@
 #include "engine/sdk/UiAdOverlay.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/core/AppConstant.h"
 #include "game/core/GameInput.h"
 #include "game/core/GameLoop.h"
 #include "game/progress/PlayerSettings.h"
@@ -32,6 +34,14 @@ namespace {
 // Set while the program loads: the start-up figure counts from here to the first drawn frame.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
+// The bars beside a letterboxed game take the night sky the game's own camera clears to.
+constexpr glm::vec4 kBarColour{0.078f, 0.059f, 0.165f, 1.0f};
+
+// The portrait game's rectangle in the window; the game lays out and draws at its size only.
+engine::ScreenRect GameRect(const engine::Window& window) {
+  return engine::LetterboxRect(window.DrawableSize(), {AppConstant::ResolutionWidth, AppConstant::ResolutionHeight});
+}
+
 }  // namespace
 
 int RunWindow(const AppOptions& options) {
@@ -42,13 +52,13 @@ int RunWindow(const AppOptions& options) {
     engine::Log::Error("pawbeat: no display; run with --headless to play without a window");
     return 2;
   }
-  engine::Screen::SetSize(window->DrawableSize());
+  engine::Screen::SetSize(GameRect(*window).size);
   engine::AudioSystem::UseDevice(PlayerSettings::AudioDevice());
   engine::AudioSystem::Open(engine::AudioOutput::Device);
   // Adverts are drawn on their own canvas above the game and wait for the player's close button.
   auto adOverlay = std::make_shared<engine::UiAdOverlay>();
   engine::AdMediation::Instance().SetOverlay(adOverlay);
-  if (!StartGame(options, window->DrawableSize().x, window->DrawableSize().y)) return 1;
+  if (!StartGame(options, GameRect(*window).size.x, GameRect(*window).size.y)) return 1;
   std::optional<UiScript> script;
   if (!options.script.empty() && !(script = UiScript::Load(options.script))) {
     StopGame();
@@ -89,15 +99,16 @@ int RunWindow(const AppOptions& options) {
     double delta = std::chrono::duration<double>(now - last).count();
     last = now;
     // The UI lays out for this frame's window size, before the frame turns the pointer into widget events.
-    engine::Screen::SetSize(window->DrawableSize());
+    const engine::ScreenRect game = GameRect(*window);
+    engine::Screen::SetSize(game.size);
     adOverlay->Update();
     if (script) script->BeforeFrame(input, delta);
     if (bot) bot->BeforeFrame(input, delta, *script);
     GameLoop::Step(delta, input);
     if (bot) bot->AfterFrame(delta);
 
-    renderer.RenderFrame(window->DrawableSize());
-    uiRenderer.Render(*device, window->DrawableSize());
+    renderer.RenderFrame(window->DrawableSize(), game, kBarColour);
+    uiRenderer.Render(*device, game.size);
     if (!options.screenshot.empty() && !screenshotTaken && engine::Time::RealTime() >= options.screenshotAt) {
       screenshotTaken = device->SaveScreenshot(options.screenshot);
       if (!screenshotTaken) engine::Log::Error("pawbeat: cannot write the screenshot " + options.screenshot);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
 #include "render/RenderTestEnv.h"
@@ -51,6 +52,38 @@ TEST(SdlEventsTest, MouseBecomesBottomLeftPixelsAndTouchMouseIsIgnored) {
   right.button.button = SDL_BUTTON_RIGHT;
   engine::TranslateSdlEvent(right, view, input);
   EXPECT_FALSE(input.PointerHeld());
+}
+
+TEST(SdlEventsTest, ALetterboxedWindowGivesGamePixelsAndDropsPressesOnTheBars) {
+  engine::SdlPixelView view{{1920, 1080}, {1920, 1080}, engine::LetterboxRect({1920, 1080})};  // game at x 711
+  struct Case {
+    int x, y;
+    bool reaches;
+    glm::vec2 at;
+  };
+  const Case cases[] = {
+      {960, 540, true, {249, 540}}, {711, 1079, true, {0, 1}}, {300, 540, false, {}}, {1500, 540, false, {}}};
+  for (const Case& c : cases) {
+    Input input;
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = c.x;
+    down.button.y = c.y;
+    engine::TranslateSdlEvent(down, view, input);
+    EXPECT_EQ(input.PointerHeld(), c.reaches) << c.x;
+    if (c.reaches) {
+      EXPECT_EQ(input.PointerPosition(), c.at) << c.x;
+    }
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = c.x / 1920.0f;
+    finger.tfinger.y = c.y / 1080.0f;
+    Input touch;
+    engine::TranslateSdlEvent(finger, view, touch);
+    EXPECT_EQ(touch.PointerHeld(), c.reaches) << "finger " << c.x;
+  }
 }
 
 TEST(SdlEventsTest, FingersCountEachAndKeysAndFocusArrive) {

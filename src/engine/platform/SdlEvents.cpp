@@ -5,16 +5,27 @@
 namespace engine {
 namespace {
 
-// Screen coordinates (origin top-left) to drawable pixels (origin bottom-left).
+// Drawable pixels to the game's pixels: the letterboxed rectangle's corner is the game's origin.
+glm::vec2 ToGame(glm::vec2 pixels, const SdlPixelView& view) {
+  return view.game.size.x > 0 && view.game.size.y > 0 ? pixels - glm::vec2(view.game.origin) : pixels;
+}
+
+// A press on a bar beside the letterboxed game is not the game's.
+bool InGame(glm::vec2 game, const SdlPixelView& view) {
+  if (view.game.size.x <= 0 || view.game.size.y <= 0) return true;
+  return ScreenRect{{0, 0}, view.game.size}.Contains(game);
+}
+
+// Screen coordinates (origin top-left) to game pixels (origin bottom-left).
 glm::vec2 MouseToPixels(int x, int y, const SdlPixelView& view) {
   const float sx = view.windowSize.x > 0 ? static_cast<float>(view.drawableSize.x) / view.windowSize.x : 1.0f;
   const float sy = view.windowSize.y > 0 ? static_cast<float>(view.drawableSize.y) / view.windowSize.y : 1.0f;
-  return {x * sx, view.drawableSize.y - y * sy};
+  return ToGame({x * sx, view.drawableSize.y - y * sy}, view);
 }
 
 // Finger coordinates are normalised over the window.
 glm::vec2 FingerToPixels(float x, float y, const SdlPixelView& view) {
-  return {x * view.drawableSize.x, (1.0f - y) * view.drawableSize.y};
+  return ToGame({x * view.drawableSize.x, (1.0f - y) * view.drawableSize.y}, view);
 }
 
 }  // namespace
@@ -87,7 +98,8 @@ SdlEventResult TranslateSdlEvent(const SDL_Event& event, const SdlPixelView& vie
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
-        input.ContactDown(Input::kMouseContact, MouseToPixels(event.button.x, event.button.y, view));
+        const glm::vec2 at = MouseToPixels(event.button.x, event.button.y, view);
+        if (InGame(at, view)) input.ContactDown(Input::kMouseContact, at);
       } else {
         input.ContactUp(Input::kMouseContact, MouseToPixels(event.button.x, event.button.y, view));
       }
@@ -96,10 +108,11 @@ SdlEventResult TranslateSdlEvent(const SDL_Event& event, const SdlPixelView& vie
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       input.ContactMove(Input::kMouseContact, MouseToPixels(event.motion.x, event.motion.y, view));
       break;
-    case SDL_FINGERDOWN:
-      input.ContactDown(static_cast<int64_t>(event.tfinger.fingerId),
-                        FingerToPixels(event.tfinger.x, event.tfinger.y, view));
+    case SDL_FINGERDOWN: {
+      const glm::vec2 at = FingerToPixels(event.tfinger.x, event.tfinger.y, view);
+      if (InGame(at, view)) input.ContactDown(static_cast<int64_t>(event.tfinger.fingerId), at);
       break;
+    }
     case SDL_FINGERMOTION:
       input.ContactMove(static_cast<int64_t>(event.tfinger.fingerId),
                         FingerToPixels(event.tfinger.x, event.tfinger.y, view));

@@ -7,15 +7,18 @@
 #include <glm/vec2.hpp>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/SdlGamepads.h"
 
 namespace engine {
 
 // Window size in screen coordinates and back-buffer size in pixels; mouse events come in the former, the game
-// reads the latter.
+// reads the latter, measured from the corner of its letterboxed rectangle `game` (an empty one: the whole
+// drawable). Presses outside that rectangle are dropped.
 struct SdlPixelView {
   glm::ivec2 windowSize;
   glm::ivec2 drawableSize;
+  ScreenRect game{};
 };
 
 enum class SdlEventResult { None, Quit, ToggleFullscreen };

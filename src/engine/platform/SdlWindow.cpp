@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/SdlEventQueue.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/SdlGamepads.h"
@@ -30,7 +31,8 @@ class GamepadRumble final : public VibrationDevice {
 
 class SdlWindow final : public Window {
  public:
-  SdlWindow(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
+  SdlWindow(SDL_Window* window, SDL_GLContext context, glm::ivec2 reference)
+      : window_(window), context_(context), reference_(reference) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
       padsOpen_ = true;
       Vibration::SetDevice(std::make_unique<GamepadRumble>(pads_));
@@ -103,10 +105,14 @@ class SdlWindow final : public Window {
   }
 
  private:
-  SdlPixelView PixelView() const { return {Size(), DrawableSize()}; }
+  SdlPixelView PixelView() const {
+    const glm::ivec2 drawable = DrawableSize();
+    return {Size(), drawable, LetterboxRect(drawable, reference_)};
+  }
 
   SDL_Window* window_;
   SDL_GLContext context_;
+  glm::ivec2 reference_;
   bool closeRequested_ = false;
   SdlGamepads pads_;
   bool padsOpen_ = false;
@@ -201,7 +207,7 @@ std::unique_ptr<Window> CreateDesktopWindow(const WindowOptions& options) {
   }
   Log::Info("Window: " + std::to_string(size.x) + "x" + std::to_string(size.y) + ", OpenGL " +
             std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
-  auto opened = std::make_unique<SdlWindow>(window, context);
+  auto opened = std::make_unique<SdlWindow>(window, context, options.reference);
   opened->RememberWindowed();
   if (options.fullscreen) opened->SetFullscreen(true);
   return opened;

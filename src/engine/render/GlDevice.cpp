@@ -37,7 +37,7 @@ class GlDevice final : public RenderDevice {
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(barColour_.r, barColour_.g, barColour_.b, barColour_.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
@@ -93,7 +93,8 @@ void GlDevice::BindTarget(const ViewSetup& view) {
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  const glm::ivec4 vp(view.viewport);
+  glm::ivec4 vp(view.viewport);
+  if (view.target == nullptr) vp += glm::ivec4(gameOrigin_, 0, 0);
   glViewport(vp.x, vp.y, vp.z, vp.w);
   glScissor(vp.x, vp.y, vp.z, vp.w);
   glEnable(GL_SCISSOR_TEST);  // a camera clears only its own rectangle

@@ -3,6 +3,7 @@
 // (headless mode, tests) accepts the same calls, counts them, and draws nothing.
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,17 @@ class RenderDevice {
   virtual bool IsNull() const = 0;
   const FrameStats& Stats() const { return stats_; }
 
+  // Letterboxing: views of the back buffer are moved by `origin` (the game's corner in the window) and the frame
+  // starts by filling the whole back buffer with `barColour`. Zero and black by default: the game fills it all.
+  void SetLetterbox(glm::ivec2 origin, glm::vec4 barColour) {
+    gameOrigin_ = origin;
+    barColour_ = barColour;
+  }
+
  protected:
   FrameStats stats_;
+  glm::ivec2 gameOrigin_{0, 0};
+  glm::vec4 barColour_{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 std::unique_ptr<RenderDevice> CreateNullDevice();

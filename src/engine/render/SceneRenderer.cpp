@@ -10,8 +10,13 @@
 namespace engine {
 
 void SceneRenderer::RenderFrame(glm::ivec2 screenSize) {
-  Screen::SetSize(screenSize);
-  device_.BeginFrame(screenSize);
+  RenderFrame(screenSize, {{0, 0}, screenSize}, {0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+void SceneRenderer::RenderFrame(glm::ivec2 backBufferSize, const ScreenRect& game, glm::vec4 barColour) {
+  Screen::SetSize(game.size);
+  device_.SetLetterbox(game.origin, barColour);
+  device_.BeginFrame(backBufferSize);
   std::vector<Camera*> cameras = Camera::Live();
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
     const bool ta = a->TargetTexture() != nullptr, tb = b->TargetTexture() != nullptr;

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/platform/Letterbox.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -17,6 +18,9 @@ class SceneRenderer {
 
   // Starts the device's frame and draws every camera. `screenSize` is the back buffer in pixels.
   void RenderFrame(glm::ivec2 screenSize);
+  // The same into the `game` rectangle of a larger back buffer (a letterboxed window): the cameras see a screen of
+  // the rectangle's size, the bars around it take `barColour`.
+  void RenderFrame(glm::ivec2 backBufferSize, const ScreenRect& game, glm::vec4 barColour);
   // Draws one camera, whatever its enabled state (render-to-texture on demand, e.g. an icon).
   void RenderCamera(const Camera& camera);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowFit.h"
 
@@ -134,6 +135,30 @@ TEST(WindowFitTest, KeepsThePortraitAspectInsideTheScreen) {
     EXPECT_EQ(size, c.expected) << c.usable.x << "x" << c.usable.y;
     EXPECT_NEAR(static_cast<double>(size.x) / size.y, 720.0 / 1560.0, 0.003);
   }
+}
+
+TEST(LetterboxTest, CentresTheLargestPortraitRectangleAndLeavesAFittedWindowWhole) {
+  struct Case {
+    glm::ivec2 drawable;
+    engine::ScreenRect expected;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {{711, 0}, {498, 1080}}},  // landscape fullscreen: bars left and right
+      {{800, 600}, {{261, 0}, {277, 600}}},
+      {{720, 1600}, {{0, 20}, {720, 1560}}},  // taller than the game: bars above and below
+      {{720, 1560}, {{0, 0}, {720, 1560}}},   // the reference itself
+      {{449, 972}, {{0, 0}, {449, 972}}},     // a fitted window, rounded to whole pixels: no 1-px bar
+      {{0, 0}, {{0, 0}, {0, 0}}},             // a minimised window: left as it is
+  };
+  for (const Case& c : cases) {
+    const engine::ScreenRect rect = engine::LetterboxRect(c.drawable);
+    EXPECT_EQ(rect.origin, c.expected.origin) << c.drawable.x << "x" << c.drawable.y;
+    EXPECT_EQ(rect.size, c.expected.size) << c.drawable.x << "x" << c.drawable.y;
+  }
+  const engine::ScreenRect game{{711, 0}, {498, 1080}};
+  EXPECT_TRUE(game.Contains({711.0f, 0.0f}));
+  EXPECT_FALSE(game.Contains({710.0f, 500.0f}));
+  EXPECT_FALSE(game.Contains({1209.0f, 500.0f}));
 }
 
 TEST(ScreenTest, IgnoresEmptySizes) {

@@ -1,0 +1,229 @@
+// The portrait game in landscape and small windows: the shared window is resized, the game draws letterboxed as
+// the window runner draws it, every control of the home, revive and result screens lies inside the window, and a
+// mouse press pushed through SDL at a control's place in the window presses it.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTriggerListener.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRenderer.h"
+#include "game/core/GameInput.h"
+#include "game/core/GameLoop.h"
+#include "game/core/PanelLinks.h"
+#include "game/gameplay/GameCtrl.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/ui/BaseLogic.h"
+#include "game/ui/BasePanel.h"
+#include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/DiedPanel.h"
+#include "game/ui/screens/GamePanel.h"
+#include "render/ScreenShotFixture.h"
+
+namespace {
+
+using pawbeat::PanelType;
+
+constexpr glm::vec4 kBar{0.078f, 0.059f, 0.165f, 1.0f};
+
+struct Box {
+  glm::vec2 min, max;
+  glm::vec2 Centre() const { return (min + max) * 0.5f; }
+};
+
+// An overlay widget's rectangle in game pixels (its canvas's world units).
+Box GameBox(engine::GameObject* widget) {
+  const auto corners = widget->GetComponent<engine::RectTransform>()->WorldCorners();
+  Box box{glm::vec2(corners[0]), glm::vec2(corners[0])};
+  for (const auto& c : corners) {
+    box.min = glm::min(box.min, glm::vec2(c));
+    box.max = glm::max(box.max, glm::vec2(c));
+  }
+  return box;
+}
+
+class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::WithParamInterface<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ScreenShotTest::SetUp());
+    sdlWindow_ = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdlWindow_, nullptr);
+    before_ = window_->Size();
+    Resize(GetParam());
+    ASSERT_EQ(window_->DrawableSize(), GetParam()) << "the display did not give the window its size";
+    game_ = engine::LetterboxRect(window_->DrawableSize());
+    UseTestAdverts();
+    ASSERT_NE(BootGame(3, game_.size), nullptr);
+    engine::Screen::SetSize(game_.size);
+  }
+  void TearDown() override {
+    if (sdlWindow_ != nullptr) Resize(before_);
+    ScreenShotTest::TearDown();
+  }
+
+  void Resize(glm::ivec2 size) {
+    SDL_SetWindowSize(sdlWindow_, size.x, size.y);
+    for (int i = 0; i < 50 && window_->DrawableSize() != size; ++i) {
+      engine::Input scratch;
+      window_->PollEvents(scratch);
+      SDL_Delay(10);
+    }
+  }
+
+  // One frame as the window runner makes it: the window's events, the step, the letterboxed draw.
+  void LetterboxFrame() {
+    engine::Input& input = pawbeat::GameInput::Main();
+    window_->PollEvents(input);
+    engine::Screen::SetSize(game_.size);
+    pawbeat::GameLoop::Step(1.0 / 60.0, input);
+    scene_->RenderFrame(window_->DrawableSize(), game_, kBar);
+    ui_->Render(*device_, game_.size);
+    window_->SwapBuffers();
+  }
+  void LetterboxFrames(int count) {
+    for (int i = 0; i < count; ++i) LetterboxFrame();
+  }
+
+  // A widget is inside the game's rectangle, so inside the window.
+  void ExpectInside(engine::GameObject* widget, const std::string& name) {
+    ASSERT_NE(widget, nullptr) << name;
+    const Box box = GameBox(widget);
+    EXPECT_GE(box.min.x, -0.5f) << name;
+    EXPECT_GE(box.min.y, -0.5f) << name;
+    EXPECT_LE(box.max.x, game_.size.x + 0.5f) << name;
+    EXPECT_LE(box.max.y, game_.size.y + 0.5f) << name;
+  }
+
+  // A left click pushed into SDL's queue at a game point's place in the window (top-left screen coordinates).
+  void Click(glm::vec2 gamePoint, bool down) {
+    const glm::vec2 drawable = gamePoint + glm::vec2(game_.origin);
+    const glm::vec2 scale = glm::vec2(window_->Size()) / glm::vec2(window_->DrawableSize());
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(sdlWindow_);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<int>(drawable.x * scale.x);
+    event.button.y = static_cast<int>((window_->DrawableSize().y - drawable.y) * scale.y);
+    SDL_PushEvent(&event);
+  }
+  void Press(engine::GameObject* widget) {
+    const glm::vec2 at = GameBox(widget).Centre();
+    Click(at, true);
+    LetterboxFrame();
+    Click(at, false);
+    LetterboxFrames(2);
+  }
+
+  // Draws as the window runner does and keeps the picture (bars included) as `name`.
+  void LetterboxShot(const std::string& name) {
+    scene_->RenderFrame(window_->DrawableSize(), game_, kBar);
+    ui_->Render(*device_, game_.size);
+    Capture(name);
+  }
+
+  SDL_Window* sdlWindow_ = nullptr;
+  glm::ivec2 before_{0, 0};
+  engine::ScreenRect game_;
+  int clicks_ = 0;
+};
+
+TEST_P(LetterboxShotTest, HomeReviveAndResultControlsLieInTheWindowAndAPressAtTheirPlacePressesThem) {
+  engine::LogCapture log;
+  const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  pawbeat::UserDataCtrl* user = pawbeat::UserDataCtrl::Instance();
+  user->UpdateNewPlayer();
+  user->UpdateTotalGameNum();
+  pawbeat::GameCtrl::Instance()->GameReady(1001, 1, {}, false);
+  auto* manager = pawbeat::UIPanelManager::Instance();
+  for (int i = 0; i < 600 && !manager->IsPanelShown(PanelType::GamePanel); ++i) LetterboxFrame();
+  ASSERT_TRUE(manager->IsPanelShown(PanelType::GamePanel));
+  LetterboxFrames(30);
+  LetterboxShot("letterbox_home_" + size + ".png");
+  // The bars are the backdrop colour and the game's rectangle is drawn.
+  if (game_.origin.x > 0) {
+    const uint8_t* left = &pixels_[(static_cast<size_t>(shotSize_.y / 2) * shotSize_.x + 2) * 4];
+    EXPECT_NEAR(left[0], 20, 2);
+    EXPECT_NEAR(left[2], 42, 2);
+  }
+
+  // The start area reacts on touch-down: a press in the bar beside the game does not start the run, a press at
+  // its place does.
+  auto* home = manager->GetView<pawbeat::GamePanel>(PanelType::GamePanel);
+  ASSERT_NE(home, nullptr);
+  ExpectInside(home->startBtn, "GamePanel/StartBtn");
+  int starts = 0;
+  auto* trigger = engine::EventTriggerListener::Get(home->startBtn);
+  auto own = trigger->OnEventPointerDown;
+  trigger->OnEventPointerDown = [&starts, own](engine::PointerEventData& data) {
+    ++starts;
+    if (own) own(data);
+  };
+  if (game_.origin.x > 0) {
+    const glm::vec2 bar{-game_.origin.x / 2.0f, GameBox(home->startBtn).Centre().y};
+    Click(bar, true);
+    LetterboxFrame();
+    Click(bar, false);
+    LetterboxFrame();
+    EXPECT_EQ(starts, 0) << "a press on the bar started the run";
+  }
+  Press(home->startBtn);
+  EXPECT_EQ(starts, 1) << "GamePanel/StartBtn at " << size;
+  LetterboxFrames(20);
+
+  // The revive screen: both its buttons inside, "No, thanks" pressed by the mouse.
+  pawbeat::PanelLinks::CallOpenPanel(PanelType::DiedPanel);
+  LetterboxFrames(140);
+  auto* died = manager->GetView<pawbeat::DiedPanel>(PanelType::DiedPanel);
+  ASSERT_NE(died, nullptr);
+  LetterboxShot("letterbox_revive_" + size + ".png");
+  ExpectInside(died->reviveBtn, "DiedPanel/ReviveBtn");
+  ExpectInside(died->noBtn, "DiedPanel/NoBtn");
+  died->noBtn->GetComponent<engine::Button>()->AddListener([this] { ++clicks_; });
+  Press(died->noBtn);
+  EXPECT_EQ(clicks_, 1) << "DiedPanel/NoBtn at " << size;
+
+  // The result screen: every button it shows inside the window.
+  pawbeat::PanelLinks::CallClosePanel(PanelType::DiedPanel);
+  pawbeat::PlayerManager::Instance()->StarCount = 2;
+  pawbeat::PanelLinks::CallOpenPanel(PanelType::CelebratePanel);
+  LetterboxFrames(150);
+  LetterboxShot("letterbox_result_" + size + ".png");
+  pawbeat::BaseLogic* result = manager->GetLogic(PanelType::CelebratePanel);
+  ASSERT_NE(result, nullptr);
+  int shown = 0;
+  for (engine::Button* button : result->uiPanel->panelObj->GetComponentsInChildren<engine::Button>()) {
+    if (!button->GetGameObject()->ActiveInHierarchy()) continue;
+    ++shown;
+    // The song rows scroll under their list's viewport: the viewport is what has to be inside.
+    engine::GameObject* shownPart = button->GetGameObject();
+    for (engine::Transform* up = shownPart->GetTransform(); up != nullptr; up = up->Parent()) {
+      if (auto* list = up->GetGameObject()->GetComponent<engine::ScrollRect>()) {
+        shownPart = list->Viewport()->GetGameObject();
+        break;
+      }
+    }
+    ExpectInside(shownPart, "CelebratePanel/" + button->GetGameObject()->Name());
+  }
+  EXPECT_GT(shown, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxShotTest, ::testing::Values(glm::ivec2{1920, 1080}, glm::ivec2{800, 600}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
