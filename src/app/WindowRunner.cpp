@@ -98,7 +98,7 @@ int RunWindow(const AppOptions& options) {
     Clock::time_point now = Clock::now();
     double delta = std::chrono::duration<double>(now - last).count();
     last = now;
-    // The UI lays out for this frame's window size, before the frame turns the pointer into widget events.
+    // The UI lays out for this frame's game rectangle, before the frame turns the pointer into widget events.
     const engine::ScreenRect game = GameRect(*window);
     engine::Screen::SetSize(game.size);
     adOverlay->Update();
