@@ -85,11 +85,11 @@ TEST_F(ProgressReadFaultTest, AnIntactFileThatCannotBeReadIsLeftAloneAndTheRunDo
 // The child's half: runs only when the test above starts it under fiu-run.
 TEST(ProgressReadFaultChild, DISABLED_StartWhileOneReadFails) {
   const char* folder = std::getenv(kFolderVariable);
-  const char* spec = std::getenv(kFaultVariable);
-  ASSERT_TRUE(folder && spec) << "started by ProgressReadFaultTest only";
+  const char* fault = std::getenv(kFaultVariable);
+  ASSERT_TRUE(folder && fault) << "started by ProgressReadFaultTest only";
   char file[16] = {}, point[64] = {};
   int error = 0;
-  ASSERT_EQ(std::sscanf(spec, "%15s %63s %d", file, point, &error), 3);
+  ASSERT_EQ(std::sscanf(fault, "%15s %63s %d", file, point, &error), 3);
   using Enable = int (*)(const char*, int, void*, unsigned int);
   using Disable = int (*)(const char*);
   auto enable = reinterpret_cast<Enable>(::dlsym(RTLD_DEFAULT, "fiu_enable"));
