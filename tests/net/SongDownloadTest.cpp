@@ -160,7 +160,7 @@ TEST(SongAddressTest, ServerTimeBecomesTheUtc8MinuteStamp) {
       {"", std::nullopt},
       {"17975034e0000", std::nullopt},
       {"-1797503400000", std::nullopt},
-      {"999999999999999", std::nullopt},  // would overflow in 100-ns units
+      {"999999999999999", std::nullopt},  // past the year 5138: not a time the server sends
   };
   for (const Case& c : cases) EXPECT_EQ(WebRequestManager::TimeStamp(c.t), c.stamp) << "t = '" << c.t << "'";
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "PawbeatVersion.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/AtlasPacking.h"
@@ -25,25 +27,13 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CLI::App app{"pawbeat-atlas-pack: packs sprite PNGs into one atlas page and its JSON index"};
+  app.set_version_flag("--version", "pawbeat-atlas-pack " PAWBEAT_VERSION);
   std::string out;
   std::vector<std::string> inputs;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::printf("usage: pawbeat-atlas-pack --out BASE SPRITE.png...\n");
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("pawbeat-atlas-pack %s\n", PAWBEAT_VERSION);
-      return 0;
-    }
-    if (arg == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else {
-      inputs.push_back(arg);
-    }
-  }
-  if (out.empty() || inputs.empty()) return Fail("usage: pawbeat-atlas-pack --out BASE SPRITE.png...");
+  app.add_option("--out", out, "Base path of the atlas: BASE.png and BASE.json are written")->required();
+  app.add_option("sprites", inputs, "Sprite PNGs; their file stems are the sprite names")->required();
+  CLI11_PARSE(app, argc, argv);
   std::sort(inputs.begin(), inputs.end(), [](const std::string& a, const std::string& b) {
     return std::filesystem::path(a).stem() < std::filesystem::path(b).stem();
   });

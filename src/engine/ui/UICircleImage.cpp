@@ -13,20 +13,20 @@ namespace engine {
 void BuildCircleMesh(UiMesh& mesh, const UiRect& rect, glm::vec2 pivot, const glm::vec4& outerUv, const glm::vec4& color,
                      float fillPercent, bool fill, float thickness, int segements) {
   if (segements <= 0 || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
-  // 1. Drawing data: UV scale per local unit, the rectangle's bounds.
+  // Drawing data: UV scale per local unit, the rectangle's bounds.
   const float width = rect.size.x, height = rect.size.y;
   const glm::vec2 uvScale{(outerUv.z - outerUv.x) / width, (outerUv.w - outerUv.y) / height};
   const glm::vec2 uvOrigin{outerUv.x, outerUv.y};
   const glm::vec2 lo = rect.min, hi = rect.Max();
 
-  // 2. Rim points, radius, angular step and centre.
+  // Rim points, radius, angular step and centre.
   const int n = static_cast<int>(std::ceil(fillPercent * static_cast<float>(segements)));
   const float r = std::min(width, height) / 2.0f;
   const float step = glm::two_pi<float>() / static_cast<float>(segements);
   const glm::vec2 c{(pivot.x - UICircleImage::CenterPivot) * width, (pivot.y - UICircleImage::CenterPivot) * height};
   const bool full = fillPercent == 1.0f;
 
-  // 5. Every vertex is clamped into the rectangle and mapped into the sprite.
+  // Every vertex is clamped into the rectangle and mapped into the sprite.
   const auto add = [&](glm::vec2 p) {
     p = glm::clamp(p, lo, hi);
     mesh.AddVertex(p, uvOrigin + uvScale * (p - lo), color);
@@ -38,14 +38,14 @@ void BuildCircleMesh(UiMesh& mesh, const UiRect& rect, glm::vec2 pivot, const gl
   const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
 
   if (fill) {
-    // 3. Disc: the centre, then the rim; a fan with a closing triangle only when whole.
+    // Disc: the centre, then the rim; a fan with a closing triangle only when whole.
     add(c);
     for (int k = 0; k < n; ++k) add(rim(r, k));
     for (int i = 1; i <= n - 1; ++i) mesh.AddTriangle(base + i, base, base + i + 1);
     if (full && n > 0) mesh.AddTriangle(base + n, base, base + 1);
     return;
   }
-  // 4. Ring: inner and outer vertex per rim step, two triangles per segment.
+  // Ring: inner and outer vertex per rim step, two triangles per segment.
   for (int k = 0; k < n; ++k) {
     add(rim(r - thickness, k));
     add(rim(r, k));

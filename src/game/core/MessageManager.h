@@ -2,10 +2,12 @@
 // The game's string-keyed publish/subscribe bus. A message carries 0 to 3 typed arguments; every listener of one
 // name must have the same signature (arity and argument types), and a broadcast must match it exactly. Failures
 // are one error line and the call is dropped. A broadcast runs the listener list as it stood when it began.
-// Listeners take their arguments by value (int, float, bool, std::string ...). Names: MessageNames.h.
+// Listeners take their arguments by value (int, float, bool, std::string ...). The game speaks to it through the
+// typed messages of MessageNames.h, whose payload the compiler checks; the name-keyed calls underneath are what
+// the typed ones run (and what the bus's own tests drive).
 //
-//   MessageManager::AddListener("OnHandleHit", MessageManager::CallBack<int>::Bind<&GamePanel::OnHandleHit>(this));
-//   MessageManager::BroadMessage("OnHandleHit", hitCount);
+//   MessageManager::AddListener(MessageNames::OnHandleHit, MessageManager::CallBack<int>::Bind<&GamePanel::OnHandleHit>(this));
+//   MessageManager::BroadMessage(MessageNames::OnHandleHit, hitCount);
 
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 
 #include "engine/base/Delegate.h"
 #include "engine/base/Log.h"
+#include "game/core/Message.h"
 
 namespace pawbeat {
 
@@ -73,6 +76,45 @@ class MessageManager {
   template <typename... Args>
   static void BroadMessageIfHeard(std::string_view name, Args&&... args) {
     if (IsExist(name)) BroadMessage(name, std::forward<Args>(args)...);
+  }
+
+  // --- typed messages: the payload types are checked when compiling ---
+
+  template <typename... Payload, typename... Args>
+  static void AddListener(const Message<Payload...>& message, const CallBack<Args...>& callback) {
+    static_assert(std::is_same_v<Message<Payload...>, Message<Args...>>,
+                  "the listener takes other arguments than the message carries");
+    AddListener(message.name, callback);
+  }
+
+  template <typename... Payload, typename... Args>
+  static void RemoveListener(const Message<Payload...>& message, const CallBack<Args...>& callback) {
+    static_assert(std::is_same_v<Message<Payload...>, Message<Args...>>,
+                  "the listener takes other arguments than the message carries");
+    RemoveListener(message.name, callback);
+  }
+
+  template <typename... Payload, typename... Given>
+  static void BroadMessage(const Message<Payload...>& message, Given&&... given) {
+    static_assert(std::is_same_v<Message<Payload...>, Message<Carried<Given>...>>,
+                  "the broadcast gives other arguments than the message carries");
+    BroadTyped<Payload...>(message.name, std::forward<Given>(given)...);
+  }
+
+  // For news that may have no listener yet (a screen not made): then nothing happens and nothing is logged.
+  template <typename... Payload, typename... Given>
+  static void BroadMessageIfHeard(const Message<Payload...>& message, Given&&... given) {
+    if (IsExist(message)) BroadMessage(message, std::forward<Given>(given)...);
+  }
+
+  template <typename... Payload>
+  static bool IsExist(const Message<Payload...>& message) {
+    return IsExist(message.name);
+  }
+
+  template <typename... Payload>
+  static size_t ListenerCount(const Message<Payload...>& message) {
+    return ListenerCount(message.name);
   }
 
   // The admission test of AddListener: creates the entry, admits into an empty list or one of the same signature;

@@ -1,41 +1,43 @@
 #pragma once
-// Every message name of the game, with its payload, in one place. Listeners and broadcasters use these constants
-// so a name is never typed twice; the texts are used letter for letter, misspellings included, because the bus
-// compares names exactly.
+// Every message of the game, with its name and payload type, in one place: the only place a name is written.
+// Listening or broadcasting with another payload type does not compile. The texts are used letter for letter,
+// misspellings included, because the bus compares names exactly.
 
-#include <string_view>
+#include <string>
+
+#include "game/core/Message.h"
 
 namespace pawbeat::MessageNames {
 
 // --- run (ball controller and tiles -> in-game screen) ---
-inline constexpr std::string_view OnHandleHit = "OnHandleHit";                    // int: perfect streak after the hit
-inline constexpr std::string_view OnHandleScore = "OnHandleScore";                // none
-inline constexpr std::string_view OnHandleProgress = "OnHandleProgress";          // float: share of the song played
-inline constexpr std::string_view OnHandleFlyCount = "OnHandleFlyCount";          // int: the ball's fly count
-inline constexpr std::string_view OnHandleInvicibleProgress = "OnHandleInvicibleProgress";  // float: (3 - t) / 3
-inline constexpr std::string_view OnHandleCakeMessage = "OnHandleCakeMessage";    // int: cakes this run
-inline constexpr std::string_view OnHandlePlayDiamondAnimation = "OnHandlePlayDiamondAnimation";  // none
-inline constexpr std::string_view OnHandleFlyState = "OnHandleFlyState";          // none: revive paid out
-inline constexpr std::string_view OnHandleGameType = "OnHandleGameType";          // string
+inline constexpr Message<int> OnHandleHit{"OnHandleHit"};  // perfect streak after the hit
+inline constexpr Message<> OnHandleScore{"OnHandleScore"};
+inline constexpr Message<float> OnHandleProgress{"OnHandleProgress"};  // share of the song played
+inline constexpr Message<int> OnHandleFlyCount{"OnHandleFlyCount"};  // the ball's fly count
+inline constexpr Message<float> OnHandleInvicibleProgress{"OnHandleInvicibleProgress"};  // (3 - t) / 3
+inline constexpr Message<int> OnHandleCakeMessage{"OnHandleCakeMessage"};  // cakes this run
+inline constexpr Message<> OnHandlePlayDiamondAnimation{"OnHandlePlayDiamondAnimation"};
+inline constexpr Message<> OnHandleFlyState{"OnHandleFlyState"};  // revive paid out
+inline constexpr Message<std::string> OnHandleGameType{"OnHandleGameType"};
 
 // --- progress and meta screens ---
-inline constexpr std::string_view OnHandleClaimGold = "OnHandleClaimGold";        // int: gold granted
-inline constexpr std::string_view OnHandleUpdatePlayerID = "OnHandleUpdatePlayerID";  // int: ball id
-inline constexpr std::string_view OnHandleGoldMessage = "OnHandleGoldMessage";    // none: gold balance changed
-inline constexpr std::string_view OnHandleRefreshRedPoint = "OnHandleRefreshRedPoint";  // none
-inline constexpr std::string_view OnHandleSignMessage = "OnHandleSignMessage";    // none: today's sign-in claimed
-inline constexpr std::string_view RefreshDailyBtn = "RefreshDailyBtn";            // none
-inline constexpr std::string_view OnHandleAuditionID = "OnHandleAuditionID";      // int: song id of the preview
-inline constexpr std::string_view OnHandlePauseState = "OnHandlePauseState";      // bool: run abandoned from pause
+inline constexpr Message<int> OnHandleClaimGold{"OnHandleClaimGold"};  // gold granted
+inline constexpr Message<int> OnHandleUpdatePlayerID{"OnHandleUpdatePlayerID"};  // ball id
+inline constexpr Message<> OnHandleGoldMessage{"OnHandleGoldMessage"};  // gold balance changed
+inline constexpr Message<> OnHandleRefreshRedPoint{"OnHandleRefreshRedPoint"};
+inline constexpr Message<> OnHandleSignMessage{"OnHandleSignMessage"};  // today's sign-in claimed
+inline constexpr Message<> RefreshDailyBtn{"RefreshDailyBtn"};
+inline constexpr Message<int> OnHandleAuditionID{"OnHandleAuditionID"};  // song id of the preview
+inline constexpr Message<bool> OnHandlePauseState{"OnHandlePauseState"};  // run abandoned from pause
 
 // --- loading, download and toasts ---
-inline constexpr std::string_view OnHandleOpenLoadingPanle = "OnHandleOpenLoadingPanle";  // none
-inline constexpr std::string_view OnHandleDownLoadProgress = "OnHandleDownLoadProgress";  // float: 0 to 1
-inline constexpr std::string_view OnHandleCancle = "OnHandleCancle";              // none: stop all downloads
-inline constexpr std::string_view OnHandleTip = "OnHandleTip";                    // string: toast text
+inline constexpr Message<> OnHandleOpenLoadingPanle{"OnHandleOpenLoadingPanle"};
+inline constexpr Message<float> OnHandleDownLoadProgress{"OnHandleDownLoadProgress"};  // 0 to 1
+inline constexpr Message<> OnHandleCancle{"OnHandleCancle"};  // stop all downloads
+inline constexpr Message<std::string> OnHandleTip{"OnHandleTip"};  // toast text
 
 // --- rewarded adverts ---
-inline constexpr std::string_view OnHandleRewardType = "OnHandleRewardType";      // string: "type=..." purpose
-inline constexpr std::string_view OnHandleRewardParam = "OnHandleRewardParam";    // string: decimal id unlocked
+inline constexpr Message<std::string> OnHandleRewardType{"OnHandleRewardType"};  // "type=..." purpose
+inline constexpr Message<std::string> OnHandleRewardParam{"OnHandleRewardParam"};  // decimal id unlocked
 
 }  // namespace pawbeat::MessageNames

@@ -3,8 +3,6 @@
 // RemoveAll takes back exactly what was added, so a screen's registration and removal cannot disagree.
 
 #include <functional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/core/MessageManager.h"
@@ -13,12 +11,12 @@ namespace pawbeat {
 
 class MessageSubscriptions {
  public:
-  template <typename... Args>
-  void Listen(std::string_view name, const MessageManager::CallBack<Args...>& callback) {
-    MessageManager::AddListener(name, callback);
-    removals_.push_back([name = std::string(name), callback] {
+  template <typename... Payload, typename... Args>
+  void Listen(const Message<Payload...>& message, const MessageManager::CallBack<Args...>& callback) {
+    MessageManager::AddListener(message, callback);
+    removals_.push_back([message, callback] {
       // A game reset may have emptied the bus before the receiver goes.
-      if (MessageManager::IsExist(name)) MessageManager::RemoveListener(name, callback);
+      if (MessageManager::IsExist(message)) MessageManager::RemoveListener(message, callback);
     });
   }
   bool Empty() const { return removals_.empty(); }

@@ -73,18 +73,6 @@ void PlayerManager::ReportGameState(pawbeat::GameState state) {
   if (handleGameState) handleGameState(static_cast<int>(state));
 }
 
-// The screens listen to these; with no screen open nobody does, and that is no fault.
-void PlayerManager::Broadcast(std::string_view name) {
-  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name);
-}
-
-template <typename T>
-void PlayerManager::Broadcast(std::string_view name, T value) {
-  if (MessageManager::IsExist(name)) MessageManager::BroadMessage(name, value);
-}
-
-template void PlayerManager::Broadcast<int>(std::string_view, int);
-template void PlayerManager::Broadcast<float>(std::string_view, float);
 
 void PlayerManager::CancelInvincible() {
   Timer::Cancel(invincibleTimer);
@@ -143,7 +131,7 @@ void PlayerManager::GameReady(int id, int /*scale*/, AudioLoadFail loadFail, boo
 
 void PlayerManager::OnAudioLoad(int id) {
   if (id != ToPalyMp3ID) return;
-  Broadcast(MessageNames::OnHandleCancle);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleCancle);
   if (!TrackHooks::IsDaily()) UserDataCtrl::Instance()->RecordeSongID(id);
   for (PanelType type :
        {PanelType::CelebratePanel, PanelType::SongPanel, PanelType::LoadingPanel, PanelType::TipPanel}) {
@@ -202,7 +190,7 @@ void PlayerManager::GameStart() {
 
 void PlayerManager::SongEnd() {
   StarCount = 3;
-  Broadcast(MessageNames::OnHandleProgress, kThreeStarShare);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleProgress, kThreeStarShare);
   if (!IsEndless) {
     ReportGameState(GameState::GameDiamond);
     return;
@@ -350,7 +338,7 @@ void PlayerManager::CheckDiamod() {
       PlayingGoldNum += 1;
       item->HitItem(true);
       EffectManager::Instance()->PlayEffect(EffectPoolType::CoinEffect, ball, 0.3f);
-      Broadcast(MessageNames::OnHandlePlayDiamondAnimation);
+      MessageManager::BroadMessageIfHeard(MessageNames::OnHandlePlayDiamondAnimation);
       audioManager->PlayOneShot("diamond");
       VibrateTool::Instance()->StartVibrate(20);
     } else if (ball.z - pos.z > 2.0f) {
@@ -394,24 +382,24 @@ void PlayerManager::GameRestart() { GameReady(ToPalyMp3ID, 1, {}, false); }
 
 void PlayerManager::OnHandleHit(int num) {
   PlayingScore += num;
-  Broadcast(MessageNames::OnHandleScore);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleScore);
 }
 
 void PlayerManager::OnHandleBallPoint(int num) {
   PlayingScore += num;
-  Broadcast(MessageNames::OnHandleScore);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleScore);
 }
 
 void PlayerManager::OnHandleHitCake(int num) {
   PlayingCake += num;
-  Broadcast(MessageNames::OnHandleCakeMessage, PlayingCake);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleCakeMessage, PlayingCake);
 }
 
 void PlayerManager::UpdateProgress() {
   if (!IsHoppingState(RunState()) || curMP3Length <= 0.0f) return;
   const float x = PlayingTime / curMP3Length;
   StarCount = x >= kTwoStarShare ? 2 : x >= kOneStarShare ? 1 : 0;
-  Broadcast(MessageNames::OnHandleProgress, x);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleProgress, x);
 }
 
 }  // namespace pawbeat

@@ -178,9 +178,6 @@ class PlayerManager : public Singleton<PlayerManager> {
   pawbeat::GameState RunState() const;
   float SongPosition() const;
   void ReportGameState(pawbeat::GameState state);
-  void Broadcast(std::string_view name);
-  template <typename T>
-  void Broadcast(std::string_view name, T value);
 
   Player* TakePlayer(int playerID);
   void ShowResult();

@@ -11,6 +11,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/config/RandomOrder.h"
 #include "game/core/Common.h"
+#include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/VibrateTool.h"
 #include "game/gameplay/BlockManager.h"
@@ -115,7 +116,7 @@ void PlayerManager::OnFallComplete() {
 }
 
 void PlayerManager::Die() {
-  Broadcast(MessageNames::OnHandleFlyCount, FlyCount);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleFlyCount, FlyCount);
   if (player) player->PlayParticle(false);
   ReportGameState(GameState::GameDie);
   IsDied = true;
@@ -123,7 +124,7 @@ void PlayerManager::Die() {
 
 void PlayerManager::UseFlyCount() {
   if (player) player->SetFlyEffect(true);
-  Broadcast(MessageNames::OnHandleFlyCount, FlyCount);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleFlyCount, FlyCount);
   FlyCount -= 1;
   invincibleState = true;
   Timer::Cancel(invincibleTimer);
@@ -133,7 +134,7 @@ void PlayerManager::UseFlyCount() {
 }
 
 void PlayerManager::OnHandleInvincibleUpdate(float val) {
-  Broadcast(MessageNames::OnHandleInvicibleProgress, (invincibleTime - val) / invincibleTime);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleInvicibleProgress, (invincibleTime - val) / invincibleTime);
 }
 
 void PlayerManager::OnHandleInvincibleComplete() {

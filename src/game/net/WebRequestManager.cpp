@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/Md5.h"
 #include "engine/storage/Settings.h"
+#include "engine/time/MinuteStamp.h"
 #include "engine/tween/TweenManager.h"
 #include "game/config/SongCommonData.h"
 #include "game/core/FrameUpdateManager.h"
@@ -34,19 +35,6 @@ std::string AbsolutePath(const std::string& path) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   return ec ? path : absolute.string();
-}
-
-// Days since 1970-01-01 to a civil date (proleptic Gregorian).
-void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t dayOfEra = days - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-  day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-  month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-  year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
 // A real answer is about 100 bytes; anything near this is not the time server talking.
@@ -173,21 +161,12 @@ void WebRequestManager::Dispose() {
 std::string WebRequestManager::Md5Sum(const std::string& strToEncrypt) { return engine::Md5Hex(strToEncrypt); }
 
 std::optional<std::string> WebRequestManager::TimeStamp(const std::string& t) {
-  // Milliseconds to 100-ns units must fit in 64 bits: at most 14 digits (the year 5138).
+  // The server sends milliseconds since 1970; more than 14 digits (past the year 5138) is not a time it sends.
   if (t.empty() || t.size() > 14 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
-  const int64_t ticks = std::stoll(t + "0000");  // 100-ns units since 1970-01-01 00:00 UTC
-  const int64_t minutes = ticks / (10'000'000LL * 60) + 8 * 60;  // UTC+8, to the minute
-  int64_t year = 0;
-  int month = 0;
-  int day = 0;
-  CivilFromDays(minutes / (24 * 60), year, month, day);
-  const int minuteOfDay = static_cast<int>(minutes % (24 * 60));
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld%02d%02d%02d%02d", static_cast<long long>(year), month, day,
-                minuteOfDay / 60, minuteOfDay % 60);
-  return std::string(text);
+  const int64_t milliseconds = std::stoll(t);
+  return engine::Utc8MinuteStamp(engine::UtcMilliseconds{std::chrono::milliseconds{milliseconds}});
 }
 
 std::string WebRequestManager::SignedAddress(const std::string& base, const std::string& key,

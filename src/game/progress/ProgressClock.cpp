@@ -27,11 +27,14 @@ int64_t OffsetAt(int64_t utc) {
   return local.tm_gmtoff;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+// Wall seconds before 1970 belong to the day they fall in, so days are floored, not truncated.
+sys_days DayOf(int64_t wallSeconds) { return std::chrono::floor<days>(std::chrono::sys_seconds{std::chrono::seconds{wallSeconds}}); }
 
-year_month_day CivilDate(int64_t wallSeconds) { return year_month_day{sys_days{days{FloorDiv(wallSeconds, 86400)}}}; }
+year_month_day CivilDate(int64_t wallSeconds) { return year_month_day{DayOf(wallSeconds)}; }
 
-int64_t SecondOfDay(int64_t wallSeconds) { return wallSeconds - FloorDiv(wallSeconds, 86400) * 86400; }
+int64_t SecondsOfDay(sys_days day) { return std::chrono::sys_seconds{day}.time_since_epoch().count(); }
+
+int64_t SecondOfDay(int64_t wallSeconds) { return wallSeconds - SecondsOfDay(DayOf(wallSeconds)); }
 
 }  // namespace
 
@@ -41,11 +44,11 @@ int LocalDateTime::Day() const { return static_cast<int>(static_cast<unsigned>(C
 int LocalDateTime::Hour() const { return static_cast<int>(SecondOfDay(wallSeconds) / 3600); }
 int LocalDateTime::Minute() const { return static_cast<int>(SecondOfDay(wallSeconds) / 60 % 60); }
 int LocalDateTime::Second() const { return static_cast<int>(SecondOfDay(wallSeconds) % 60); }
-LocalDateTime LocalDateTime::Date() const { return {FloorDiv(wallSeconds, 86400) * 86400}; }
+LocalDateTime LocalDateTime::Date() const { return {SecondsOfDay(DayOf(wallSeconds))}; }
 
 LocalDateTime LocalDateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
   sys_days date{std::chrono::year{year} / static_cast<unsigned>(month) / static_cast<unsigned>(day)};
-  return {int64_t{date.time_since_epoch().count()} * 86400 + hour * 3600 + minute * 60 + second};
+  return {SecondsOfDay(date) + hour * 3600 + minute * 60 + second};
 }
 
 int64_t ProgressClock::NowUtc() {

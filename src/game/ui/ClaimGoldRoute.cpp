@@ -21,14 +21,10 @@ bool Credits(PanelType listener) {
 void Claim(int amount) {
   const bool screenCredits = Shown(PanelType::SongPanel) || Shown(PanelType::GamePanel);
   // Before any listening screen was made nobody hears it, which is no error.
-  if (MessageManager::IsExist(MessageNames::OnHandleClaimGold)) {
-    MessageManager::BroadMessage(MessageNames::OnHandleClaimGold, amount);
-  }
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleClaimGold, amount);
   if (screenCredits) return;
   UserDataCtrl::Instance()->UpdateGold(amount);
-  if (MessageManager::IsExist(MessageNames::OnHandleGoldMessage)) {
-    MessageManager::BroadMessage(MessageNames::OnHandleGoldMessage);
-  }
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleGoldMessage);
 }
 
 }  // namespace pawbeat::ClaimGoldRoute

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "ChartStats.h"
+#include "CommandLine.h"
 #include "MapCommands.h"
 
 #ifndef PAWBEAT_MAP_DEFAULT_ASSETS
@@ -14,16 +15,10 @@
 namespace pawbeatmap {
 
 int RunChartStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App command = CommandApp("chart-stats", "Measures the steering every shipped chart asks for");
   std::string assets = PAWBEAT_MAP_DEFAULT_ASSETS;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--assets" && i + 1 < args.size()) {
-      assets = args[++i];
-    } else {
-      err << "pawbeat-map chart-stats: unknown argument \"" << args[i] << "\"\nusage: pawbeat-map chart-stats "
-          << "[--assets DIR]\n";
-      return kExitUsage;
-    }
-  }
+  command.add_option("--assets", assets, "Packaged assets folder")->capture_default_str();
+  if (std::optional<int> exit = ParseCommandLine(command, args, out, err)) return *exit;
   std::vector<std::string> errors;
   std::vector<SongChart> charts = MeasureShippedCharts(assets, errors);
   for (const std::string& line : errors) err << "chart-stats: " << line << "\n";

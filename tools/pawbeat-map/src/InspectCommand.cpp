@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "CommandLine.h"
 #include "MapCommands.h"
 #include "engine/base/AssetsFolder.h"
 #include "engine/base/Log.h"
@@ -40,7 +41,6 @@
 namespace pawbeatmap {
 namespace {
 
-constexpr const char* kUsage = "usage: pawbeat-map inspect FILE --speed S [--daily] [--assets DIR]\n";
 // The scenery of a plain run; the daily challenge always takes its own.
 constexpr int kInspectScene = 1;
 // Cakes go on random tiles; a fixed seed makes the same map print the same answer.
@@ -53,44 +53,16 @@ struct InspectArgs {
   std::string assets;  // empty: the installed or the build's folder (FindAssetsFolder)
 };
 
-std::optional<float> ParseSpeed(const std::string& text) {
-  float value = 0.0f;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0f) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// Empty message: the arguments are fine.
-std::string ParseArgs(const std::vector<std::string>& args, InspectArgs& out) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--daily") {
-      out.daily = true;
-    } else if (a == "--speed" || a == "--assets") {
-      if (i + 1 >= args.size()) return a + " needs a value";
-      const std::string& value = args[++i];
-      if (a == "--assets") {
-        out.assets = value;
-      } else if (auto speed = ParseSpeed(value)) {
-        out.speed = *speed;
-      } else {
-        return "--speed must be a positive number, not \"" + value + "\"";
-      }
-    } else if (a.rfind("--", 0) == 0) {
-      return "unknown option " + a;
-    } else if (out.file.empty()) {
-      out.file = a;
-    } else {
-      return "one FILE only";
-    }
-  }
-  if (out.file.empty()) return "FILE is missing";
-  if (out.speed <= 0.0f) return "--speed is missing";
-  out.assets = engine::FindAssetsFolder(out.assets, PAWBEAT_INSTALLED_ASSETS, PAWBEAT_MAP_DEFAULT_ASSETS);
-  if (out.assets.empty()) return "--assets is missing";
-  return {};
+// A speed is a finite number above zero ("inf" and "nan" read as floats too).
+CLI::Validator PositiveSpeed() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        float value = 0.0f;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool ok = ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0.0f;
+        return ok ? std::string() : "must be a positive number, not \"" + text + "\"";
+      },
+      "POSITIVE");
 }
 
 // Floats as the game holds them, without the binary tail a double would show (1.2, not 1.2000000476837158).
@@ -183,9 +155,18 @@ nlohmann::ordered_json Describe(pawbeat::BlockManager& track, const InspectArgs&
 }  // namespace
 
 int RunInspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App command = CommandApp("inspect", "Builds the track of one beat map and prints it as JSON");
   InspectArgs options;
-  if (std::string problem = ParseArgs(args, options); !problem.empty()) {
-    err << "pawbeat-map inspect: " << problem << "\n" << kUsage;
+  command.add_option("file", options.file, "Beat map to build")->required();
+  command.add_option("--speed", options.speed, "The song's speed (the song table's speed column)")
+      ->required()
+      ->check(PositiveSpeed());
+  command.add_flag("--daily", options.daily, "Build it as the daily challenge builds its track");
+  command.add_option("--assets", options.assets, "Packaged assets folder (default: the installed or the build's)");
+  if (std::optional<int> exit = ParseCommandLine(command, args, out, err)) return *exit;
+  options.assets = engine::FindAssetsFolder(options.assets, PAWBEAT_INSTALLED_ASSETS, PAWBEAT_MAP_DEFAULT_ASSETS);
+  if (options.assets.empty()) {
+    err << "pawbeat-map inspect: no assets folder found; give --assets DIR\n";
     return kExitUsage;
   }
   std::ifstream file(options.file, std::ios::binary);

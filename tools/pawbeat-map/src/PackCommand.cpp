@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "CommandLine.h"
 #include "MapCommands.h"
 #include "engine/net/Md5.h"
 #include "game/config/BeatMapCheck.h"
@@ -21,7 +22,6 @@
 namespace pawbeatmap {
 namespace {
 
-constexpr const char* kUsage = "usage: pawbeat-map pack DIR --out INDEX\n";
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -34,21 +34,11 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
 }  // namespace
 
 int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App command = CommandApp("pack", "Checks a folder of songs and writes the index of a song pack");
   std::string folder, index;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--out" && i + 1 < args.size()) {
-      index = args[++i];
-    } else if (folder.empty() && args[i].rfind("--", 0) != 0) {
-      folder = args[i];
-    } else {
-      err << kUsage;
-      return kExitUsage;
-    }
-  }
-  if (folder.empty() || index.empty()) {
-    err << kUsage;
-    return kExitUsage;
-  }
+  command.add_option("folder", folder, "Folder with songs.csv, ID.csv maps and ID.mp3 audio")->required();
+  command.add_option("--out", index, "Index file to write")->required();
+  if (std::optional<int> exit = ParseCommandLine(command, args, out, err)) return *exit;
   const std::filesystem::path dir(folder);
   const std::filesystem::path table = dir / "songs.csv";
   auto tableText = ReadWhole(table);

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <CLI/CLI.hpp>
+
 #include "Composer.h"
+#include "PawbeatVersion.h"
 #include "Mp3Encoder.h"
 #include "SoundEffect.h"
 #include "SynthRenderer.h"
@@ -157,33 +160,37 @@ SongBuildResult BuildSong(const SongBuildOptions& options) {
 }
 
 int RunComposerCommand(int argc, const char* const* argv) {
+  constexpr const char* kUsage = "pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--report FILE] "
+                                 "[--soundfont FILE], or --effect SOUND --mp3 FILE";
+  CLI::App app{"pawbeat-song-composer: composes one song from its score into an MP3 and a beat map"};
+  app.set_version_flag("--version", "pawbeat-song-composer " PAWBEAT_VERSION);
   SongBuildOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    bool ok = true;
-    if (arg == "--effect") {
-      options.effect = true;
-      ok = value(options.scorePath);
-    } else if (arg == "--mp3") ok = value(options.mp3Path);
-    else if (arg == "--map") ok = value(options.mapPath);
-    else if (arg == "--wav") ok = value(options.wavPath);
-    else if (arg == "--report") ok = value(options.reportPath);
-    else if (arg == "--soundfont") ok = value(options.soundFont);
-    else if (!arg.empty() && arg[0] != '-' && options.scorePath.empty()) options.scorePath = arg;
-    else ok = false;
-    if (!ok) {
-      engine::Log::Error("song-composer: usage: pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] "
-                         "[--report FILE] [--soundfont FILE] (bad argument \"" + arg + "\")");
+  std::string effect;
+  app.add_option("score", options.scorePath, "Score of the song (JSON)");
+  app.add_option("--effect", effect, "Notes of a sound effect, rendered instead of a song");
+  app.add_option("--mp3", options.mp3Path, "MP3 to write");
+  app.add_option("--map", options.mapPath, "Beat map to write");
+  app.add_option("--wav", options.wavPath, "Unencoded mix to write, for listening checks");
+  app.add_option("--report", options.reportPath, "Mix and mastering figures to write (JSON)");
+  app.add_option("--soundfont", options.soundFont, "SoundFont to render with instead of the default");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& done) {
+    return app.exit(done);  // --help or --version
+  } catch (const CLI::ParseError& e) {
+    engine::Log::Error(std::string("song-composer: ") + e.what() + " (usage: " + kUsage + ")");
+    return 2;
+  }
+  if (!effect.empty()) {
+    if (!options.scorePath.empty()) {
+      engine::Log::Error(std::string("song-composer: a sound effect takes no score (usage: ") + kUsage + ")");
       return 2;
     }
+    options.effect = true;
+    options.scorePath = effect;
   }
   if (options.scorePath.empty()) {
-    engine::Log::Error("song-composer: usage: pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE]");
+    engine::Log::Error(std::string("song-composer: the score is missing (usage: ") + kUsage + ")");
     return 2;
   }
   SongBuildResult result = BuildSong(options);

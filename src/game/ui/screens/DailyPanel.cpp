@@ -181,19 +181,19 @@ void DailyPanel::RefreshPanel() {
   user->RollDailyOver();
   nextDateTime = user->GetNextDailyTime();
 
-  // 1. The normal view, without the claim button until the bar has filled.
+  // The normal view, without the claim button until the bar has filled.
   GameCommons::SetCameraState(6);
   ShowGold();
   Show(DailyBG, true);
   Show(Reward, false);
   Show(ClaimBtn, false);
 
-  // 2.
+  // The red dot stays until today's last chest is claimed.
   const int food = user->CakeNum();
   const bool done = user->DailyPointState() == 2;
   Show(RedPoint, !done);
 
-  // 3. The bubble pops up; a full cat then offers its gift.
+  // The bubble pops up; a full cat then offers its gift.
   const std::string& text = done ? str5 : food == 0 ? str1 : food >= kFullFood ? str3 : str2;
   PopBubble(text, kBubbleSeconds);
   if (!done && food >= kFullFood && DailyTrans) {
@@ -203,11 +203,11 @@ void DailyPanel::RefreshPanel() {
     });
   }
 
-  // 4.
+  // Remember this visit, for the next rollover and the analytics.
   user->UpdateOpenDailyTime();
   TrackEventManager::Instance()->Track("enter_daily_challenge");
 
-  // 5, 6. The day's song is drawn once, on the first opening after a rollover.
+  // The day's song is drawn once, on the first opening after a rollover.
   dailySongId = user->DailySongID();
   const int level = user->DailyIndex();
   if (food == 0 && dailySongId == 0) {
@@ -215,15 +215,15 @@ void DailyPanel::RefreshPanel() {
     user->UpdateDailySongId(dailySongId);
   }
 
-  // 7. Claimed chests keep their state.
+  // Chests unlock as the food reaches them; claimed chests keep their state.
   user->UpdateDailyData(0, food >= kChest0Food ? 1 : 0);
   user->UpdateDailyData(1, food >= kChest1Food ? 1 : 0);
   user->UpdateDailyData(2, food >= kFullFood ? 1 : 0);
 
-  // 8.
+  // The cat is content once the bar is full, sad before.
   ball->PlayAnimator(user->DailyPointState() != 0 ? "Idel" : "Cat_sad", user->PlayerID());
 
-  // 9. The first two chests pay by themselves; the gold flies once the bar has filled.
+  // The first two chests pay by themselves; the gold flies once the bar has filled.
   const DailyList* row = DailyListManager::Instance()->GetDailyListById(level);
   const int s0 = user->GetDailyDataByIndex(0).lockState;
   const int s1 = user->GetDailyDataByIndex(1).lockState;
@@ -235,7 +235,7 @@ void DailyPanel::RefreshPanel() {
   ShowGold();
   SetFoodArr();
 
-  // 10.
+  // The bar fills up to today's food.
   if (Pro) {
     const float share = std::min(1.0f, static_cast<float>(food) / static_cast<float>(kFullFood));
     fillTween_ = engine::TweenFillAmount(*Pro, share, kFillSeconds).OnComplete([this] { OnFillDone(); });
@@ -243,7 +243,7 @@ void DailyPanel::RefreshPanel() {
     OnFillDone();
   }
 
-  // 11.
+  // PLAY while the bar is not full; no closing while a full bar waits to be claimed.
   const int last = user->DailyPointState();
   Show(PlayBtn, last == 0);
   Show(CloseBtn, last != 1);

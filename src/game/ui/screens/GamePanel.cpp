@@ -554,8 +554,7 @@ void GamePanel::OnHandleReviveBtn() {
 void GamePanel::OnRewardRevive() {
   SetActive(reviveBtn, false);
   SetActive(reviveTrans, true);
-  if (MessageManager::IsExist(MessageNames::OnHandleFlyState))
-    MessageManager::BroadMessage(MessageNames::OnHandleFlyState);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleFlyState);
   SetFlyCount();
 }
 

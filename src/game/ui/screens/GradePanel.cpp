@@ -77,9 +77,7 @@ void GradePanel::OnHandleSubmitBtn() { Thank(); }
 
 void GradePanel::Thank() {
   UIPanelManager::Instance()->OpenPanel(PanelType::TipPanel);
-  if (MessageManager::IsExist(MessageNames::OnHandleTip)) {
-    MessageManager::BroadMessage(MessageNames::OnHandleTip, std::string(kThanks));
-  }
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleTip, std::string(kThanks));
   Close();
 }
 

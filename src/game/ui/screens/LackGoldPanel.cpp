@@ -24,9 +24,7 @@ void Click() { AudioManager::Instance()->PlayOneShot("btn"); }
 
 void Credit() {
   UserDataCtrl::Instance()->UpdateGold(LackGoldPanel::kRewardGold);
-  if (MessageManager::IsExist(MessageNames::OnHandleGoldMessage)) {
-    MessageManager::BroadMessage(MessageNames::OnHandleGoldMessage);
-  }
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleGoldMessage);
 }
 
 }  // namespace

@@ -179,9 +179,7 @@ void SongItem::OnHandleReward() {
 
 void SongItem::OnHandlePlayAudition() {
   if (auditionState) return;
-  if (MessageManager::IsExist(MessageNames::OnHandleAuditionID)) {
-    MessageManager::BroadMessage(MessageNames::OnHandleAuditionID, SongID);
-  }
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleAuditionID, SongID);
   auditionState = true;
   const int preview = ++previewSerial_;
   WebRequestManager::Instance()->DisposeDownRequest();

@@ -77,7 +77,7 @@ TEST_F(MessageManagerTest, BroadcastingANameWithoutListenersLogsAndCallsNothing)
 
 TEST_F(MessageManagerTest, AListenerOfAnotherSignatureIsRefusedAndTheExistingOnesKeepWorking) {
   MM::AddListener(names::OnHandleProgress, a.OnFloat());
-  MM::AddListener(names::OnHandleProgress, b.OnInt());
+  MM::AddListener(names::OnHandleProgress.name, b.OnInt());
   EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the messageName is existOnHandleProgress"}));
   EXPECT_EQ(MM::ListenerCount(names::OnHandleProgress), 1u);
   MM::BroadMessage(names::OnHandleProgress, 0.5f);
@@ -86,9 +86,9 @@ TEST_F(MessageManagerTest, AListenerOfAnotherSignatureIsRefusedAndTheExistingOne
 
 TEST_F(MessageManagerTest, ABroadcastWhoseArgumentsDoNotMatchTheListenersLogsAndCallsNothing) {
   MM::AddListener(names::OnHandleHit, a.OnInt());
-  MM::BroadMessage(names::OnHandleHit, 1.5f);  // float to int listeners
-  MM::BroadMessage(names::OnHandleHit);        // no argument to int listeners
-  MM::BroadMessage(names::OnHandleHit, 1.5);   // a double is not an int either
+  MM::BroadMessage(names::OnHandleHit.name, 1.5f);  // float to int listeners
+  MM::BroadMessage(names::OnHandleHit.name);        // no argument to int listeners
+  MM::BroadMessage(names::OnHandleHit.name, 1.5);   // a double is not an int either
   const std::string line = "the call Back is null, the callBack type is not sameOnHandleHit";
   EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line, line}));
   EXPECT_TRUE(calls.empty());
@@ -109,7 +109,7 @@ TEST_F(MessageManagerTest, RemovalTakesTheLastEqualEntryAndIgnoresStrangers) {
   MM::RemoveListener(names::OnHandleScore, a.OnNone());
   Listener stranger{&calls, "s"};
   MM::RemoveListener(names::OnHandleScore, stranger.OnNone());
-  MM::RemoveListener(names::OnHandleScore, a.OnInt());  // another signature never equals
+  MM::RemoveListener(names::OnHandleScore.name, a.OnInt());  // another signature never equals
   MM::BroadMessage(names::OnHandleScore);
   EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
   EXPECT_TRUE(log.Errors().empty());
@@ -175,12 +175,12 @@ TEST_F(MessageManagerTest, ClearingTheBusFromInsideABroadcastFinishesThatBroadca
 }
 
 TEST_F(MessageManagerTest, AnEmptyEntryMadeByTheAdmissionTestRefusesBroadcasts) {
-  EXPECT_TRUE(MM::OnAddListener(names::OnHandleGameType, a.OnText()));
+  EXPECT_TRUE(MM::OnAddListener(names::OnHandleGameType.name, a.OnText()));
   EXPECT_TRUE(MM::IsExist(names::OnHandleGameType));
   MM::BroadMessage(names::OnHandleGameType, "normal");
   EXPECT_EQ(log.Errors(),
             (std::vector<std::string>{"the call Back is null, the callBack type is not sameOnHandleGameType"}));
-  MM::OnRemoveCallBack(names::OnHandleGameType);
+  MM::OnRemoveCallBack(names::OnHandleGameType.name);
   EXPECT_FALSE(MM::IsExist(names::OnHandleGameType));
 }
 

@@ -325,11 +325,11 @@ TEST_F(GamePanelTest, EachResetCentresOnTheNextVideoBall) {
 
 TEST_F(GamePanelTest, DestroyingTheScreenTakesBackEveryListenerItAdded) {
   const std::string_view names[] = {
-      MessageNames::OnHandleHit,           MessageNames::OnHandleProgress,        MessageNames::OnHandleScore,
-      MessageNames::OnHandlePlayDiamondAnimation, MessageNames::OnHandleGameType, MessageNames::OnHandleClaimGold,
-      MessageNames::OnHandleUpdatePlayerID, MessageNames::OnHandleFlyCount,     MessageNames::OnHandleInvicibleProgress,
-      MessageNames::OnHandleGoldMessage,   MessageNames::OnHandleCakeMessage,     MessageNames::OnHandleRefreshRedPoint,
-      MessageNames::OnHandleSignMessage};
+      MessageNames::OnHandleHit.name,           MessageNames::OnHandleProgress.name,        MessageNames::OnHandleScore.name,
+      MessageNames::OnHandlePlayDiamondAnimation.name, MessageNames::OnHandleGameType.name, MessageNames::OnHandleClaimGold.name,
+      MessageNames::OnHandleUpdatePlayerID.name, MessageNames::OnHandleFlyCount.name,     MessageNames::OnHandleInvicibleProgress.name,
+      MessageNames::OnHandleGoldMessage.name,   MessageNames::OnHandleCakeMessage.name,     MessageNames::OnHandleRefreshRedPoint.name,
+      MessageNames::OnHandleSignMessage.name};
   std::vector<size_t> before;
   for (std::string_view name : names) before.push_back(MessageManager::ListenerCount(name));
   UIPanelManager::Instance()->DestroyPanel(PanelType::GamePanel);

@@ -95,8 +95,9 @@ TEST(InspectCommandTest, UnbuildableMapsAndBadCommandLines) {
        example + ": the beat map of song 0 cannot be built: the daily challenge needs at least 9 tiles, it has 3 "
                  "(last row 5 (id 5, \"c1\" at 3 s))"},
       {{kMaps + "missing.csv", "--speed", "9"}, 1, kMaps + "missing.csv: cannot read the file"},
-      {{example}, 2, "pawbeat-map inspect: --speed is missing"},
-      {{example, "--speed", "fast"}, 2, "pawbeat-map inspect: --speed must be a positive number, not \"fast\""},
+      {{example}, 2, "pawbeat-map inspect: --speed is required"},
+      {{example, "--speed", "fast"}, 2, "pawbeat-map inspect: --speed: must be a positive number, not \"fast\""},
+      {{example, "--speed", "inf"}, 2, "pawbeat-map inspect: --speed: must be a positive number, not \"inf\""},
   };
   for (const Case& c : cases) {
     Result r = Inspect(c.args);
