@@ -1,6 +1,6 @@
-// The song list's two costs: its first opening, which builds one row per song for each tab it belongs to (the
-// templates parsed, the atlases loaded and every row filled), and each later opening, which only refreshes the
-// rows. The packaged table is listed, or a long one (song packs, own music): its songs again under new ids.
+// The song list's two costs: its first opening (the templates parsed, the atlases loaded and the rows in view made;
+// the others follow a few a frame), and each later opening, which only refreshes the rows made. The packaged table
+// (20 songs) is listed, or a long one (song packs, own music): its songs again under new ids.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -97,7 +97,7 @@ void BM_SongListFirstOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_SongListFirstOpen)
     ->ArgName("songs")
-    ->Arg(12)
+    ->Arg(20)
     ->Arg(800)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchsmoke::Count(20));
@@ -119,6 +119,6 @@ void BM_SongListReopen(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(Rows(screens->GetView<SongPanel>(PanelType::SongPanel)));
   Finish();
 }
-BENCHMARK(BM_SongListReopen)->ArgName("songs")->Arg(12)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SongListReopen)->ArgName("songs")->Arg(20)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

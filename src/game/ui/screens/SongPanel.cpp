@@ -28,6 +28,7 @@
 #include "game/ui/PanelContainer.h"
 #include "game/ui/RedDots.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/SongRows.h"
 
 namespace pawbeat {
 namespace {
@@ -44,8 +45,8 @@ void SetText(engine::Text* text, const std::string& value) {
 }
 void Sound(const char* name) { AudioManager::Instance()->PlayOneShot(name); }
 
-constexpr float kRowGap = 14.0f;
-constexpr float kListTopPadding = 8.0f;
+// Rows not yet in view made in the background while the list is shown: 1,400 rows take some 6 s at 60 fps.
+constexpr int kRowsMadePerFrame = 4;
 constexpr glm::vec4 kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
 
@@ -156,6 +157,7 @@ void SongPanel::StopUpdates() {
 void SongPanel::Dispose() {
   RemoveMessages();
   StopUpdates();
+  tabRows_.clear();
   allItemList.clear();
   popItemList.clear();
   hotItemList.clear();
@@ -165,43 +167,41 @@ void SongPanel::Dispose() {
 
 void SongPanel::InitItemList() {
   nextDateTime = UserDataCtrl::Instance()->GetNextDailyTime();
-  float allBottom = -kListTopPadding;
-  float hotBottom = -kListTopPadding;
-  float popBottom = -kListTopPadding;
+  std::vector<int> all, hot, pop;
   for (const SongList& song : SongListManager::Instance()->ReadData) {
-    BuildRow(song, allContent, allItemList, allBottom);
+    all.push_back(song.id);
     if (song.label == "hot") {
-      BuildRow(song, hotContent, hotItemList, hotBottom);
+      hot.push_back(song.id);
     } else if (song.label == "new") {
-      BuildRow(song, popContent, popItemList, popBottom);
+      pop.push_back(song.id);
     }
   }
-  // The Piano tab has no songs. Each content is as tall as its rows, from the top of its viewport.
-  for (engine::RectTransform* content : {allContent, hotContent, popContent, pianoContent}) {
-    if (!content) continue;
-    float height = kListTopPadding;
-    for (int i = 0; i < content->GetTransform()->ChildCount(); ++i) {
-      auto* rect = content->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<engine::RectTransform>();
-      if (rect) height += rect->SizeDelta().y + kRowGap;
-    }
-    content->SetSizeDelta({content->SizeDelta().x, height});
-    content->SetAnchoredPosition({content->AnchoredPosition().x, 0.0f});
-  }
+  // The Piano tab has no songs. Tabs in the order of RefreshPanelBtn's.
+  tabRows_.clear();
+  tabRows_.reserve(4);
+  const auto onPress = [this](int kind, int id) { OnHandleSongItemBtn(kind, id); };
+  tabRows_.emplace_back(itemPath, onPress, allItemList).Lay(allContent, std::move(all));
+  tabRows_.emplace_back(itemPath, onPress, hotItemList).Lay(hotContent, std::move(hot));
+  tabRows_.emplace_back(itemPath, onPress, popItemList).Lay(popContent, std::move(pop));
+  tabRows_.emplace_back(itemPath, onPress, pianoItemList).Lay(pianoContent, {});
 }
 
-void SongPanel::BuildRow(const SongList& song, engine::RectTransform* content,
-                         std::vector<std::unique_ptr<SongItem>>& list, float& bottom) {
-  if (!content) return;
-  std::unique_ptr<SongItem> item = SongItem::Create(itemPath, content->GetTransform());
-  if (!item) return;  // the loader said why
-  // Named by song, so a row can be told apart from its neighbours.
-  item->itemObj->SetName("Song" + std::to_string(song.id));
-  if (auto* rect = item->itemObj->GetComponent<engine::RectTransform>()) {
-    rect->SetAnchoredPosition({0.0f, bottom - rect->SizeDelta().y * 0.5f});
-    bottom -= rect->SizeDelta().y + kRowGap;
+SongRows* SongPanel::ShownRows() {
+  const PanelBtnType order[] = {PanelBtnType::SongPanel_AllBtn, PanelBtnType::SongPanel_HotBtn,
+                                PanelBtnType::SongPanel_PopBtn, PanelBtnType::SongPanel_PianoBtn};
+  for (size_t i = 0; i < tabRows_.size() && i < 4; ++i) {
+    if (order[i] == btnType) return &tabRows_[i];
   }
-  item->Init(song.id, [this](int kind, int id) { OnHandleSongItemBtn(kind, id); });
-  list.push_back(std::move(item));
+  return nullptr;
+}
+
+void SongPanel::MakeRows() {
+  if (SongRows* shown = ShownRows()) shown->MakeShown(songList ? songList->Viewport() : nullptr);
+  int budget = kRowsMadePerFrame;
+  for (SongRows& rows : tabRows_) {
+    if (budget <= 0) break;
+    budget -= rows.MakeNext(budget);
+  }
 }
 
 void SongPanel::OnOpenPanel() {
@@ -272,6 +272,8 @@ void SongPanel::RefreshPanelBtn() {
       songList->SetContent(tab.content);
     }
   }
+  // The tab's rows in view are there in the frame that shows it.
+  if (SongRows* shown = ShownRows()) shown->MakeShown(songList ? songList->Viewport() : tabs[0].viewport);
 }
 
 void SongPanel::SetBtnState(int state) {
@@ -286,7 +288,10 @@ void SongPanel::SetBtnState(int state) {
   if (shopIcon) shopIcon->SetSprite("Song", state == 2 ? "shop_l" : "shop");
 }
 
-void SongPanel::OnUpdaten() { RefreshDailyTime(); }
+void SongPanel::OnUpdaten() {
+  MakeRows();
+  RefreshDailyTime();
+}
 
 void SongPanel::RefreshDailyTime() {
   const int64_t remaining = nextDateTime - ProgressClock::NowLocal();

@@ -2,7 +2,8 @@
 // The song list: every song of the song table as a row (SongItem) in four tabs — All, Hot ("hot" songs), Popular
 // ("new" songs) and Piano (always empty) — sharing one scroll view; the gold balance, the countdown to the next
 // daily reset with the daily button, the sign-in, settings and out-of-gold buttons, the red dots, and the bottom
-// bar to the store. The rows are built once, when the screen is made; every opening only refreshes them.
+// bar to the store. Each tab's rows are made as they come into view (SongRows), the rest a few a frame while the
+// list is shown; a row is made once, and every opening only refreshes the rows made.
 
 #include <glm/vec4.hpp>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelBtnType.h"
 #include "game/ui/screens/SongItem.h"
+#include "game/ui/screens/SongRows.h"
 
 namespace engine {
 class Button;
@@ -116,13 +118,15 @@ class SongPanel : public BasePanel {
   T* Widget(const char* name) const;
   void WireButton(engine::Button* button, void (SongPanel::*handler)(), bool sound = true);
   void OnHandleTab(PanelBtnType type);
-  // Appends the song's row below the rows of `list`; `bottom` is where they end (moved down past the new row).
-  void BuildRow(const SongList& song, engine::RectTransform* content, std::vector<std::unique_ptr<SongItem>>& list,
-                float& bottom);
+  // The rows of the selected tab (nullptr before the rows are laid out).
+  SongRows* ShownRows();
+  // The shown tab's rows in view, then a few of those not made yet.
+  void MakeRows();
   void RegisterMessages();
   void RemoveMessages();
   void StopUpdates();
 
+  std::vector<SongRows> tabRows_;  // All, Hot, Popular, Piano
   MessageSubscriptions messages_;  // every bus listener of the view, removed together
   bool updating_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,9 +1,10 @@
-// The song list on the game's scene: which rows each tab lists and how a row shows a song's state, the tabs,
-// previews (an interrupted one goes back to idle), unlocking by video, the screens that open by themselves, the
-// daily countdown and its rollover, and the sign-in gold.
+// The song list on the game's scene: which rows each tab lists, made as they come into view, and how a row shows a
+// song's state, the tabs, previews (an interrupted one goes back to idle), unlocking by video, the screens that
+// open by themselves, the daily countdown and its rollover, and the sign-in gold.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/scene/Transform.h"
@@ -20,6 +21,7 @@
 #include "game/ui/screens/GamePanel.h"
 #include "game/ui/screens/SongLogic.h"
 #include "game/ui/screens/SongPanel.h"
+#include "game/ui/screens/SongRows.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {
@@ -93,19 +95,59 @@ class SongPanelTest : public ScreenTest {
 TEST_F(SongPanelTest, EveryTabListsItsSongsOnceBuiltAndThePianoTabStaysEmpty) {
   SongPanel* view = OpenList();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(Ids(view->allItemList), IdsLabelled(nullptr));
+  // The first opening makes the rows in view, top first, and lays the list out for every song.
+  const std::vector<int> all = IdsLabelled(nullptr);
+  const std::vector<int> first = Ids(view->allItemList);
+  ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.size(), all.size());
+  EXPECT_EQ(first, std::vector<int>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(first.size())));
+  const float height = view->allContent->SizeDelta().y;
+  // The rest come a few a frame while the list is shown.
+  Steps(2.0f);
+  EXPECT_EQ(Ids(view->allItemList), all);
   EXPECT_EQ(Ids(view->hotItemList), IdsLabelled("hot"));
   EXPECT_EQ(Ids(view->popItemList), IdsLabelled("new"));
   EXPECT_TRUE(view->pianoItemList.empty());
+  EXPECT_EQ(view->allContent->SizeDelta().y, height);
   EXPECT_EQ(view->pianoContent->GetTransform()->ChildCount(), 0);
   EXPECT_EQ(view->hotContent->GetTransform()->ChildCount(), static_cast<int>(IdsLabelled("hot").size()));
   // Later openings reuse the rows.
-  SongItem* first = view->allItemList.front().get();
+  SongItem* top = view->allItemList.front().get();
   Screens()->ClosePanel(PanelType::SongPanel);
   OpenList();
-  EXPECT_EQ(view->allItemList.front().get(), first);
-  EXPECT_EQ(view->allContent->GetTransform()->ChildCount(), static_cast<int>(IdsLabelled(nullptr).size()));
+  EXPECT_EQ(view->allItemList.front().get(), top);
+  EXPECT_EQ(view->allContent->GetTransform()->ChildCount(), static_cast<int>(all.size()));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});  // every widget and sprite the rows ask for exists
+}
+
+TEST_F(SongPanelTest, RowsScrolledIntoViewAreMadeInThatFrameInTheirPlaceAndOrder) {
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  const std::vector<int> all = IdsLabelled(nullptr);
+  const float slot = view->allItemList.front()->itemObj->GetComponent<engine::RectTransform>()->SizeDelta().y +
+                     SongRows::kRowGap;
+  EXPECT_EQ(view->allContent->SizeDelta().y, SongRows::kTopPadding + slot * static_cast<float>(all.size()));
+  // Straight to the end of the list, as a fling would: its last rows are there before the frame is drawn.
+  const float end = view->allContent->SizeDelta().y - view->allViewport->Size().y;
+  view->allContent->SetAnchoredPosition({0.0f, end});
+  Step();
+  SongItem* last = view->allItemList.back().get();
+  ASSERT_EQ(last->SongID, all.back());
+  const float lastTop = SongRows::kTopPadding + slot * static_cast<float>(all.size() - 1);
+  auto* rect = last->itemObj->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rect->AnchoredPosition().y, -lastTop - rect->SizeDelta().y * 0.5f);
+  // Rows and children stay in the songs' order, whichever were made first.
+  std::vector<int> listed;
+  for (int i = 0; i < view->allContent->GetTransform()->ChildCount(); ++i) {
+    listed.push_back(std::stoi(view->allContent->GetTransform()->GetChild(i)->GetGameObject()->Name().substr(4)));
+  }
+  EXPECT_EQ(listed, Ids(view->allItemList));
+  std::vector<int> sorted = listed;
+  std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+    return std::find(all.begin(), all.end(), a) < std::find(all.begin(), all.end(), b);
+  });
+  EXPECT_EQ(listed, sorted);
+  EXPECT_LT(listed.size(), all.size());  // the middle of the list is still to come
 }
 
 TEST_F(SongPanelTest, ARowShowsTheWayToPlayAndTheBestResultOfItsSong) {
@@ -142,6 +184,7 @@ TEST_F(SongPanelTest, ARowShowsTheWayToPlayAndTheBestResultOfItsSong) {
       EXPECT_EQ(row->score->GetText(), c.scoreText);
     }
   }
+  Steps(2.0f);  // every row made
   SongItem* two = Row(view, ids[1]);
   std::vector<std::string> stars;
   for (engine::Image* star : two->starArr) stars.push_back(star->GetSprite()->name);
