@@ -136,6 +136,8 @@ void BlockBase::TakeObject(const SongConfig& config, int sceneId) {
   if (engine::Transform* block = BlockTrans->Find("block")) {
     blockRender = block->GetGameObject()->GetComponent<engine::MeshRenderer>();
   }
+  // The markers on the tile fade with it, so no marker floats over a tile that is gone.
+  fadeRenders = blockObj->GetComponentsInChildren<engine::MeshRenderer>(true);
   // A pooled object may come back faded from an earlier track.
   ApplyAlpha(1.0f);
 }
@@ -175,7 +177,7 @@ void BlockBase::ShowChild(const char* name, bool show) {
 
 void BlockBase::ApplyAlpha(float alpha) {
   propertyBlock.SetFloat("_Alpha", alpha);
-  if (blockRender) blockRender->SetPropertyBlock(propertyBlock);
+  for (engine::MeshRenderer* renderer : fadeRenders) renderer->SetPropertyBlock(propertyBlock);
 }
 
 glm::vec3 BlockBase::Position() const { return BlockTrans ? BlockTrans->Position() : OriginPos; }
@@ -306,6 +308,7 @@ void BlockBase::Dispose() {
   BlockTrans = nullptr;
   collider = nullptr;
   blockRender = nullptr;
+  fadeRenders.clear();
   progressObj = nullptr;
   progressEndTrans = nullptr;
 }

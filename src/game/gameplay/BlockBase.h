@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/PropertyBlock.h"
@@ -84,6 +85,7 @@ class BlockBase {
   std::intptr_t ColliderInstanceID = 0;
   engine::BoxCollider* collider = nullptr;
   engine::MeshRenderer* blockRender = nullptr;
+  std::vector<engine::MeshRenderer*> fadeRenders;  // the slab and its markers: what a perfect landing fades
   engine::PropertyBlock propertyBlock;
   engine::Tween colorTweener;
   engine::Sequence blockSequence;

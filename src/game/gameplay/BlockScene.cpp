@@ -54,6 +54,13 @@ BlockScene::BlockScene(int sceneId) : SceneID(sceneId) {
   bgMaterial = OwnMaterial(bgTrans);
   roadMat = OwnMaterial(road);
   if (roadMat) roadMat->SetFloat("_Alpha", 0.0f);
+  // The bright lines along the lit road light and go dark with it.
+  if (road) {
+    for (int i = 0; i < road->ChildCount(); ++i) {
+      if (engine::Material* line = OwnMaterial(road->GetChild(i))) roadLineMats.push_back(line);
+    }
+  }
+  for (engine::Material* line : roadLineMats) line->SetFloat("_Alpha", 0.0f);
   if (roadStar) roadStar->GetGameObject()->SetActive(false);
 
   if (bgTrans) {
@@ -104,6 +111,7 @@ void BlockScene::ChangeColor(bool playState) {
 void BlockScene::ScenePerfectX5(bool isOpen) {
   roadLit = isOpen;
   if (roadMat) roadMat->SetFloat("_Alpha", isOpen ? 1.0f : 0.0f);
+  for (engine::Material* line : roadLineMats) line->SetFloat("_Alpha", isOpen ? 1.0f : 0.0f);
   if (roadStar) roadStar->GetGameObject()->SetActive(isOpen);
 }
 
@@ -163,6 +171,7 @@ void BlockScene::Dispose() {
   }
   motionArr.clear();
   renderArr.clear();
+  roadLineMats.clear();
   engine::GameObject::DestroyImmediate(sceneObj);
   sceneObj = nullptr;
   sceneTrans = nullptr;

@@ -51,6 +51,7 @@ class BlockScene {
   engine::Transform* roadStar = nullptr;
   engine::Material* bgMaterial = nullptr;
   engine::Material* roadMat = nullptr;
+  std::vector<engine::Material*> roadLineMats;  // the road's children: lines lit with it
   glm::vec3 bgLocalPos{0.0f};
   std::vector<engine::Transform*> motionArr;
   std::vector<engine::MeshRenderer*> renderArr;

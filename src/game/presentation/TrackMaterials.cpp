@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/Material.h"
+#include "engine/render/SoftDot.h"
 
 namespace pawbeat {
 namespace {
@@ -16,6 +17,9 @@ void Add(const std::string& name, const std::string& shader, const glm::vec4& co
   if (blend != engine::BlendMode::Opaque) material->SetBlend(blend);
   engine::MaterialLibrary::Register(name, material);
 }
+
+// Puts a road material ahead of the tiles' queue.
+void Road(const std::string& name, int queue) { engine::MaterialLibrary::Get(name)->SetRenderQueue(queue); }
 
 }  // namespace
 
@@ -36,11 +40,17 @@ void RegisterTrackMaterials() {
   Add("CakeCream", "Lit", {1.0f, 0.97f, 0.92f, 1.0f});
   Add("UIIcon", "UnlitTransparent", {1.0f, 0.85f, 0.3f, 1.0f});
   Add("Backdrop", "BackgroundGradient", {1.0f, 1.0f, 1.0f, 1.0f});
+  // The road draws before the tiles: a tile fading out after a perfect landing shows the road through it, not a
+  // dark hole where its depth kept the road from drawing.
   Add("RoadBase", "Lit", {0.09f, 0.07f, 0.18f, 1.0f});
-  Add("RoadGlow", "UnlitTransparent", {1.0f, 0.55f, 0.85f, 0.6f});
+  Road("RoadBase", kRoadBaseQueue);
+  // Each scenery lights its road in its own colour (Material/RoadGlowN); this one is for a template without.
+  Add("RoadGlow", "UnlitTransparent", {0.3f, 0.05f, 0.2f, 0.92f});
+  Road("RoadGlow", kRoadGlowQueue);
   Add("Prop", "Lit", {0.35f, 0.3f, 0.6f, 1.0f});
   Add("PropLight", "Lit", {1.0f, 0.85f, 0.45f, 1.0f});
   Add("Glow", "Particles", {1.0f, 1.0f, 1.0f, 1.0f});
+  engine::MaterialLibrary::Get("Glow")->SetTexture("_MainTex", engine::SoftDotTexture());
 }
 
 }  // namespace pawbeat

@@ -4,6 +4,10 @@
 
 namespace pawbeat {
 
+// Draw order of the road under the track: the base, then the lit glow over it, both before the tiles (2000).
+inline constexpr int kRoadBaseQueue = 1900;
+inline constexpr int kRoadGlowQueue = 1950;
+
 // Registers every material that is not registered yet.
 void RegisterTrackMaterials();
 
