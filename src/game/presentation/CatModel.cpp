@@ -6,6 +6,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SoftDot.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -21,22 +22,6 @@ namespace {
 constexpr const char* kCatMaterial = "Cat";
 constexpr const char* kTrailMaterial = "CatTrail";
 
-// A round soft dot: the trail glows rather than shows squares.
-engine::TexturePtr SoftDot() {
-  const int n = 32;
-  std::vector<uint8_t> pixels(n * n * 4);
-  for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
-      const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
-      const float a = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) * 2.0f);
-      uint8_t* p = &pixels[(y * n + x) * 4];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<uint8_t>(255.0f * a * a);
-    }
-  }
-  return std::make_shared<engine::Texture>(n, n, std::move(pixels), "CatTrailDot");
-}
-
 void RegisterMaterials() {
   if (!engine::MaterialLibrary::Has(kCatMaterial)) {
     // White: the parts carry their colours in the vertices. A soft lilac rim reads well on night tracks.
@@ -47,7 +32,7 @@ void RegisterMaterials() {
   }
   if (!engine::MaterialLibrary::Has(kTrailMaterial)) {
     engine::MaterialPtr trail = engine::MakeMaterial("Particles", kTrailMaterial);
-    trail->SetTexture("_MainTex", SoftDot());
+    trail->SetTexture("_MainTex", engine::SoftDotTexture());
     engine::MaterialLibrary::Register(kTrailMaterial, trail);
   }
 }
