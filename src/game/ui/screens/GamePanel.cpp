@@ -97,6 +97,8 @@ void GamePanel::WireButton(engine::Button* button, void (GamePanel::*handler)(),
 void GamePanel::OnAwaken() {
   if (!panelObj || !panelContainer) return;
   startBtn = Widget<engine::GameObject>("StartBtn");
+  engine::Transform* hint = panelObj->GetTransform()->Find("GameAnchor/DragHint");
+  dragHint = std::make_unique<DragHint>(hint ? hint->GetGameObject() : nullptr);
   anchorObj = Widget<engine::GameObject>("Anchor");
   anchorGroup = Widget<engine::CanvasGroup>("Anchor");
   gameAnchor = Widget<engine::GameObject>("GameAnchor");
@@ -213,6 +215,7 @@ void GamePanel::RemoveMessages() { messages_.RemoveAll(); }
 
 void GamePanel::Dispose() {
   RemoveMessages();
+  if (dragHint) dragHint->Hide();
   KillTweens();
   itemArr.clear();
   BasePanel::Dispose();
@@ -335,6 +338,7 @@ void GamePanel::ResetGamePanel() {
 }
 
 void GamePanel::ReadyAnchorState(bool state) {
+  if (state && dragHint) dragHint->Hide();
   SetActive(startBtn, state);
   SetActive(gameAnchor, !state);
   if (!anchorObj) return;
@@ -379,6 +383,7 @@ void GamePanel::OnHandleBtnClick() {
   SetActive(goldBG, starCount == 3);
   GameCtrl::Instance()->UpdateGameState(GameState::GameRunning);
   SetActive(pauseBtn, !user->IsNewPlayer());
+  if (dragHint) dragHint->Begin(user->IsNewPlayer());
   if (user->IsNewPlayer()) {
     track->Track("rookie_firstsong", "songname=" + song);
   } else if (user->TotalGameNum() == 1) {

@@ -15,6 +15,7 @@
 #include "game/core/MessageSubscriptions.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/screens/DragHint.h"
 #include "game/ui/screens/PlayerItem.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ class GamePanel : public BasePanel {
   int selectId = -1;
   bool movingState = false;
   engine::Tween tipTween;
+  std::unique_ptr<DragHint> dragHint;  // the first run's "drag to steer"
   int lastLV = 1;
   glm::vec4 lvColor{0.84313726f, 0.42745098f, 0.83137256f, 1.0f};
   float upValue = 140.0f;
