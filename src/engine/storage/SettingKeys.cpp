@@ -49,6 +49,7 @@ const std::vector<const SettingKey*>& AllSettingKeys() {
       &kLinksPrivacyUrl,
       &kLinksStoreUrl,
       &kWindowFrameCap,
+      &kUiLanguage,
   };
   return keys;
 }

@@ -93,6 +93,10 @@ inline constexpr SettingKey kWindowFrameCap{"window.frameCap", SettingType::Text
                                             "it (no vsync): \"60\", \"120\", \"144\" (or those numbers), "
                                             "\"uncapped\", or \"display\": the display's refresh rate, 60 when "
                                             "unknown."};
+inline constexpr SettingKey kUiLanguage{"ui.language", SettingType::Text, R"("auto")",
+                                        "The language of the screens: \"en\", \"zh-Hans\" or \"auto\": the "
+                                        "system's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG; zh... is Chinese). A choice "
+                                        "made in the settings screen wins over it."};
 }  // namespace setting
 
 // Every key above, in the order of docs/settings.md.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateFields.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,33 @@
 #include "engine/ui/Utf8.h"
 
 namespace engine {
+
+const std::string& Text::GetText() const {
+  if (!key_.empty() && keyGeneration_ != Strings::Generation()) {
+    text_ = Strings::Get(key_);
+    keyGeneration_ = Strings::Generation();
+  }
+  return text_;
+}
+
+void Text::SetText(std::string text) {
+  key_.clear();
+  text_ = std::move(text);
+}
+
+void Text::SetKey(std::string key) {
+  key_ = std::move(key);
+  keyGeneration_ = 0;
+  if (key_.empty()) text_.clear();
+}
+
+void Text::SetTemplateText(const std::string& text) {
+  if (const std::string_view key = Strings::KeyOf(text); !key.empty()) {
+    SetKey(std::string(key));
+  } else {
+    SetText(Strings::Resolve(text));
+  }
+}
 
 void Text::SetFont(const std::string& name) {
   fontName_ = name;
@@ -55,7 +83,7 @@ glm::vec2 Text::PreferredSize() const {
 
 void Text::PopulateMesh(UiMesh& mesh) const {
   const RectTransform* rect = GetRectTransform();
-  if (rect == nullptr || text_.empty()) return;
+  if (rect == nullptr || GetText().empty()) return;
   TextLayoutInput input = MakeInput(*this, rect->Rect(), PixelScale());
   const uint32_t generation = input.font ? input.font->Generation() : 0;
   std::vector<PlacedGlyph> glyphs = LayoutText(input);
@@ -71,13 +99,14 @@ TexturePtr Text::MainTexture() const {
 
 bool Text::ReadFields(const nlohmann::json& fields, std::string& error) {
   if (!Graphic::ReadFields(fields, error)) return false;
-  std::string alignment, font = fontName_;
+  std::string alignment, font = fontName_, text = key_.empty() ? text_ : "@" + key_;
   int size = fontSize_;
-  if (!fields::ReadString(fields, "text", text_, error) || !fields::ReadInt(fields, "fontSize", size, error) ||
+  if (!fields::ReadString(fields, "text", text, error) || !fields::ReadInt(fields, "fontSize", size, error) ||
       !fields::ReadString(fields, "alignment", alignment, error) || !fields::ReadString(fields, "font", font, error) ||
       !fields::ReadFloat(fields, "lineSpacing", lineSpacing_, error) || !fields::ReadBool(fields, "wrap", wrap_, error)) {
     return false;
   }
+  SetTemplateText(text);
   SetFontSize(size);
   SetFont(font);
   if (!alignment.empty()) {

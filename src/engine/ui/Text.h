@@ -2,7 +2,8 @@
 // A text label: UTF-8 text in a font at a size, coloured and aligned in its rectangle. Lines break at "\n" and,
 // with wrapping on, where a line would leave the rectangle. Glyphs are rasterised at the size they appear on
 // screen (font size times the canvas scale) so text stays sharp on any window. Without any usable font the text
-// draws one box per character, so a missing font is visible instead of silent.
+// draws one box per character, so a missing font is visible instead of silent. A text may be a key of the string
+// tables (Strings): it then shows the key's text in the language shown, and re-texts itself when that changes.
 
 #include <string>
 
@@ -15,8 +16,14 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 
 class Text : public Graphic {
  public:
-  const std::string& GetText() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  const std::string& GetText() const;
+  // A literal text (the key, if any, is dropped).
+  void SetText(std::string text);
+  // The key's text from the string tables, kept in step with the language shown.
+  void SetKey(std::string key);
+  const std::string& Key() const { return key_; }
+  // A text as templates write it: "@key" is SetKey(key), anything else SetText (with "@@" for a literal "@").
+  void SetTemplateText(const std::string& text);
   int FontSize() const { return fontSize_; }
   void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
   TextAnchor Alignment() const { return alignment_; }
@@ -39,7 +46,9 @@ class Text : public Graphic {
  private:
   float PixelScale() const;
 
-  std::string text_;
+  mutable std::string text_;
+  std::string key_;
+  mutable uint32_t keyGeneration_ = 0;  // the tables' generation text_ was looked up in
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   float lineSpacing_ = 1.0f;

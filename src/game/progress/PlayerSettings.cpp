@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kEffectsVolume = "effectsVolume";
 constexpr const char* kAudioDevice = "audioDevice";
 constexpr const char* kAudioOffset = "audioOffsetMs";
+constexpr const char* kLanguage = "language";
 
 // A stored integer within [lo, hi], or the fallback with one line saying what was wrong.
 int ReadInt(const char* key, int lo, int hi, int fallback) {
@@ -44,5 +45,9 @@ int PlayerSettings::AudioOffsetMs() { return ReadInt(kAudioOffset, -kMaxAudioOff
 void PlayerSettings::SetAudioOffsetMs(int milliseconds) {
   engine::Preferences::SetInt(kAudioOffset, std::clamp(milliseconds, -kMaxAudioOffsetMs, kMaxAudioOffsetMs));
 }
+
+std::string PlayerSettings::LanguageChoice() { return engine::Preferences::GetString(kLanguage, ""); }
+
+void PlayerSettings::SetLanguageChoice(const std::string& choice) { engine::Preferences::SetString(kLanguage, choice); }
 
 }  // namespace pawbeat

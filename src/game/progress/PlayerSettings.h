@@ -1,8 +1,8 @@
 #pragma once
 // The desktop's own settings, kept in the preferences store beside the progress record (which holds the music
 // volume, the steering sensitivity and the sound and vibration switches): the effects volume, the audio output
-// device and the audio offset. Each is written through at once; a stored value that is not one (a hand-edited
-// file) gives one log line and the default.
+// device, the audio offset and the language. Each is written through at once; a stored value that is not one (a
+// hand-edited file) gives one log line and the default.
 
 #include <string>
 
@@ -20,6 +20,9 @@ struct PlayerSettings {
   static constexpr int kMaxAudioOffsetMs = 500;
   static int AudioOffsetMs();
   static void SetAudioOffsetMs(int milliseconds);
+  // The language chosen in the settings screen: "auto", "en" or "zh-Hans"; "" when none was ("language").
+  static std::string LanguageChoice();
+  static void SetLanguageChoice(const std::string& choice);
 };
 
 }  // namespace pawbeat

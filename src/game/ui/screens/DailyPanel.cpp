@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/base/Strings.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -165,10 +166,10 @@ void DailyPanel::RefreshDailyTime() {
   const LocalDateTime now = ProgressClock::NowLocal();
   const int64_t remaining = nextDateTime - now;
   if (remaining >= 0) {
-    if (EndTime) EndTime->SetText("Ends in " + Clock(remaining));
+    if (EndTime) EndTime->SetText(engine::Strings::Format("daily.ends_in", {{"time", Clock(remaining)}}));
     return;
   }
-  if (EndTime) EndTime->SetText("Ends in 00:00:00");
+  if (EndTime) EndTime->SetText(engine::Strings::Format("daily.ends_in", {{"time", "00:00:00"}}));
   RefreshPanel();  // it rolls the day over unless another screen did already
 }
 
@@ -250,7 +251,7 @@ void DailyPanel::RefreshPanel() {
 }
 
 void DailyPanel::PopBubble(const std::string& text, float seconds) {
-  if (DailylogText) DailylogText->SetText(text);
+  if (DailylogText) DailylogText->SetTemplateText(text);
   if (!DailyTrans) return;
   engine::KillTweens(*DailyTrans);
   DailyTrans->SetLocalScale(glm::vec3(kBubbleFrom));

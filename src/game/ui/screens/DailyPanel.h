@@ -70,11 +70,12 @@ class DailyPanel : public BasePanel {
 
   int dailySongId = -1;
   LocalDateTime nextDateTime;
-  std::string str1 = "I'm so hungry";
-  std::string str2 = "I'm not full yet~(\u2565\ufe4f\u2565)";
-  std::string str3 = "I'm full now~(*^\u25bd^*)";
-  std::string str4 = "Here's a gift for you ~";
-  std::string str5 = "See you tomorrow~";
+  // The cat's bubbles, as string-table keys ("@key").
+  std::string str1 = "@daily.bubble_hungry";
+  std::string str2 = "@daily.bubble_not_full";
+  std::string str3 = "@daily.bubble_full";
+  std::string str4 = "@daily.bubble_gift";
+  std::string str5 = "@daily.bubble_tomorrow";
   glm::vec3 foodPos{-0.374f, 0.05f, -0.307f};
   engine::GameObject* foodObj = nullptr;
   std::array<engine::GameObject*, 3> foodObjArr{};

@@ -114,14 +114,14 @@ void DiedPanel::PlayAnimation(int state) {
   const bool daily = PanelLinks::DailyState;
   if (state == 1) {
     tipTrans->SetLocalScale(glm::vec3(0.0f));
-    if (tipText) tipText->SetText(daily ? dailyStr1 : sadStr);
+    if (tipText) tipText->SetTemplateText(daily ? dailyStr1 : sadStr);
     aniTween = engine::TweenScale(*tipTrans, 1.0f, 0.2f).SetEase(engine::Ease::Linear);
   } else if (state == 2) {
     engine::Transform* trans = tipTrans;
     engine::Text* text = tipText;
     const std::string plea = daily ? dailyStr2 : cryStr;
     aniTween = engine::TweenScale(*trans, 0.2f, 0.2f).OnComplete([this, trans, text, plea] {
-      if (text) text->SetText(plea);
+      if (text) text->SetTemplateText(plea);
       aniTween = engine::TweenScale(*trans, 1.0f, 0.2f);
     });
   }

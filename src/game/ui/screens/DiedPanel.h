@@ -26,10 +26,11 @@ class DiedPanel : public BasePanel {
   // True while the screen is open; the advert service clears it when a revive video cannot be shown.
   static inline bool DieState = false;
 
-  std::string sadStr = "Save Me Please...";
-  std::string cryStr = "Nooooooo...";
-  std::string dailyStr1 = "Don't Leave!";
-  std::string dailyStr2 = "Otherwise I will lose all the food.....";
+  // The cat's pleas, as string-table keys ("@key").
+  std::string sadStr = "@revive.plea_save_me";
+  std::string cryStr = "@revive.plea_no";
+  std::string dailyStr1 = "@revive.plea_dont_leave";
+  std::string dailyStr2 = "@revive.plea_food";
 
   void OnAwaken() override;
   void OnOpenPanel() override;

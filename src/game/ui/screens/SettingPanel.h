@@ -22,7 +22,6 @@ class SettingPanel : public BasePanel {
   static constexpr const char* kAtlas = "Setting";
   static constexpr const char* kOnSprite = "cat_sz_ok";
   static constexpr const char* kOffSprite = "cat_sz_no";
-  static constexpr const char* kDefaultDevice = "default";
   // The steering slider's range (the drag's default is 3).
   static constexpr float kMinSensitivity = 1.0f;
   static constexpr float kMaxSensitivity = 6.0f;
@@ -55,6 +54,10 @@ class SettingPanel : public BasePanel {
   void OnHandleSteerUp();
   void OnHandleDevicePrev();
   void OnHandleDeviceNext();
+  void OnHandleLanguagePrev();
+  void OnHandleLanguageNext();
+  // The row's texts and the code-written ones again, in the language now shown.
+  void RefreshLanguage() override;
   void OnHandleOffsetDown();
   void OnHandleOffsetUp();
   // Calibration view.
@@ -77,6 +80,7 @@ class SettingPanel : public BasePanel {
   engine::Image* musicFill = nullptr;
   engine::Image* effectsFill = nullptr;
   engine::Image* steerFill = nullptr;
+  engine::Text* languageText = nullptr;
   engine::Text* musicValue = nullptr;
   engine::Text* effectsValue = nullptr;
   engine::Text* steerValue = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/Strings.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,7 @@
 #include "game/progress/PlayerSettings.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenLanguage.h"
 #include "game/ui/screens/SettingPanel.h"
 
 namespace pawbeat {
@@ -60,6 +62,8 @@ void SettingPanel::WireDesktopRows() {
   button("SteerPlusBtn", &SettingPanel::OnHandleSteerUp);
   button("DevicePrevBtn", &SettingPanel::OnHandleDevicePrev);
   button("DeviceNextBtn", &SettingPanel::OnHandleDeviceNext);
+  button("LanguagePrevBtn", &SettingPanel::OnHandleLanguagePrev);
+  button("LanguageNextBtn", &SettingPanel::OnHandleLanguageNext);
   button("OffsetMinusBtn", &SettingPanel::OnHandleOffsetDown);
   button("OffsetPlusBtn", &SettingPanel::OnHandleOffsetUp);
   button("CalibrateBtn", &SettingPanel::OnHandleCalibrateBtn);
@@ -74,6 +78,7 @@ void SettingPanel::WireDesktopRows() {
   steerValue = panelContainer->Get<engine::Text>("SteerValue");
   deviceText = panelContainer->Get<engine::Text>("DeviceText");
   offsetText = panelContainer->Get<engine::Text>("OffsetText");
+  languageText = panelContainer->Get<engine::Text>("LanguageText");
   cardObj = panelContainer->Get<engine::GameObject>("Card");
   calibrateObj = panelContainer->Get<engine::GameObject>("Calibrate");
   beatImage = panelContainer->Get<engine::Image>("Beat");
@@ -123,9 +128,41 @@ void SettingPanel::RefreshDesktopRows() {
   if (steerValue) steerValue->SetText(OneDecimal(user->Sensitivity()));
   if (deviceText) {
     const std::string device = PlayerSettings::AudioDevice();
-    deviceText->SetText(device.empty() ? std::string(kDefaultDevice) : engine::AudioSystem::ShortDeviceName(device));
+    if (device.empty()) {
+      deviceText->SetKey("settings.default_device");
+    } else {
+      deviceText->SetText(engine::AudioSystem::ShortDeviceName(device));
+    }
   }
   if (offsetText) offsetText->SetText(SignedMs(PlayerSettings::AudioOffsetMs()));
+  if (languageText) languageText->SetTemplateText(ScreenLanguage::Label(ScreenLanguage::Choice()));
+}
+
+void SettingPanel::RefreshLanguage() {
+  RefreshDesktopRows();
+  if (calibrating) ShowCalibration();
+}
+
+// --- language ---
+
+namespace {
+void StepLanguage(int step) {
+  const auto& choices = ScreenLanguage::Choices();
+  const auto at = std::find(choices.begin(), choices.end(), ScreenLanguage::Choice());
+  const int index = at == choices.end() ? 0 : static_cast<int>(at - choices.begin());
+  const int count = static_cast<int>(choices.size());
+  ScreenLanguage::Choose(choices[static_cast<size_t>(((index + step) % count + count) % count)]);
+}
+}  // namespace
+
+void SettingPanel::OnHandleLanguagePrev() {
+  Click();
+  StepLanguage(-1);
+}
+
+void SettingPanel::OnHandleLanguageNext() {
+  Click();
+  StepLanguage(1);
 }
 
 // --- volumes and sensitivity ---
@@ -268,11 +305,13 @@ void SettingPanel::ShowCalibration() {
   if (resultText) {
     resultText->SetText(result.taps == 0
                             ? std::string()
-                            : "median " + SignedMs(static_cast<int>(std::lround(result.medianMs))) + ", spread " +
-                                  std::to_string(static_cast<int>(std::lround(result.spreadMs))) + " ms");
+                            : engine::Strings::Format(
+                                  "settings.calibration_result",
+                                  {{"median", SignedMs(static_cast<int>(std::lround(result.medianMs)))},
+                                   {"spread", std::to_string(static_cast<int>(std::lround(result.spreadMs)))}}));
   }
   if (applyObj) applyObj->SetActive(done);
-  if (applyText) applyText->SetText("USE " + SignedMs(result.suggestedMs));
+  if (applyText) applyText->SetText(engine::Strings::Format("settings.use_offset", {{"offset", SignedMs(result.suggestedMs)}}));
 }
 
 void SettingPanel::OnHandleApplyBtn() {

@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -108,8 +109,8 @@ void SongItem::Init(int songId, CallBack handler) {
   SetActive(lvText, !level.empty());
   if (!level.empty()) {
     if (difficult) difficult->SetSprite("Song", level);
-    if (lvText && level == "hard") lvText->SetText("Hard");
-    if (lvText && level == "expert") lvText->SetText("Expert");
+    if (lvText && level == "hard") lvText->SetKey("songitem.hard");
+    if (lvText && level == "expert") lvText->SetKey("songitem.expert");
   }
   if (starArrObj) {
     engine::Transform* stars = starArrObj->GetTransform();
@@ -134,7 +135,7 @@ void SongItem::RefreshItem() {
   SetActive(score, played);
   if (played) {
     SetStarCount(user->GetSongStar(SongID));
-    if (score) score->SetText("Score " + std::to_string(user->GetSongScore(SongID)));
+    if (score) score->SetText(engine::Strings::Format("songitem.score", {{"score", std::to_string(user->GetSongScore(SongID))}}));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/screens/TipPanel.h"
 
+#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Text.h"
@@ -28,7 +29,8 @@ void TipPanel::OnAwaken() {
 }
 
 void TipPanel::OnHandleTip(std::string text) {
-  if (Text) Text->SetText(std::move(text));
+  // Messages come in English (the log keeps them so); the player reads them in the shown language.
+  if (Text) Text->SetText(engine::Strings::LocalizeMessage(text));
   tweener.Kill();
   if (!TipTrans) return;
   engine::Transform* bubble = TipTrans->GetTransform();
