@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Strings.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Saving.h"
 #include "engine/storage/WriteFaults.h"
@@ -35,6 +36,7 @@ void GameReset::ResetAll() {
   engine::EventSystem::Main().Reset();
   engine::AtlasManager::Main().Dispose();
   engine::FontLibrary::Reset();
+  engine::Strings::Reset();
   engine::Time::Reset();
   engine::Saving::Reset();
   engine::WriteFaults::Reset();

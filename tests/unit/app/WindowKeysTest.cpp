@@ -148,7 +148,7 @@ TEST_F(WindowKeysTest, ArrowsMoveAVisibleFocusAndEnterPressesTheFocusedButton) {
 
   // Only the dialog's buttons can take the focus: the home screen's under it are covered.
   const auto reachable = MenuFocus::ReachableButtons();
-  EXPECT_EQ(reachable.size(), 16u);
+  EXPECT_EQ(reachable.size(), 18u);  // with the language row's two
   for (engine::Button* button : reachable) {
     EXPECT_TRUE(button->GetGameObject()->GetTransform()->IsChildOf(settings->panelObj->GetTransform()));
   }

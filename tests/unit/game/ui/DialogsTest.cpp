@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/base/Strings.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Input.h"
 #include "engine/sdk/AdMediation.h"
@@ -23,6 +24,7 @@
 #include "game/presentation/AudioManagerLinks.h"
 #include "game/presentation/OffsetCalibration.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/ui/ScreenLanguage.h"
 #include "game/ui/screens/GradePanel.h"
 #include "game/ui/screens/LackGoldPanel.h"
 #include "game/ui/screens/SettingPanel.h"
@@ -146,6 +148,61 @@ TEST_F(DialogsTest, TheDesktopRowsWriteTheirSettingsAtOnceAndSoundOffSilencesThe
   EXPECT_FLOAT_EQ(music->Volume(), 0.0f);
   ASSERT_TRUE(Press(PanelType::SettingPanel, "SoundBtn"));
   EXPECT_FLOAT_EQ(music->Volume(), 0.8f);
+}
+
+TEST_F(DialogsTest, TheLanguageRowStepsThroughTheChoicesAndReTextsTheOpenScreensAtOnce) {
+  Screens()->OpenPanel(PanelType::PausePanel);  // a cached screen behind the settings
+  Screens()->OpenPanel(PanelType::SettingPanel);
+  const auto pauseTitle = [] {
+    PanelContainer* widgets = Widgets(PanelType::PausePanel);
+    auto* title = widgets ? widgets->Get<engine::GameObject>("ContinueBtn") : nullptr;
+    auto* label = title ? title->GetTransform()->Find("Label") : nullptr;
+    return label ? label->GetGameObject()->GetComponent<engine::Text>()->GetText() : std::string("<none>");
+  };
+  const struct {
+    const char* button;
+    const char* stored;
+    const char* label;
+    const char* device;
+    const char* pause;
+  } steps[] = {
+      {"LanguageNextBtn", "en", "English", "default", "CONTINUE"},
+      {"LanguageNextBtn", "zh-Hans", "简体中文", "默认", "继续"},
+      {"LanguagePrevBtn", "en", "English", "default", "CONTINUE"},
+      {"LanguagePrevBtn", "auto", nullptr, nullptr, nullptr},
+      {"LanguagePrevBtn", "zh-Hans", "简体中文", "默认", "继续"},
+  };
+  for (const auto& step : steps) {
+    ASSERT_TRUE(Press(PanelType::SettingPanel, step.button)) << step.stored;
+    EXPECT_EQ(engine::Preferences::GetString("language", "?"), step.stored);
+    if (step.label == nullptr) {
+      EXPECT_EQ(engine::Strings::Language(), engine::Strings::LocaleLanguage());
+      continue;
+    }
+    EXPECT_EQ(engine::Strings::Language(), step.stored);
+    EXPECT_EQ(TextOf(PanelType::SettingPanel, "LanguageText"), step.label);
+    EXPECT_EQ(TextOf(PanelType::SettingPanel, "DeviceText"), step.device);
+    EXPECT_EQ(pauseTitle(), step.pause);
+  }
+}
+
+TEST_F(DialogsTest, TheScreensChoiceWinsOverTheSettingsFileWhichWinsOverTheLocale) {
+  EXPECT_EQ(ScreenLanguage::Choice(), "auto");
+  engine::Settings::Set("ui.language", "zh-Hans");
+  EXPECT_EQ(ScreenLanguage::Choice(), "zh-Hans");
+  ScreenLanguage::Apply();
+  EXPECT_EQ(engine::Strings::Language(), "zh-Hans");
+  ScreenLanguage::Choose("en");
+  EXPECT_EQ(ScreenLanguage::Choice(), "en");
+  EXPECT_EQ(engine::Strings::Language(), "en");
+  engine::LogCapture log;
+  ScreenLanguage::Choose("fr");
+  EXPECT_EQ(engine::Preferences::GetString("language", "?"), "en");
+  engine::Preferences::SetString("language", "klingon");  // a hand-edited file
+  EXPECT_EQ(ScreenLanguage::Choice(), "zh-Hans");
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+                              "settings: no language \"fr\"",
+                              "settings: \"language\" is not auto, en or zh-Hans; using the settings file's"}));
 }
 
 TEST_F(DialogsTest, TheCalibrationViewCountsSixteenTapsAndAppliesTheSuggestedOffset) {
