@@ -84,6 +84,8 @@ class UiScript {
   bool Clicking() const { return lift_ || pressedNow_; }
   // Whether PANEL/WIDGET is shown and could be pressed.
   static bool Tappable(PanelType panel, const std::string& widget);
+  // The centre of PANEL/WIDGET in game pixels from the bottom-left, while it could be pressed.
+  static std::optional<glm::vec2> WidgetCentre(PanelType panel, const std::string& widget);
 
   bool Done() const { return done_; }
   bool Quit() const { return quit_; }

@@ -7,6 +7,27 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2 has no texture swizzle: coverage goes up as white RGBA with the coverage as alpha (four times the
+// bytes of the page, the same look).
+constexpr GLenum kCoverageInternal = GL_RGBA8;
+constexpr GLenum kCoverageFormat = GL_RGBA;
+constexpr bool kCoverageSwizzled = false;
+
+std::vector<uint8_t> WhiteWithAlpha(const std::vector<uint8_t>& coverage) {
+  std::vector<uint8_t> rgba(coverage.size() * 4, 255);
+  for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+  return rgba;
+}
+#else
+constexpr GLenum kCoverageInternal = GL_R8;
+constexpr GLenum kCoverageFormat = GL_RED;
+constexpr bool kCoverageSwizzled = true;
+#endif
+
+}  // namespace
 
 GlResources::GlResources() {
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -75,7 +96,7 @@ void GlResources::UploadRows(const engine::Texture& texture, int begin, int end)
   if (pixels.size() < row * texture.Height()) return;  // the image could not be had again: left as it is
   const int band = std::max(1, static_cast<int>((size_t{1} << 20) / std::max<size_t>(row, 1)));
   std::vector<uint8_t> flipped;
-  const GLenum format = texture.Format() == TextureFormat::Alpha8 ? GL_RED : GL_RGBA;
+  const GLenum format = texture.Format() == TextureFormat::Alpha8 ? kCoverageFormat : GL_RGBA;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Bands from the bottom of the image up: GL rows [H - bottom, H - top).
   for (int bottom = end; bottom > begin; bottom -= band) {
@@ -86,6 +107,9 @@ void GlResources::UploadRows(const engine::Texture& texture, int begin, int end)
       std::copy_n(pixels.begin() + static_cast<ptrdiff_t>((bottom - 1 - i) * row), row,
                   flipped.begin() + static_cast<ptrdiff_t>(i * row));
     }
+#ifdef __EMSCRIPTEN__
+    if (texture.Format() == TextureFormat::Alpha8) flipped = WhiteWithAlpha(flipped);
+#endif
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.Height() - bottom, texture.Width(), rows, format, GL_UNSIGNED_BYTE,
                     flipped.data());
   }
@@ -97,18 +121,18 @@ GlTexture& GlResources::TextureEntry(const engine::Texture& texture) {
   if (gl.texture == 0) glGenTextures(1, &gl.texture);
   glBindTexture(GL_TEXTURE_2D, gl.texture);
   const bool alpha = texture.Format() == TextureFormat::Alpha8;
-  const GLenum internal = alpha ? GL_R8 : GL_RGBA8;
+  const GLenum internal = alpha ? kCoverageInternal : GL_RGBA8;
   const int width = std::max(1, texture.Width()), height = std::max(1, texture.Height());
   const bool fresh = gl.width != width || gl.height != height || gl.format != internal;
   if (fresh) {
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, alpha ? GL_RED : GL_RGBA,
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, alpha ? kCoverageFormat : GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
     gl.width = width;
     gl.height = height;
     gl.format = internal;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (alpha) {
+    if (alpha && kCoverageSwizzled) {
       // Coverage pages are one byte a pixel and sample as white with that alpha, for every shader alike.
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
