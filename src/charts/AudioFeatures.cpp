@@ -1,0 +1,128 @@
+#include "charts/AudioFeatures.h"
+
+#include <aubio/aubio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "charts/Mp3Tags.h"
+#include "engine/audio/Mp3Decoder.h"
+
+namespace pawbeat::charts {
+namespace {
+
+constexpr uint_t kHop = 512;
+constexpr uint_t kOnsetWindow = 1024;
+constexpr uint_t kSpectrumWindow = 2048;
+// The register a melody lives in: about G3 to E7. Below it bass and chords crowd the spectrum.
+constexpr double kMelodyLowHz = 200.0;
+constexpr double kMelodyHighHz = 2600.0;
+// Songs are read in blocks of this many frames; the decoded song is never held whole.
+constexpr int64_t kBlockFrames = kHop * 64;
+
+template <typename T, void (*Free)(T*)>
+struct AubioDeleter {
+  void operator()(T* p) const {
+    if (p) Free(p);
+  }
+};
+template <typename T, void (*Free)(T*)>
+using AubioPtr = std::unique_ptr<T, AubioDeleter<T, Free>>;
+
+// MIDI number of the loudest bin in [low, high], refined between its neighbours (a parabola through the three).
+float StrongestPitch(const smpl_t* norm, uint_t low, uint_t high, double binHz) {
+  uint_t best = low;
+  for (uint_t b = low; b <= high; ++b) {
+    if (norm[b] > norm[best]) best = b;
+  }
+  if (norm[best] <= 0) return 0;
+  const double a = norm[best - 1], c = norm[best + 1], m = norm[best];
+  const double denominator = a - 2 * m + c;
+  const double shift = denominator != 0 ? 0.5 * (a - c) / denominator : 0;
+  const double hz = (best + shift) * binHz;
+  return static_cast<float>(69.0 + 12.0 * std::log2(hz / 440.0));
+}
+
+}  // namespace
+
+std::optional<AudioFeatures> AnalyseMp3File(const std::string& path, std::string& error,
+                                            const std::function<bool(double)>& progress) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "cannot read the file";
+    return std::nullopt;
+  }
+  auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(file),
+                                                      std::istreambuf_iterator<char>());
+  std::unique_ptr<engine::Mp3Decoder> decoder = engine::Mp3Decoder::Open(bytes, error);
+  if (!decoder || decoder->Frames() <= 0 || decoder->SampleRate() <= 0) {
+    if (error.empty()) error = "no MP3 audio";
+    return std::nullopt;
+  }
+  const uint_t rate = static_cast<uint_t>(decoder->SampleRate());
+  const int channels = decoder->Channels();
+
+  AubioPtr<aubio_tempo_t, del_aubio_tempo> tempo(new_aubio_tempo("default", kOnsetWindow, kHop, rate));
+  AubioPtr<aubio_onset_t, del_aubio_onset> onset(new_aubio_onset("specflux", kOnsetWindow, kHop, rate));
+  AubioPtr<aubio_pvoc_t, del_aubio_pvoc> pvoc(new_aubio_pvoc(kSpectrumWindow, kHop));
+  AubioPtr<cvec_t, del_cvec> spectrum(new_cvec(kSpectrumWindow));
+  AubioPtr<fvec_t, del_fvec> hop(new_fvec(kHop));
+  AubioPtr<fvec_t, del_fvec> out(new_fvec(1));
+  if (!tempo || !onset || !pvoc || !spectrum || !hop || !out) {
+    error = "the analysis could not start";
+    return std::nullopt;
+  }
+  aubio_onset_set_minioi_ms(onset.get(), 50);
+  aubio_onset_set_silence(onset.get(), -50);
+  const double binHz = static_cast<double>(rate) / kSpectrumWindow;
+  const uint_t lowBin = static_cast<uint_t>(kMelodyLowHz / binHz);
+  const uint_t highBin = std::min<uint_t>(static_cast<uint_t>(kMelodyHighHz / binHz), spectrum->length - 2);
+  std::vector<float> previous(spectrum->length, 0.0f);
+
+  AudioFeatures features;
+  features.hopSeconds = static_cast<double>(kHop) / rate;
+  std::vector<int16_t> block(static_cast<size_t>(kBlockFrames * channels));
+  uint_t filled = 0;
+  int64_t done = 0;
+  const int64_t total = decoder->Frames();
+  for (;;) {
+    const int64_t got = decoder->Read(block.data(), kBlockFrames);
+    if (got <= 0) break;
+    for (int64_t f = 0; f < got; ++f) {
+      float sum = 0;
+      for (int c = 0; c < channels; ++c) sum += block[static_cast<size_t>(f * channels + c)];
+      hop->data[filled++] = sum / (32768.0f * channels);
+      if (filled < kHop) continue;
+      filled = 0;
+      aubio_tempo_do(tempo.get(), hop.get(), out.get());
+      if (out->data[0] != 0) features.beats.push_back(aubio_tempo_get_last_s(tempo.get()));
+      aubio_onset_do(onset.get(), hop.get(), out.get());
+      if (out->data[0] != 0) features.onsets.push_back(aubio_onset_get_last_s(onset.get()));
+      aubio_pvoc_do(pvoc.get(), hop.get(), spectrum.get());
+      features.melodyPitch.push_back(StrongestPitch(spectrum->norm, lowBin, highBin, binHz));
+      float flux = 0;
+      for (uint_t b = lowBin; b <= highBin; ++b) {
+        flux += std::max(0.0f, spectrum->norm[b] - previous[b]);
+        previous[b] = spectrum->norm[b];
+      }
+      features.melodyFlux.push_back(flux);
+      double energy = 0;
+      for (uint_t i = 0; i < kHop; ++i) energy += static_cast<double>(hop->data[i]) * hop->data[i];
+      features.loudness.push_back(static_cast<float>(std::sqrt(energy / kHop)));
+    }
+    done += got;
+    if (progress && !progress(static_cast<double>(done) / static_cast<double>(total))) {
+      error = "cancelled";
+      return std::nullopt;
+    }
+  }
+  features.seconds = static_cast<double>(done) / rate;
+  Mp3Tags tags = ReadMp3Tags(path);
+  features.title = tags.title;
+  features.artist = tags.artist;
+  return features;
+}
+
+}  // namespace pawbeat::charts

@@ -1,0 +1,34 @@
+#pragma once
+// What a song's audio tells a chart writer, measured with aubio while the MP3 is decoded block by block (only
+// the measurements are kept, never the decoded song): the beats, the note onsets, and per hop the pitch of the
+// strongest partial in the melody's register (a monophonic pitch tracker follows the bass in a full mix), how
+// much that register rose (its spectral flux: where a melody note starts) and the loudness; plus the title and
+// artist of the ID3 tag.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pawbeat::charts {
+
+struct AudioFeatures {
+  double seconds = 0;         // length of the decoded audio
+  double hopSeconds = 0;      // spacing of `pitch`, `pitchConfidence` and `loudness`
+  std::vector<double> beats;  // seconds
+  std::vector<double> onsets; // seconds, rising
+  std::vector<float> melodyPitch;  // MIDI note number of the strongest partial in the melody register, per hop
+  std::vector<float> melodyFlux;   // positive spectral change in that register, per hop
+  std::vector<float> loudness;     // RMS per hop, 0..1 full scale
+  std::string title;
+  std::string artist;
+};
+
+// Reads and measures the MP3 at `path`; nullopt with `error` set when it cannot be read or is no MP3 audio.
+// `progress` (may be empty) hears 0..1 as the decode goes; returning false from it stops the analysis (error
+// "cancelled").
+std::optional<AudioFeatures> AnalyseMp3File(const std::string& path, std::string& error,
+                                            const std::function<bool(double)>& progress = {});
+
+}  // namespace pawbeat::charts
