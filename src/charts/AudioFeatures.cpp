@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -47,22 +49,45 @@ float StrongestPitch(const smpl_t* norm, uint_t low, uint_t high, double binHz) 
 
 }  // namespace
 
-std::optional<AudioFeatures> AnalyseMp3File(const std::string& path, std::string& error,
-                                            const std::function<bool(double)>& progress) {
+std::unique_ptr<engine::Mp3Decoder> OpenMp3File(const std::string& path, std::string& error,
+                                                std::uintmax_t maxBytes) {
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  if (sizeError || !file) {
     error = "cannot read the file";
-    return std::nullopt;
+    return nullptr;
+  }
+  if (size > maxBytes) {
+    error = "too large";
+    return nullptr;
   }
   auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(file),
                                                       std::istreambuf_iterator<char>());
   std::unique_ptr<engine::Mp3Decoder> decoder = engine::Mp3Decoder::Open(bytes, error);
   if (!decoder || decoder->Frames() <= 0 || decoder->SampleRate() <= 0) {
     if (error.empty()) error = "no MP3 audio";
-    return std::nullopt;
+    return nullptr;
   }
-  const uint_t rate = static_cast<uint_t>(decoder->SampleRate());
-  const int channels = decoder->Channels();
+  return decoder;
+}
+
+std::optional<AudioFeatures> AnalyseMp3File(const std::string& path, std::string& error,
+                                            const std::function<bool(double)>& progress) {
+  std::unique_ptr<engine::Mp3Decoder> decoder = OpenMp3File(path, error);
+  if (!decoder) return std::nullopt;
+  std::optional<AudioFeatures> features = AnalyseMp3(*decoder, error, progress);
+  if (!features) return std::nullopt;
+  Mp3Tags tags = ReadMp3Tags(path);
+  features->title = tags.title;
+  features->artist = tags.artist;
+  return features;
+}
+
+std::optional<AudioFeatures> AnalyseMp3(engine::Mp3Decoder& decoder, std::string& error,
+                                        const std::function<bool(double)>& progress) {
+  const uint_t rate = static_cast<uint_t>(decoder.SampleRate());
+  const int channels = decoder.Channels();
 
   AubioPtr<aubio_tempo_t, del_aubio_tempo> tempo(new_aubio_tempo("default", kOnsetWindow, kHop, rate));
   AubioPtr<aubio_onset_t, del_aubio_onset> onset(new_aubio_onset("specflux", kOnsetWindow, kHop, rate));
@@ -86,9 +111,9 @@ std::optional<AudioFeatures> AnalyseMp3File(const std::string& path, std::string
   std::vector<int16_t> block(static_cast<size_t>(kBlockFrames * channels));
   uint_t filled = 0;
   int64_t done = 0;
-  const int64_t total = decoder->Frames();
+  const int64_t total = decoder.Frames();
   for (;;) {
-    const int64_t got = decoder->Read(block.data(), kBlockFrames);
+    const int64_t got = decoder.Read(block.data(), kBlockFrames);
     if (got <= 0) break;
     for (int64_t f = 0; f < got; ++f) {
       float sum = 0;
@@ -119,9 +144,6 @@ std::optional<AudioFeatures> AnalyseMp3File(const std::string& path, std::string
     }
   }
   features.seconds = static_cast<double>(done) / rate;
-  Mp3Tags tags = ReadMp3Tags(path);
-  features.title = tags.title;
-  features.artist = tags.artist;
   return features;
 }
 

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/audio/Mp3Decoder.h"
 
 namespace pawbeat::charts {
 
@@ -24,6 +27,16 @@ struct AudioFeatures {
   std::string title;
   std::string artist;
 };
+
+// The MP3 at `path` ready to measure, or nullptr with `error` set when it cannot be read, is larger than
+// `maxBytes` (error "too large") or is no MP3 audio. The file's bytes are held (the decoded audio never is).
+std::unique_ptr<engine::Mp3Decoder> OpenMp3File(const std::string& path, std::string& error,
+                                                std::uintmax_t maxBytes = UINTMAX_MAX);
+
+// Measures what `decoder` plays from its position to the end, block by block; no title or artist. `progress` as
+// below.
+std::optional<AudioFeatures> AnalyseMp3(engine::Mp3Decoder& decoder, std::string& error,
+                                        const std::function<bool(double)>& progress = {});
 
 // Reads and measures the MP3 at `path`; nullopt with `error` set when it cannot be read or is no MP3 audio.
 // `progress` (may be empty) hears 0..1 as the decode goes; returning false from it stops the analysis (error

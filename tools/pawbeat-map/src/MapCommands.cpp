@@ -23,6 +23,8 @@ const std::vector<MapCommand>& MapCommands() {
       {"pack", "DIR --out INDEX", "check a folder of songs and write the index of a song pack", &RunPack},
       {"chart-stats", "[--assets DIR]",
        "measure the steering every shipped chart asks for: still-cat share, reach, step, speed", &RunChartStats},
+      {"import", "SONG.mp3 --difficulty normal|hard|expert [--out DIR]",
+       "chart an MP3 from its audio and write DIR/<stem>.csv", &RunImport},
   };
   return kCommands;
 }

@@ -36,6 +36,10 @@ int RunPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // `chart-stats [--assets DIR]`: prints what every shipped chart asks of the player's steering, one line a song.
 int RunChartStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `import SONG.mp3 --difficulty normal|hard|expert [--out DIR]`: charts an MP3 and writes DIR/<stem>.csv; a
+// refused song (not audio, too short or long, no steady beat) is told on `err` with exit 1.
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // Dispatches argv to a command; prints the usage text on an unknown or missing command.
 int RunMapTool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
 

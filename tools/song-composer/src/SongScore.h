@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "charts/ChartNotes.h"
+
 namespace songcomposer {
 
-enum class Difficulty { Normal, Hard, Expert };
+using pawbeat::charts::Difficulty;
 
 // A General MIDI instrument and how it is mixed and played.
 struct InstrumentSpec {

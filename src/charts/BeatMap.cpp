@@ -1,14 +1,14 @@
-#include "BeatMap.h"
+#include "charts/BeatMap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-#include "Rng.h"
+#include "charts/Rng.h"
 #include "game/gameplay/SteeringReach.h"
 
-namespace songcomposer {
+namespace pawbeat::charts {
 namespace {
 
 enum class TileKind { Short, Long, Slide };
@@ -46,7 +46,7 @@ constexpr double kSpeedMargin = 0.95;
 
 class Builder {
  public:
-  Builder(const Composition& c, Difficulty d, uint64_t seed) : c_(c), rules_(RulesFor(d)), rng_(seed ^ 0x7A11E5ull) {}
+  Builder(const ChartSong& c, Difficulty d, uint64_t seed) : c_(c), rules_(RulesFor(d)), rng_(seed ^ 0x7A11E5ull) {}
 
   std::vector<BeatRow> Build() {
     Select();
@@ -176,8 +176,8 @@ class Builder {
 
   // The furthest a hop of `seconds` may move sideways and still be landed perfectly at the allowed speed.
   double MaxStep(double seconds) const {
-    double speed = std::min(rules_.sidewaysSpeed, static_cast<double>(pawbeat::reach::kMaxNeededSidewaysSpeed));
-    return pawbeat::reach::kPerfectRadius + kSpeedMargin * speed * std::max(0.0, seconds);
+    double speed = std::min(rules_.sidewaysSpeed, static_cast<double>(reach::kMaxNeededSidewaysSpeed));
+    return reach::kPerfectRadius + kSpeedMargin * speed * std::max(0.0, seconds);
   }
   bool HopFits(const Tile& from, const Tile& to, double fromX, double toX) const {
     return std::fabs(toX - fromX) <= MaxStep(to.onset - from.Leave()) + 1e-9;
@@ -300,18 +300,18 @@ class Builder {
 
   double StillShare() const {
     int still = 0;
-    for (size_t n = 1; n < tiles_.size(); ++n) still += std::fabs(tiles_[n].x) <= pawbeat::reach::kPerfectRadius;
+    for (size_t n = 1; n < tiles_.size(); ++n) still += std::fabs(tiles_[n].x) <= reach::kPerfectRadius;
     return tiles_.size() > 1 ? still / static_cast<double>(tiles_.size() - 1) : 0.0;
   }
 
   // 6. Where the lines still leave too many tiles in the middle, move tiles just out of a still cat's perfect
   // landing, those in the middle of a phrase first, as far as the hops around them allow.
   void KeepOutOfTheMiddle() {
-    const double edge = pawbeat::reach::kPerfectRadius + 0.12;
+    const double edge = reach::kPerfectRadius + 0.12;
     for (int pass = 0; pass < 3 && StillShare() > rules_.stillShare; ++pass) {
       for (size_t n = 1; n + 1 < tiles_.size() && StillShare() > rules_.stillShare; ++n) {
         Tile& tile = tiles_[n];
-        if (Opening(tile) || std::fabs(tile.x) > pawbeat::reach::kPerfectRadius || (pass == 0 && n % 2 == 0)) {
+        if (Opening(tile) || std::fabs(tile.x) > reach::kPerfectRadius || (pass == 0 && n % 2 == 0)) {
           continue;
         }
         double side = Side(tile.x, -Side(tiles_[n - 1].ExitX(), 1.0));
@@ -331,7 +331,7 @@ class Builder {
     auto outside = [this] {
       int count = 0;
       for (size_t n = 1; n < tiles_.size(); ++n) {
-        count += tiles_[n].kind == TileKind::Short && std::fabs(tiles_[n].x) > pawbeat::reach::kTouchRadius;
+        count += tiles_[n].kind == TileKind::Short && std::fabs(tiles_[n].x) > reach::kTouchRadius;
       }
       return count;
     };
@@ -339,7 +339,7 @@ class Builder {
     std::vector<size_t> order;
     for (size_t n = 1; n + 1 < tiles_.size(); ++n) {
       if (tiles_[n].kind == TileKind::Short && !Opening(tiles_[n]) &&
-          std::fabs(tiles_[n].x) <= pawbeat::reach::kTouchRadius) {
+          std::fabs(tiles_[n].x) <= reach::kTouchRadius) {
         order.push_back(n);
       }
     }
@@ -397,7 +397,7 @@ class Builder {
     return rows_;
   }
 
-  const Composition& c_;
+  const ChartSong& c_;
   MapRules rules_;
   Rng rng_;
   std::vector<Tile> tiles_;
@@ -414,7 +414,7 @@ MapRules RulesFor(Difficulty difficulty) {
   }
 }
 
-std::vector<BeatRow> BuildBeatMap(const Composition& composition, Difficulty difficulty, uint64_t seed) {
+std::vector<BeatRow> BuildBeatMap(const ChartSong& composition, Difficulty difficulty, uint64_t seed) {
   if (composition.melody.empty()) return {};
   return Builder(composition, difficulty, seed).Build();
 }
@@ -434,4 +434,4 @@ double HeardTime(const BeatRow& row) {
   return row.id == 1 && row.time == 0.0 ? 0.0 : row.time + kTileDelay;
 }
 
-}  // namespace songcomposer
+}  // namespace pawbeat::charts

@@ -1,0 +1,195 @@
+#include "charts/HeardMelody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pawbeat::charts {
+namespace {
+
+// An onset this far from a sixteenth or a triplet of the grid is not a note the song's meter plays.
+constexpr double kGridTolerance = 0.030;
+// A note counts when its attack is at least this share of the strong attacks around it (their 75th percentile
+// over a few seconds), so quiet passages keep their notes and loud ones lose their ghost onsets.
+constexpr double kConfidentShare = 0.45;
+constexpr double kLocalSeconds = 4.0;
+// aubio reports an onset a little after the attack begins; the heard note is where the attack begins.
+constexpr double kOnsetLead = 0.0;
+// A fast run: at least this many notes, each at most this far after the one before.
+constexpr int kRunNotes = 4;
+constexpr double kRunGapBeats = 0.3;
+constexpr double kRunGapSeconds = 0.2;
+// A rest this long (beats) ends a phrase; so does a two-bar line.
+constexpr double kPhraseRestBeats = 1.5;
+constexpr double kPhraseBeats = 8.0;
+// Sections are whole four-bar blocks; a change of this many dB in loudness between blocks starts a new one.
+constexpr double kBlockBeats = 16.0;
+constexpr double kSectionChangeDb = 2.0;
+
+double Decibels(double rms) { return 20.0 * std::log10(std::max(rms, 1e-6)); }
+
+size_t HopAt(const AudioFeatures& f, double seconds) {
+  if (f.hopSeconds <= 0 || seconds <= 0) return 0;
+  return std::min(static_cast<size_t>(seconds / f.hopSeconds), f.melodyFlux.empty() ? 0 : f.melodyFlux.size() - 1);
+}
+
+// The strength of the attack at an onset: the largest rise of the melody register just around it.
+double AttackStrength(const AudioFeatures& f, double t) {
+  if (f.melodyFlux.empty()) return 0;
+  size_t at = HopAt(f, t);
+  size_t from = at >= 2 ? at - 2 : 0, to = std::min(at + 2, f.melodyFlux.size() - 1);
+  float best = 0;
+  for (size_t h = from; h <= to; ++h) best = std::max(best, f.melodyFlux[h]);
+  return best;
+}
+
+// The note's pitch: the median of the strongest partial over its first few hundred milliseconds.
+int KeyOf(const AudioFeatures& f, double t, double next) {
+  if (f.melodyPitch.empty()) return 72;
+  size_t from = HopAt(f, t + 0.03), to = HopAt(f, std::min(next, t + 0.3));
+  std::vector<float> pitches;
+  for (size_t h = from; h <= to && h < f.melodyPitch.size(); ++h) {
+    if (f.melodyPitch[h] > 0) pitches.push_back(f.melodyPitch[h]);
+  }
+  if (pitches.empty()) return 72;
+  std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+  return std::clamp(static_cast<int>(std::lround(pitches[pitches.size() / 2])), 0, 127);
+}
+
+// How long the note rings: until its pitch moves a semitone or its loudness falls well below the attack's.
+double HeldSeconds(const AudioFeatures& f, double t, double next, int key) {
+  if (f.melodyPitch.empty() || f.loudness.empty()) return std::max(0.0, next - t);
+  size_t start = HopAt(f, t + 0.03), end = HopAt(f, next);
+  double attack = f.loudness[start];
+  size_t h = start;
+  while (h < end && h < f.melodyPitch.size() && std::fabs(f.melodyPitch[h] - key) <= 1.0 &&
+         f.loudness[h] >= 0.4 * attack) {
+    ++h;
+  }
+  return std::min(next, h * f.hopSeconds) - t;
+}
+
+double LocalPercentile(const std::vector<double>& times, const std::vector<double>& values, size_t i, double share) {
+  std::vector<double> near;
+  for (size_t j = 0; j < times.size(); ++j) {
+    if (std::fabs(times[j] - times[i]) <= kLocalSeconds) near.push_back(values[j]);
+  }
+  size_t k = std::min(near.size() - 1, static_cast<size_t>(share * near.size()));
+  std::nth_element(near.begin(), near.begin() + k, near.end());
+  return near[k];
+}
+
+// How far an onset (in beats) is from the nearest sixteenth or eighth-note triplet.
+double GridDistanceBeats(double beat) {
+  double f = beat - std::floor(beat);
+  double best = 1;
+  for (double p : {0.0, 0.25, 1.0 / 3.0, 0.5, 2.0 / 3.0, 0.75, 1.0}) best = std::min(best, std::fabs(f - p));
+  return best;
+}
+
+std::vector<SectionSpan> Sections(const AudioFeatures& f, const TimeGrid& grid, double lastBeat) {
+  std::vector<double> blockDb;
+  for (double b = 0; b < lastBeat; b += kBlockBeats) {
+    size_t from = HopAt(f, grid.Seconds(b)), to = HopAt(f, grid.Seconds(b + kBlockBeats));
+    double sum = 0;
+    size_t n = 0;
+    for (size_t h = from; h < to && h < f.loudness.size(); ++h, ++n) sum += f.loudness[h] * f.loudness[h];
+    blockDb.push_back(Decibels(n ? std::sqrt(sum / n) : 0));
+  }
+  if (blockDb.empty()) blockDb.push_back(-60);
+  std::vector<SectionSpan> sections;
+  std::vector<double> sectionDb;
+  for (size_t b = 0; b < blockDb.size(); ++b) {
+    if (sections.empty() || std::fabs(blockDb[b] - sectionDb.back()) >= kSectionChangeDb) {
+      sections.push_back({b * kBlockBeats, (b + 1) * kBlockBeats, 1});
+      sectionDb.push_back(blockDb[b]);
+    } else {
+      sections.back().endBeat = (b + 1) * kBlockBeats;
+    }
+  }
+  // Energy by loudness under the loudest section: within 2 dB full, within 5 dB middle, quieter is quiet.
+  double loudest = *std::max_element(sectionDb.begin(), sectionDb.end());
+  for (size_t s = 0; s < sections.size(); ++s) {
+    double under = loudest - sectionDb[s];
+    sections[s].energy = under <= 0.5 ? 3 : under <= 2.0 ? 2 : under <= 5.0 ? 1 : 0;
+  }
+  return sections;
+}
+
+}  // namespace
+
+ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo) {
+  const double period = tempo.Period();
+  // Beat 0 at or before the song's start, so every note has a beat number of zero or more.
+  const double origin = tempo.firstBeat - period * std::ceil(tempo.firstBeat / period);
+  ChartSong song;
+  song.grid = TimeGrid(tempo.bpm, 0.0, origin);
+  auto beatOf = [&](double t) { return (t - origin) / period; };
+
+  // 1. Onsets on the grid, with the strength of their attack.
+  std::vector<double> times, strengths;
+  for (double onset : features.onsets) {
+    double t = onset - kOnsetLead;
+    if (t <= 0 || GridDistanceBeats(beatOf(t)) * period > kGridTolerance) continue;
+    times.push_back(t);
+    strengths.push_back(AttackStrength(features, t));
+  }
+  // 2. The confident ones.
+  std::vector<double> kept;
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (strengths[i] >= kConfidentShare * LocalPercentile(times, strengths, i, 0.75)) kept.push_back(times[i]);
+  }
+  if (kept.empty()) return song;
+
+  // 3. Notes: pitch, length, accents.
+  for (size_t i = 0; i < kept.size(); ++i) {
+    double t = kept[i];
+    double next = i + 1 < kept.size() ? kept[i + 1] : std::min(features.seconds, t + 2.0);
+    MelodyNote note;
+    note.beat = beatOf(t);
+    note.key = KeyOf(features, t, next);
+    note.length = HeldSeconds(features, t, next, note.key) / period;
+    double fraction = note.beat - std::floor(note.beat);
+    bool onBeat = fraction < 0.1 || fraction > 0.9;
+    long beatIndex = std::lround(note.beat);
+    note.strong = (onBeat && beatIndex % 2 == 0) || note.length >= 1.0;
+    note.syncopated = !onBeat && std::floor(note.beat + note.length) > std::floor(note.beat);
+    song.melody.push_back(note);
+  }
+  // 4. Fast runs: a stretch of quick notes that climbs or falls.
+  int runs = 0;
+  for (size_t i = 0; i < song.melody.size();) {
+    size_t k = i;
+    while (k + 1 < song.melody.size() && song.melody[k + 1].beat - song.melody[k].beat <= kRunGapBeats &&
+           (song.melody[k + 1].beat - song.melody[k].beat) * period <= kRunGapSeconds) {
+      ++k;
+    }
+    if (static_cast<int>(k - i + 1) >= kRunNotes && song.melody[k].key != song.melody[i].key) {
+      for (size_t j = i; j <= k; ++j) song.melody[j].run = runs;
+      ++runs;
+    }
+    i = k + 1;
+  }
+  // 5. Sections and phrases.
+  song.finalBeat = song.melody.back().beat;
+  song.sections = Sections(features, song.grid, song.finalBeat + 1);
+  int phrase = 0;
+  double phraseStart = song.melody.front().beat;
+  size_t section = 0;
+  for (size_t i = 0; i < song.melody.size(); ++i) {
+    MelodyNote& note = song.melody[i];
+    size_t s = section;
+    while (s + 1 < song.sections.size() && note.beat >= song.sections[s + 1].startBeat) ++s;
+    bool rest = i > 0 && note.beat - song.melody[i - 1].beat >= kPhraseRestBeats;
+    bool line = note.beat - phraseStart >= kPhraseBeats && song.melody[i].run < 0;
+    if (i > 0 && (rest || line || s != section)) {
+      ++phrase;
+      phraseStart = std::floor(note.beat);
+    }
+    section = s;
+    note.section = static_cast<int>(s);
+    note.phrase = phrase;
+  }
+  return song;
+}
+
+}  // namespace pawbeat::charts
