@@ -125,6 +125,7 @@ std::optional<AudioFeatures> AnalyseMp3(engine::Mp3Decoder& decoder, std::string
       if (out->data[0] != 0) features.beats.push_back(aubio_tempo_get_last_s(tempo.get()));
       aubio_onset_do(onset.get(), hop.get(), out.get());
       if (out->data[0] != 0) features.onsets.push_back(aubio_onset_get_last_s(onset.get()));
+      features.accent.push_back(aubio_onset_get_descriptor(onset.get()));
       aubio_pvoc_do(pvoc.get(), hop.get(), spectrum.get());
       features.melodyPitch.push_back(StrongestPitch(spectrum->norm, lowBin, highBin, binHz));
       float flux = 0;
@@ -133,6 +134,12 @@ std::optional<AudioFeatures> AnalyseMp3(engine::Mp3Decoder& decoder, std::string
         previous[b] = spectrum->norm[b];
       }
       features.melodyFlux.push_back(flux);
+      float bass = 0;
+      for (uint_t b = 1; b < lowBin; ++b) {
+        bass += std::max(0.0f, spectrum->norm[b] - previous[b]);
+        previous[b] = spectrum->norm[b];
+      }
+      features.bassFlux.push_back(bass);
       double energy = 0;
       for (uint_t i = 0; i < kHop; ++i) energy += static_cast<double>(hop->data[i]) * hop->data[i];
       features.loudness.push_back(static_cast<float>(std::sqrt(energy / kHop)));

@@ -3,6 +3,10 @@
 // tracker gives a first estimate, but its beat period is a whole number of analysis hops (1–2 % off at pop
 // tempos); the grid is then the period, within ±4 % of that estimate, at which the onsets line up best on beats,
 // eighths and sixteenths together (so swing and off-beat melodies do not cancel the beat out).
+// The tracker can also lock on a wrong level of the meter, which the onsets' own lattice corrects: a beat whose
+// sixteenths match no onset while the sixteenths of a beat half as long again match them all is a dotted beat
+// (the tracker followed a three-eighths pattern), and a beat with no onset between its eighths and few on its
+// off-beats is two eighths of a beat twice as long (a half-time feel the tracker doubled).
 
 #include <optional>
 #include <vector>
