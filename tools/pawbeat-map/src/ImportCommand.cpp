@@ -1,42 +1,29 @@
 // `pawbeat-map import SONG.mp3 --difficulty normal|hard|expert [--out DIR]`: charts an MP3 the way the game's
 // own-music import does and writes DIR/<stem>.csv, checked by the same rules as `validate`.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 
+#include "CommandLine.h"
 #include "MapCommands.h"
 #include "charts/SongImport.h"
 #include "game/config/BeatMapCheck.h"
 
 namespace pawbeatmap {
-namespace {
-
-constexpr const char* kUsage = "usage: pawbeat-map import SONG.mp3 --difficulty normal|hard|expert [--out DIR]\n";
-
-}  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App command = CommandApp("import", "Charts an MP3 from its audio and writes DIR/<stem>.csv");
   std::string song, difficulty, folder = ".";
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--difficulty" && i + 1 < args.size()) {
-      difficulty = args[++i];
-    } else if (args[i] == "--out" && i + 1 < args.size()) {
-      folder = args[++i];
-    } else if (song.empty() && args[i].rfind("--", 0) != 0) {
-      song = args[i];
-    } else {
-      err << "pawbeat-map import: unknown argument \"" << args[i] << "\"\n" << kUsage;
-      return kExitUsage;
-    }
-  }
+  command.add_option("song", song, "MP3 file to chart")->required();
+  command.add_option("--difficulty", difficulty, "Map to write")
+      ->required()
+      ->check(CLI::IsMember({"normal", "hard", "expert"}));
+  command.add_option("--out", folder, "Folder to write the map into")->capture_default_str();
+  if (std::optional<int> exit = ParseCommandLine(command, args, out, err)) return *exit;
   const std::vector<std::string> names = {"normal", "hard", "expert"};
-  size_t level = 0;
-  while (level < names.size() && names[level] != difficulty) ++level;
-  if (song.empty() || level == names.size()) {
-    err << kUsage;
-    return kExitUsage;
-  }
+  const size_t level = static_cast<size_t>(std::find(names.begin(), names.end(), difficulty) - names.begin());
   std::atomic<bool> cancel{false};
   pawbeat::charts::ImportedSong imported = pawbeat::charts::ImportSong(song, {}, cancel);
   if (imported.refusal != pawbeat::charts::ImportRefusal::None) {
