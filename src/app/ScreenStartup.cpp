@@ -1,9 +1,11 @@
 #include "app/ScreenStartup.h"
 
 #include "app/MenuFocus.h"
+#include "app/QuitDialog.h"
 #include "app/TapReach.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/sdk/UiAdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
@@ -30,8 +32,9 @@ View* ShownView(PanelType type) {
   return screens->IsPanelShown(type) ? screens->GetView<View>(type) : nullptr;
 }
 
-// The way out of each screen that Esc backs out of, as a player would tap it; the pause and result screens are not
-// here (Esc continues a paused run; the result screen has no way back, only on).
+// The way out of each screen that Esc backs out of, as a player would tap it; the pause screen is not here (Esc
+// continues a paused run). The revive screen's way out is its "no" (on to the result, the run kept), the result
+// screen's its home button; a daily screen opened over the result comes first.
 struct WayOut {
   PanelType panel;
   const char* widget;
@@ -43,7 +46,20 @@ constexpr WayOut kWaysOut[] = {
     {PanelType::RewardPanel, "ContinueBtn"}, {PanelType::RewardPanel, "NoBtn"},
     {PanelType::RewardPanel, "GiveUpBtn"},   {PanelType::DailyPanel, "CloseBtn"},
     {PanelType::StorePanel, "BackBtn"},      {PanelType::SongPanel, "BackBtn"},
+    {PanelType::DiedPanel, "NoBtn"},         {PanelType::CelebratePanel, "CloseBtn"},
 };
+
+// Closes the full-screen advert on screen as its own close button would; false when none is up.
+bool CloseAdvert(const engine::UiAdOverlay* adverts) {
+  if (adverts == nullptr) return false;
+  for (engine::AdFormat format : {engine::AdFormat::Rewarded, engine::AdFormat::Interstitial}) {
+    if (engine::Button* close = adverts->CloseButton(format)) {
+      close->Press();
+      return true;
+    }
+  }
+  return false;
+}
 
 engine::GameObject* PanelWidget(PanelType type, const char* name) {
   BasePanel* view = ShownView<BasePanel>(type);
@@ -97,8 +113,14 @@ MenuFocus& WindowFocus() {
   return focus;
 }
 
-bool HandleWindowKeys(const engine::Input& input) {
+QuitDialog& WindowQuitDialog() {
+  static QuitDialog dialog;
+  return dialog;
+}
+
+bool HandleWindowKeys(const engine::Input& input, const engine::UiAdOverlay* adverts) {
   using engine::Key;
+  if (WindowQuitDialog().TakeConfirmed()) return true;
   GameCtrl* game = GameCtrl::Instance();
   if (input.FocusLostThisFrame()) game->UpdateGameState(GameState::GamePause);  // refused unless hopping
   if (input.FocusLostThisFrame() || input.FocusGainedThisFrame()) {
@@ -142,6 +164,8 @@ bool HandleWindowKeys(const engine::Input& input) {
   const bool escape = input.KeyPressedThisFrame(Key::Escape);
   const bool back = input.KeyPressedThisFrame(Key::Backspace) || input.KeyPressedThisFrame(Key::PadB);
   if (!escape && !back) return false;
+  // An advert covers everything, so its close button is the way back; a run under it waits on the revive screen.
+  if (CloseAdvert(adverts)) return false;
   if (IsHoppingState(game->GameState())) {
     game->UpdateGameState(GameState::GamePause);
     return false;
@@ -150,7 +174,13 @@ bool HandleWindowKeys(const engine::Input& input) {
     pause->OnContinueBtn();
     return false;
   }
-  return !BackOut() && escape;
+  if (WindowQuitDialog().Shown()) {
+    WindowQuitDialog().Close();
+    return false;
+  }
+  // Nothing left to back out of: Esc asks before the game closes, and only the dialog's QUIT closes it.
+  if (!BackOut() && escape) WindowQuitDialog().Ask();
+  return false;
 }
 
 }  // namespace pawbeat::app

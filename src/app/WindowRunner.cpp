@@ -92,7 +92,7 @@ int RunWindow(const AppOptions& options) {
       fullscreen = window->IsFullscreen();
       RememberWindow(*window);
     }
-    if (HandleWindowKeys(input)) break;
+    if (HandleWindowKeys(input, adOverlay.get())) break;
     // The bot's run stops on the result screen once the script has nothing left to do there.
     if (script && script->Done() && (!bot || script->Quit() || script->Failed() || bot->AtResult())) break;
     Clock::time_point now = Clock::now();

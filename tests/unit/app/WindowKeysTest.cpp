@@ -1,5 +1,6 @@
-// The window's keys on the real screens: Esc pauses a hopping run and, on the pause screen, continues it; it backs
-// out of the topmost dialog or meta screen; with none of these it asks to quit. Losing focus pauses a run. Space
+// The window's keys on the real screens: Esc closes a full-screen advert, pauses a hopping run and, on the pause
+// screen, continues it; it backs out of the topmost dialog or screen (the revive screen on to the result, the
+// result home); with none of these it opens "Quit Pawbeat?", whose QUIT alone quits. Losing focus pauses a run. Space
 // presses the loading screen's start button, and on the home screen starts the run as a touch on its start area does,
 // unless a screen over it would take that touch. The arrows move a focus ring between the buttons in front and
 // Enter presses the focused one; Backspace and the controller's B back out but never quit; Start pauses.
@@ -7,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "app/MenuFocus.h"
+#include "app/QuitDialog.h"
 #include "app/ScreenStartup.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/sdk/UiAdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MessageManager.h"
@@ -17,6 +21,7 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/DiedPanel.h"
 #include "game/ui/screens/SettingPanel.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 
@@ -37,11 +42,11 @@ class WindowKeysTest : public testing::RunTest {
     };
   }
   // One frame of the window: its keys and focus first, then the game.
-  bool Frame(std::optional<engine::Key> key = {}, bool focus = true) {
+  bool Frame(std::optional<engine::Key> key = {}, bool focus = true, const engine::UiAdOverlay* adverts = nullptr) {
     input.BeginFrame();
     if (key) input.KeyDown(*key);
     input.SetFocus(focus);
-    const bool quit = HandleWindowKeys(input);
+    const bool quit = HandleWindowKeys(input, adverts);
     RunTest::Frame();
     return quit;
   }
@@ -52,6 +57,22 @@ class WindowKeysTest : public testing::RunTest {
     for (int i = 0; i < 30; ++i) Frame();
   }
   bool PauseShown() const { return UIPanelManager::Instance()->IsPanelShown(PanelType::PausePanel); }
+  void TearDown() override {
+    WindowQuitDialog().Close();
+    RunTest::TearDown();
+  }
+  static bool PressQuitDialog(const char* button) {
+    engine::GameObject* root = WindowQuitDialog().Root();
+    engine::Transform* found = root ? root->GetTransform()->Find(std::string("Card/") + button) : nullptr;
+    return found && found->GetGameObject()->GetComponent<engine::Button>()->Press();
+  }
+  void HomeShown() {
+    UIPanelManager::InstallLinks();
+    autoStart = false;
+    SetBeatMap(kSong, testing::PlainBeats(40, 0.5f));
+    Ctrl()->GameReady(kSong, 1, {}, false);
+    ASSERT_TRUE(RunUntil([] { return UIPanelManager::Instance()->IsPanelShown(PanelType::GamePanel); }, 2.0f));
+  }
 
   engine::Input input;
 };
@@ -72,7 +93,65 @@ TEST_F(WindowKeysTest, EscapePausesTheRunThenContinuesItAndOtherwiseQuits) {
   EXPECT_FALSE(Frame(engine::Key::Escape));
 
   Ctrl()->UpdateGameState(GameState::GameEnd);
-  EXPECT_TRUE(Frame(engine::Key::Escape));
+  EXPECT_FALSE(Frame(engine::Key::Escape));  // asks first
+  EXPECT_TRUE(WindowQuitDialog().Shown());
+}
+
+TEST_F(WindowKeysTest, EscapeOnTheHomeScreenAsksBeforeQuittingAndOnlyQuitQuits) {
+  HomeShown();
+  EXPECT_FALSE(Frame(engine::Key::Escape));
+  ASSERT_TRUE(WindowQuitDialog().Shown());
+  EXPECT_FALSE(Frame(engine::Key::Escape));  // Esc again backs out of the question
+  EXPECT_FALSE(WindowQuitDialog().Shown());
+  EXPECT_FALSE(Frame(engine::Key::Backspace));  // Backspace never asks
+  EXPECT_FALSE(WindowQuitDialog().Shown());
+  // The dialog covers the home screen: Space does not start a run under it.
+  Frame(engine::Key::Escape);
+  Frame(engine::Key::Space);
+  EXPECT_EQ(Ctrl()->GameState(), GameState::GameReady);
+  ASSERT_TRUE(PressQuitDialog("StayBtn"));
+  EXPECT_FALSE(WindowQuitDialog().Shown());
+  EXPECT_FALSE(Frame());
+  Frame(engine::Key::Escape);
+  ASSERT_TRUE(PressQuitDialog("QuitBtn"));
+  EXPECT_TRUE(Frame());
+}
+
+TEST_F(WindowKeysTest, EscapeNeverLosesARunOnTheReviveAndResultScreensOrUnderAnAdvert) {
+  UserDataCtrl::Instance()->UpdateNewPlayer();  // a returning player, whose revive screen offers "no"
+  HomeShown();
+  UIPanelManager* screens = UIPanelManager::Instance();
+  // A full-screen advert over the revive screen: Esc is its close button, nothing else.
+  screens->OpenPanel(PanelType::DiedPanel);
+  for (int i = 0; i < 30; ++i) Frame();
+  engine::UiAdOverlay adverts;
+  adverts.Open(engine::AdFormat::Rewarded, 5.0);
+  ASSERT_NE(adverts.CloseButton(engine::AdFormat::Rewarded), nullptr);
+  int closes = 0;
+  adverts.CloseButton(engine::AdFormat::Rewarded)->AddListener([&closes] { ++closes; });
+  EXPECT_FALSE(Frame(engine::Key::Escape, true, &adverts));
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(screens->IsPanelShown(PanelType::DiedPanel));
+  adverts.Close(engine::AdFormat::Rewarded);
+
+  // The revive screen: before its "no" shows Esc does nothing; then it is that "no", on to the result screen.
+  auto* died = screens->GetView<DiedPanel>(PanelType::DiedPanel);
+  ASSERT_NE(died, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return died->noBtn->ActiveInHierarchy(); }, 6.0f));
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(Frame(engine::Key::Escape));
+  EXPECT_FALSE(WindowQuitDialog().Shown());
+  ASSERT_TRUE(RunUntil([&] { return screens->IsPanelShown(PanelType::CelebratePanel); }, 3.0f));
+  EXPECT_FALSE(screens->IsPanelShown(PanelType::DiedPanel));
+
+  // The result screen: Esc is its home button, once it can be tapped.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        Frame(engine::Key::Escape);
+        return !screens->IsPanelShown(PanelType::CelebratePanel);
+      },
+      8.0f));
+  EXPECT_FALSE(WindowQuitDialog().Shown());
 }
 
 TEST_F(WindowKeysTest, SpacePressesTheLoadingScreensStartButtonOnceItShows) {
@@ -131,7 +210,8 @@ TEST_F(WindowKeysTest, EscapeBacksOutOfTheTopmostScreenBeforeItQuits) {
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_FALSE(screens->IsPanelShown(PanelType::SongPanel));
   EXPECT_TRUE(screens->IsPanelShown(PanelType::GamePanel));
-  EXPECT_TRUE(Frame(engine::Key::Escape));  // nothing left to back out of
+  EXPECT_FALSE(Frame(engine::Key::Escape));  // nothing left to back out of: the game asks
+  EXPECT_TRUE(WindowQuitDialog().Shown());
 }
 
 TEST_F(WindowKeysTest, ArrowsMoveAVisibleFocusAndEnterPressesTheFocusedButton) {
