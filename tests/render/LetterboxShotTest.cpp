@@ -1,6 +1,7 @@
-// The portrait game in landscape and small windows: the shared window is resized, the game draws letterboxed as
-// the window runner draws it, every control of the home, revive and result screens lies inside the window, and a
-// mouse press pushed through SDL at a control's place in the window presses it.
+// The portrait game in phone, landscape and small windows: the shared window is resized, the game draws letterboxed
+// as the window runner draws it, every control of the home, revive and result screens lies inside the window, and
+// a mouse press pushed through SDL at a control's place in the window presses it. With the banner advert drawn by
+// the window's own overlay, no control of the home, revive, result, daily, store or reward screen lies under it.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,8 +16,12 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/storage/Settings.h"
+#include "engine/sdk/UiAdOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTriggerListener.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRenderer.h"
@@ -26,6 +31,7 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/services/AdManager.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/UIPanelManager.h"
@@ -42,6 +48,8 @@ constexpr glm::vec4 kBar{0.078f, 0.059f, 0.165f, 1.0f};
 struct Box {
   glm::vec2 min, max;
   glm::vec2 Centre() const { return (min + max) * 0.5f; }
+  bool Empty() const { return max.x <= min.x || max.y <= min.y; }
+  Box Clip(const Box& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
 };
 
 // An overlay widget's rectangle in game pixels (its canvas's world units).
@@ -51,6 +59,15 @@ Box GameBox(engine::GameObject* widget) {
   for (const auto& c : corners) {
     box.min = glm::min(box.min, glm::vec2(c));
     box.max = glm::max(box.max, glm::vec2(c));
+  }
+  return box;
+}
+
+// The part of a widget a player sees: clipped by every mask above it (a scrolled list's viewport).
+Box ShownBox(engine::GameObject* widget) {
+  Box box = GameBox(widget);
+  for (engine::Transform* up = widget->GetTransform()->Parent(); up != nullptr; up = up->Parent()) {
+    if (up->GetGameObject()->GetComponent<engine::RectMask2D>()) box = box.Clip(GameBox(up->GetGameObject()));
   }
   return box;
 }
@@ -70,6 +87,8 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
     engine::Screen::SetSize(game_.size);
   }
   void TearDown() override {
+    if (adverts_) engine::AdMediation::Instance().SetOverlay(nullptr);
+    adverts_.reset();
     if (sdlWindow_ != nullptr) Resize(before_);
     ScreenShotTest::TearDown();
   }
@@ -88,6 +107,7 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
     engine::Input& input = pawbeat::GameInput::Main();
     window_->PollEvents(input);
     engine::Screen::SetSize(game_.size);
+    if (adverts_) adverts_->Update();
     pawbeat::GameLoop::Step(1.0 / 60.0, input);
     scene_->RenderFrame(window_->DrawableSize(), game_, kBar);
     ui_->Render(*device_, game_.size);
@@ -135,6 +155,44 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
     Capture(name);
   }
 
+  // Every control a player can press on `panel` (buttons and touch areas, as far as a list shows them) lies inside
+  // the window and, while the banner is up, clear of it. Gives how many were checked.
+  int ExpectControlsClear(PanelType panel, const std::string& name) {
+    pawbeat::BaseLogic* logic = pawbeat::UIPanelManager::Instance()->GetLogic(panel);
+    if (logic == nullptr || logic->uiPanel == nullptr || logic->uiPanel->panelObj == nullptr) {
+      ADD_FAILURE() << name << " is not open";
+      return 0;
+    }
+    std::vector<engine::GameObject*> controls;
+    engine::GameObject* root = logic->uiPanel->panelObj;
+    for (auto* button : root->GetComponentsInChildren<engine::Button>()) controls.push_back(button->GetGameObject());
+    for (auto* touch : root->GetComponentsInChildren<engine::EventTriggerListener>()) {
+      controls.push_back(touch->GetGameObject());
+    }
+    engine::RectTransform* banner = adverts_ && adverts_->IsVisible(engine::AdFormat::Banner) ? adverts_->BannerRect()
+                                                                                               : nullptr;
+    const Box bannerBox = banner ? GameBox(banner->GetGameObject()) : Box{};
+    int checked = 0;
+    for (engine::GameObject* control : controls) {
+      if (!control->ActiveInHierarchy()) continue;
+      const Box shown = ShownBox(control);
+      if (shown.Empty()) continue;  // scrolled out of its list
+      ++checked;
+      const std::string what = name + "/" + control->Name();
+      EXPECT_GE(shown.min.x, -0.5f) << what;
+      EXPECT_GE(shown.min.y, -0.5f) << what;
+      EXPECT_LE(shown.max.x, game_.size.x + 0.5f) << what;
+      EXPECT_LE(shown.max.y, game_.size.y + 0.5f) << what;
+      if (banner) {
+        EXPECT_TRUE(shown.Clip(bannerBox).Empty())
+            << what << " lies under the banner: its bottom at " << shown.min.y << ", the banner's top at "
+            << bannerBox.max.y;
+      }
+    }
+    return checked;
+  }
+
+  std::shared_ptr<engine::UiAdOverlay> adverts_;
   SDL_Window* sdlWindow_ = nullptr;
   glm::ivec2 before_{0, 0};
   engine::ScreenRect game_;
@@ -221,7 +279,75 @@ TEST_P(LetterboxShotTest, HomeReviveAndResultControlsLieInTheWindowAndAPressAtTh
   EXPECT_GT(shown, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LetterboxShotTest, ::testing::Values(glm::ivec2{1920, 1080}, glm::ivec2{800, 600}),
+TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBanner) {
+  const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  // The window's own adverts: the banner the screens ask for is drawn, and measured, where a player sees it. Each
+  // format has a unit of its own, as in the shipped settings, so hiding the banner is not mistaken for another's.
+  ASSERT_FALSE(pawbeat::AdManager::HasInstance());
+  engine::Settings::Set("ads.bannerId", "BANNER");
+  engine::Settings::Set("ads.rewardId", "REWARD");
+  engine::Settings::Set("ads.interstitialId", "INTERSTITIAL");
+  adverts_ = std::make_shared<engine::UiAdOverlay>();
+  engine::AdMediation::Instance().SetOverlay(adverts_);
+  pawbeat::UserDataCtrl* user = pawbeat::UserDataCtrl::Instance();
+  user->UpdateNewPlayer();
+  user->UpdateTotalGameNum();
+  pawbeat::GameCtrl::Instance()->GameReady(1001, 1, {}, false);
+  auto* manager = pawbeat::UIPanelManager::Instance();
+  for (int i = 0; i < 600 && !manager->IsPanelShown(PanelType::GamePanel); ++i) LetterboxFrame();
+  ASSERT_TRUE(manager->IsPanelShown(PanelType::GamePanel));
+  LetterboxFrames(30);
+  EXPECT_GT(ExpectControlsClear(PanelType::GamePanel, "GamePanel"), 3);
+  // The stand-in network fills the banner a moment after the adverts start, on the real clock.
+  pawbeat::AdManager::Instance();
+  for (Uint32 start = SDL_GetTicks(); !engine::AdMediation::Instance().IsBannerReady("BANNER");) {
+    ASSERT_LT(SDL_GetTicks() - start, 10000u) << "the banner never loaded";
+    LetterboxFrame();
+  }
+
+  // The revive screen shows the banner; its "no" comes a moment later.
+  pawbeat::PanelLinks::CallOpenPanel(PanelType::DiedPanel);
+  LetterboxFrames(140);
+  ASSERT_TRUE(adverts_->IsVisible(engine::AdFormat::Banner)) << "the revive screen shows no banner";
+  LetterboxShot("banner_revive_" + size + ".png");
+  EXPECT_GE(ExpectControlsClear(PanelType::DiedPanel, "DiedPanel"), 2);
+
+  // The result screen, short of three stars (the long song list) and with three (the wheel above a short one).
+  pawbeat::PanelLinks::CallClosePanel(PanelType::DiedPanel);
+  for (int stars : {1, 3}) {
+    pawbeat::PlayerManager::Instance()->StarCount = stars;
+    pawbeat::PanelLinks::CallOpenPanel(PanelType::CelebratePanel);
+    LetterboxFrames(100);
+    ASSERT_TRUE(adverts_->IsVisible(engine::AdFormat::Banner));
+    LetterboxShot("banner_result_" + std::to_string(stars) + "_" + size + ".png");
+    EXPECT_GT(ExpectControlsClear(PanelType::CelebratePanel, "CelebratePanel"), 3) << stars << " stars";
+    if (stars == 1) pawbeat::PanelLinks::CallClosePanel(PanelType::CelebratePanel);
+    LetterboxFrames(30);
+  }
+
+  // The daily screen opened over the result screen, as a daily run ends: the banner stays up under it.
+  pawbeat::PanelLinks::CallOpenPanel(PanelType::DailyPanel);
+  LetterboxFrames(60);
+  LetterboxShot("banner_daily_" + size + ".png");
+  EXPECT_GE(ExpectControlsClear(PanelType::DailyPanel, "DailyPanel"), 2);
+  pawbeat::PanelLinks::CallClosePanel(PanelType::DailyPanel);
+  pawbeat::PanelLinks::CallClosePanel(PanelType::CelebratePanel);
+  LetterboxFrames(30);
+
+  // The reward cat and the store (which hides the banner while it is open).
+  pawbeat::PanelLinks::CallOpenPanel(PanelType::RewardPanel);
+  LetterboxFrames(60);
+  LetterboxShot("banner_reward_" + size + ".png");
+  EXPECT_GE(ExpectControlsClear(PanelType::RewardPanel, "RewardPanel"), 1);
+  pawbeat::PanelLinks::CallClosePanel(PanelType::RewardPanel);
+  pawbeat::PanelLinks::CallOpenPanel(PanelType::StorePanel);
+  LetterboxFrames(60);
+  LetterboxShot("banner_store_" + size + ".png");
+  EXPECT_GT(ExpectControlsClear(PanelType::StorePanel, "StorePanel"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxShotTest,
+                         ::testing::Values(glm::ivec2{720, 1560}, glm::ivec2{1920, 1080}, glm::ivec2{800, 600}),
                          [](const auto& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
