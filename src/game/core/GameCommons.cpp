@@ -6,6 +6,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/AppConstant.h"
 #include "game/core/GameReset.h"
+#include "game/ui/ScreenLanguage.h"
 
 namespace pawbeat {
 namespace {
@@ -46,6 +47,8 @@ engine::Transform* GameCommons::DisplayPlayerTrans() {
 
 void GameCommons::OnAwaken() {
   (void)kRegistered;
+  // The string tables before any screen takes its texts from them.
+  ScreenLanguage::Apply();
   Init();
   InitParam();
 }

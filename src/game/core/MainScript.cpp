@@ -16,7 +16,6 @@
 #include "game/services/LogEventManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
-#include "game/ui/ScreenLanguage.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
@@ -32,8 +31,6 @@ void MainScript::Awake() {
   std::locale::global(std::locale::classic());
   std::setlocale(LC_ALL, "C");
   engine::Log::SetEnabled(ShowLog);
-  // The string tables before any screen takes its texts from them.
-  ScreenLanguage::Apply();
   GameCommons::OnAwaken();
   // The advert service tells the player through the tip screen, which must exist before its message goes out.
   AdManager::openTipPanel = [] { UIPanelManager::Instance()->OpenPanel(PanelType::TipPanel); };
