@@ -29,27 +29,38 @@ LogState& State() {
   return state;
 }
 
-void Write(LogLevel level, std::string_view text) {
+spdlog::level::level_enum SpdlogLevel(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      break;
+  }
+  return spdlog::level::err;
+}
+
+// "(file:line)" of the caller in debug builds, nothing in release builds.
+std::string SourceSuffix(const std::source_location& where) {
+#ifdef NDEBUG
+  (void)where;
+  return {};
+#else
+  return fmt::format(" ({}:{})", std::filesystem::path(where.file_name()).filename().string(), where.line());
+#endif
+}
+
+void Write(LogLevel level, std::string_view text, const std::source_location& where) {
   LogState& s = State();
   std::vector<Log::Sink> sinks;
   {
     std::lock_guard lock(s.mutex);
     if (!s.enabled) return;
     if (level == LogLevel::Error && !s.muted.empty() && text.find(s.muted) != std::string_view::npos) return;
-    if (s.file) {
-      if (level == LogLevel::Error) {
-        s.file->error("{}", text);
-      } else {
-        s.file->info("{}", text);
-      }
-    }
-    if (s.echo) {
-      if (level == LogLevel::Error) {
-        s.logger->error("{}", text);
-      } else {
-        s.logger->info("{}", text);
-      }
-    }
+    const std::string suffix = SourceSuffix(where);
+    if (s.file) s.file->log(SpdlogLevel(level), "{}{}", text, suffix);
+    if (s.echo) s.logger->log(SpdlogLevel(level), "{}{}", text, suffix);
     for (auto& entry : s.sinks) sinks.push_back(entry.second);
   }
   LogLine line{level, std::string(text)};
@@ -58,8 +69,9 @@ void Write(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text, std::source_location where) { Write(LogLevel::Info, text, where); }
+void Log::Warning(std::string_view text, std::source_location where) { Write(LogLevel::Warning, text, where); }
+void Log::Error(std::string_view text, std::source_location where) { Write(LogLevel::Error, text, where); }
 
 void Log::SetEnabled(bool enabled) {
   std::lock_guard lock(State().mutex);
@@ -128,6 +140,13 @@ std::vector<std::string> LogCapture::Errors() const {
   std::vector<std::string> out;
   for (auto& l : lines_)
     if (l.level == LogLevel::Error) out.push_back(l.text);
+  return out;
+}
+
+std::vector<std::string> LogCapture::Warnings() const {
+  std::vector<std::string> out;
+  for (auto& l : lines_)
+    if (l.level == LogLevel::Warning) out.push_back(l.text);
   return out;
 }
 

@@ -5,23 +5,29 @@
 
 #include <cstddef>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+// Info: what happened. Warning: something was off and a fallback took over, nothing is lost. Error: something
+// the player or a developer must know failed.
+enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
   LogLevel level;
-  std::string text;
+  std::string text;  // the line as tests and the log file read it; never carries the source position
 };
 
 class Log {
  public:
-  static void Info(std::string_view text);
-  static void Error(std::string_view text);
+  // Debug builds write the caller's file and line after the text on stderr and in the log file, so a line leads
+  // to its code; the text itself (what sinks and tests see) is the same in every build.
+  static void Info(std::string_view text, std::source_location where = std::source_location::current());
+  static void Warning(std::string_view text, std::source_location where = std::source_location::current());
+  static void Error(std::string_view text, std::source_location where = std::source_location::current());
 
   // When disabled nothing is written or captured.
   static void SetEnabled(bool enabled);
@@ -59,6 +65,7 @@ class LogCapture {
 
   const std::vector<LogLine>& Lines() const { return lines_; }
   std::vector<std::string> Errors() const;
+  std::vector<std::string> Warnings() const;
   std::vector<std::string> Infos() const;
   bool Contains(std::string_view text) const;
   void Clear() { lines_.clear(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's string-keyed publish/subscribe bus. A message carries 0 to 3 typed arguments; every listener of one
 // name must have the same signature (arity and argument types), and a broadcast must match it exactly. Failures
-// are one error line and the call is dropped. A broadcast runs the listener list as it stood when it began.
+// are one error line and the call is dropped (and stop a debug build: only a bug gets there). A broadcast runs the listener list as it stood when it began.
 // Listeners take their arguments by value (int, float, bool, std::string ...). The game speaks to it through the
 // typed messages of MessageNames.h, whose payload the compiler checks; the name-keyed calls underneath are what
 // the typed ones run (and what the bus's own tests drive).
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/base/Delegate.h"
+#include "engine/base/Fail.h"
 #include "engine/base/Log.h"
 #include "game/core/Message.h"
 
@@ -129,6 +130,7 @@ class MessageManager {
     }
     if (entry.signature != Signature<Args...>()) {
       engine::Log::Error("the messageName is exist" + std::string(name));
+      engine::StopInDebugBuild("a listener of another signature than the message's");
       return false;
     }
     return true;
@@ -174,6 +176,7 @@ class MessageManager {
     std::shared_ptr<Entry> entry = it->second;
     if (entry->size == 0 || entry->signature != Signature<Args...>()) {
       engine::Log::Error("the call Back is null, the callBack type is not same" + std::string(name));
+      if (entry->size > 0) engine::StopInDebugBuild("a broadcast of another signature than its listeners'");
       return;
     }
     // The list as it stood when the broadcast began.

@@ -75,10 +75,17 @@ TEST_F(MessageManagerTest, BroadcastingANameWithoutListenersLogsAndCallsNothing)
   EXPECT_FALSE(MM::IsExist(names::OnHandleOpenLoadingPanle));
 }
 
+// A signature mismatch is a bug: a debug build stops at it; a release build logs it and goes on.
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
 TEST_F(MessageManagerTest, AListenerOfAnotherSignatureIsRefusedAndTheExistingOnesKeepWorking) {
   MM::AddListener(names::OnHandleProgress, a.OnFloat());
-  MM::AddListener(names::OnHandleProgress.name, b.OnInt());
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the messageName is existOnHandleProgress"}));
+  EXPECT_DEBUG_DEATH(MM::AddListener(names::OnHandleProgress.name, b.OnInt()), "another signature");
+  if (!kDebugBuild) EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the messageName is existOnHandleProgress"}));
   EXPECT_EQ(MM::ListenerCount(names::OnHandleProgress), 1u);
   MM::BroadMessage(names::OnHandleProgress, 0.5f);
   EXPECT_EQ(calls, (std::vector<std::string>{"a:f5"}));
@@ -86,11 +93,11 @@ TEST_F(MessageManagerTest, AListenerOfAnotherSignatureIsRefusedAndTheExistingOne
 
 TEST_F(MessageManagerTest, ABroadcastWhoseArgumentsDoNotMatchTheListenersLogsAndCallsNothing) {
   MM::AddListener(names::OnHandleHit, a.OnInt());
-  MM::BroadMessage(names::OnHandleHit.name, 1.5f);  // float to int listeners
-  MM::BroadMessage(names::OnHandleHit.name);        // no argument to int listeners
-  MM::BroadMessage(names::OnHandleHit.name, 1.5);   // a double is not an int either
+  EXPECT_DEBUG_DEATH(MM::BroadMessage(names::OnHandleHit.name, 1.5f), "another signature");  // float to int
+  EXPECT_DEBUG_DEATH(MM::BroadMessage(names::OnHandleHit.name), "another signature");        // no argument
+  EXPECT_DEBUG_DEATH(MM::BroadMessage(names::OnHandleHit.name, 1.5), "another signature");   // double to int
   const std::string line = "the call Back is null, the callBack type is not sameOnHandleHit";
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line, line}));
+  if (!kDebugBuild) EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line, line}));
   EXPECT_TRUE(calls.empty());
 }
 
