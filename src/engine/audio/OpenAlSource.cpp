@@ -59,7 +59,7 @@ int64_t OpenAlSource::ToFrames(double seconds) const {
 void OpenAlSource::SetClip(AudioClipPtr clip) {
   if (!backend_) return;
   if (clip && !clip->Ok()) {
-    Log::Error("audio source refused clip " + clip->Name() + ": it failed to load or was released");
+    Log::Error("audio: a source refused clip " + clip->Name() + ": it failed to load or was released");
     return;
   }
   Stop();

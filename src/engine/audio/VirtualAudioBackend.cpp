@@ -20,7 +20,7 @@ class VirtualAudioSource final : public AudioSource {
 
   void SetClip(AudioClipPtr clip) override {
     if (clip && !clip->Ok()) {
-      Log::Error("audio source refused clip " + clip->Name() + ": it failed to load or was released");
+      Log::Error("audio: a source refused clip " + clip->Name() + ": it failed to load or was released");
       return;
     }
     Stop();

@@ -131,7 +131,7 @@ AnimatorControllerPtr AnimatorControllers::Get(const std::string& name) {
   if (auto it = Library().find(name); it != Library().end()) return it->second;
   std::optional<std::string> text = Resources::LoadText("Anim/" + name);
   if (!text) {
-    Log::Error("Animator controller not found: " + name);
+    Log::Error("render: animator controller not found: " + name);
     return nullptr;
   }
   std::string error;
@@ -139,7 +139,7 @@ AnimatorControllerPtr AnimatorControllers::Get(const std::string& name) {
   std::optional<AnimatorController> controller =
       json.is_discarded() ? std::nullopt : AnimatorController::FromJson(json, error);
   if (!controller) {
-    Log::Error("Animator controller " + name + ": " + (error.empty() ? "malformed JSON" : error));
+    Log::Error("render: animator controller " + name + ": " + (error.empty() ? "malformed JSON" : error));
     return nullptr;
   }
   auto shared = std::make_shared<const AnimatorController>(std::move(*controller));

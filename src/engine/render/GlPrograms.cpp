@@ -40,7 +40,7 @@ bool GlPrograms::Build(const std::string& name, const std::string& vertexSource,
   GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
   if (vertex == 0 || fragment == 0) {
     if (vertex) glDeleteShader(vertex);
-    Log::Error("Shader " + name + " does not compile: " + error);
+    Log::Error("render: shader " + name + " does not compile: " + error);
     return false;
   }
   GLuint program = glCreateProgram();
@@ -54,7 +54,7 @@ bool GlPrograms::Build(const std::string& name, const std::string& vertexSource,
   if (ok != GL_TRUE) {
     char log[1024] = {};
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    Log::Error("Shader " + name + " does not link: " + log);
+    Log::Error("render: shader " + name + " does not link: " + log);
     glDeleteProgram(program);
     return false;
   }

@@ -120,7 +120,7 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    Log::Error(fmt::format("SetLayer: layer {} out of range 0-31 on {}", layer, name_));
+    Log::Error(fmt::format("scene: SetLayer: layer {} out of range 0-31 on {}", layer, name_));
     return;
   }
   layer_ = layer;

@@ -37,18 +37,18 @@ CacheEntry LoadEntry(std::string_view path) {
   CacheEntry entry;
   auto file = Resources::Locate(path);
   if (!file) {
-    entry.error = fmt::format("Template {}: file not found ({}/{}.json)", path, Resources::Root(), path);
+    entry.error = fmt::format("scene: template {}: file not found ({}/{}.json)", path, Resources::Root(), path);
     return entry;
   }
   auto text = Resources::LoadText(path);
   if (!text) {
-    entry.error = fmt::format("Template {}: cannot read {}", path, *file);
+    entry.error = fmt::format("scene: template {}: cannot read {}", path, *file);
     return entry;
   }
   std::string error;
   auto root = ParseTemplate(*text, LastSegment(path), error);
   if (!root) {
-    entry.error = fmt::format("Template {} ({}): {}", path, *file, error);
+    entry.error = fmt::format("scene: template {} ({}): {}", path, *file, error);
     return entry;
   }
   entry.loaded = std::make_unique<Template>(std::string(path), *file, std::move(root));
@@ -132,7 +132,7 @@ GameObject* Template::Instantiate(Transform* parent) const {
   if (!Build(*root_, object, *this, error)) {
     // Nothing was awoken yet, so the half-built copy goes without any hook running.
     GameObject::DestroyImmediate(object);
-    Log::Error(fmt::format("Template {} ({}): {}", path_, file_, error));
+    Log::Error(fmt::format("scene: template {} ({}): {}", path_, file_, error));
     return nullptr;
   }
   {

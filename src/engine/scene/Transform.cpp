@@ -169,7 +169,7 @@ std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || owner_->destroying_) return;
   if (parent && parent->IsChildOf(this)) {
-    Log::Error(fmt::format("SetParent: {} cannot go under its own descendant {}", owner_->Name(),
+    Log::Error(fmt::format("scene: SetParent: {} cannot go under its own descendant {}", owner_->Name(),
                            parent->owner_->Name()));
     return;
   }
@@ -212,7 +212,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= ChildCount()) {
-    Log::Error(fmt::format("GetChild: index {} out of range on {} ({} children)", index, owner_->Name(),
+    Log::Error(fmt::format("scene: GetChild: index {} out of range on {} ({} children)", index, owner_->Name(),
                            ChildCount()));
     return nullptr;
   }

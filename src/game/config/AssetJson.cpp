@@ -8,12 +8,12 @@ namespace pawbeat::asset {
 std::optional<nlohmann::json> LoadDocument(std::string_view path) {
   auto text = engine::Resources::LoadText(path);
   if (!text) {
-    engine::Log::Error("the config asset is missing: " + std::string(path));
+    engine::Log::Error("config: the config asset is missing: " + std::string(path));
     return std::nullopt;
   }
   nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
   if (document.is_discarded() || !document.is_object()) {
-    engine::Log::Error("the config asset is not a JSON object: " + std::string(path));
+    engine::Log::Error("config: the config asset is not a JSON object: " + std::string(path));
     return std::nullopt;
   }
   return document;
@@ -23,7 +23,7 @@ nlohmann::json ArrayMember(const nlohmann::json& document, const char* key, std:
   auto it = document.find(key);
   if (it == document.end()) return nlohmann::json::array();
   if (!it->is_array()) {
-    engine::Log::Error("the config asset " + std::string(path) + " has a " + key + " that is not an array");
+    engine::Log::Error("config: the config asset " + std::string(path) + " has a " + key + " that is not an array");
     return nlohmann::json::array();
   }
   return *it;

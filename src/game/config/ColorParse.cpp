@@ -15,7 +15,7 @@ std::optional<glm::vec4> ParseHtmlColor(std::string_view text) {
 
 glm::vec4 ParseHtmlColorOrWhite(std::string_view text) {
   if (auto color = ParseHtmlColor(text)) return *color;
-  engine::Log::Error("the colour is not a colour code, white is used: \"" + std::string(text) + "\"");
+  engine::Log::Error("config: the colour is not a colour code, white is used: \"" + std::string(text) + "\"");
   return glm::vec4(1.0f);
 }
 

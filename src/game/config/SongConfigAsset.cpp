@@ -25,7 +25,7 @@ SongConfigAsset* SongConfigAsset::Instance() {
 void SongConfigAsset::LoadFolder() {
   std::vector<std::string> names = engine::Resources::List(kFolder);
   if (names.empty()) {
-    engine::Log::Error(std::string("no beat maps found in ") + kFolder);
+    engine::Log::Error(std::string("config: no beat maps found in ") + kFolder);
     return;
   }
   std::vector<SongCSVConfig> songs;
@@ -47,7 +47,7 @@ void SongConfigAsset::InitSongConfigDic() {
   songConfigDic.emplace();
   for (const SongCSVConfig& song : *songConfigArr) {
     if (!songConfigDic->emplace(song.songID, song.songConfigArr).second) {
-      engine::Log::Error("the beat map of song " + std::to_string(song.songID) + " exists twice, the first is kept");
+      engine::Log::Error("config: the beat map of song " + std::to_string(song.songID) + " exists twice, the first is kept");
     }
   }
 }
@@ -64,7 +64,7 @@ const std::vector<SongConfig>* SongConfigAsset::GetSongConfigByID(int songID) co
 bool SongConfigAsset::AddSongConfig(int songID, std::vector<SongConfig> rows) {
   if (!songConfigDic) songConfigDic.emplace();
   if (!songConfigDic->emplace(songID, rows).second) {
-    engine::Log::Error("the beat map of song " + std::to_string(songID) + " exists twice, the first is kept");
+    engine::Log::Error("config: the beat map of song " + std::to_string(songID) + " exists twice, the first is kept");
     return false;
   }
   if (songConfigArr) songConfigArr->emplace_back(songID, std::move(rows));
@@ -78,7 +78,7 @@ void SongConfigAsset::InitConfigList(int length) {
 
 void SongConfigAsset::ConvertConfigData(int index, int id, std::vector<SongConfig> arr) {
   if (!songConfigArr || index < 0 || index >= static_cast<int>(songConfigArr->size())) {
-    engine::Log::Error("the beat map slot " + std::to_string(index) + " does not exist");
+    engine::Log::Error("config: the beat map slot " + std::to_string(index) + " does not exist");
     return;
   }
   (*songConfigArr)[static_cast<size_t>(index)] = SongCSVConfig(id, std::move(arr));

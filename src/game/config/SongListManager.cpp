@@ -123,7 +123,7 @@ int SongListManager::GetDailySongID(const std::string& difficult, int lastId) co
 std::vector<SongList> SongListManager::GetUnlockSongArr(int length) const {
   const int count = static_cast<int>(ReadData.size());
   if (length > count) {
-    engine::Log::Error("asked for " + std::to_string(length) + " songs, the song list has " +
+    engine::Log::Error("config: asked for " + std::to_string(length) + " songs, the song list has " +
                        std::to_string(count));
     length = count;
   }

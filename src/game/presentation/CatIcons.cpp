@@ -94,7 +94,7 @@ std::shared_ptr<engine::SpriteAtlas> CatIcons::Build(const std::string& atlasNam
   std::string error;
   std::shared_ptr<engine::SpriteAtlas> atlas = engine::SpriteAtlas::FromIndex(atlasName, page, index.dump(), error);
   if (!atlas) {
-    engine::Log::Error("Cat icons " + atlasName + ": " + error);
+    engine::Log::Error("cats: icons " + atlasName + ": " + error);
     ReleaseStage();
     return nullptr;
   }

@@ -200,10 +200,10 @@ CatSkinPtr CatSkins::Get(const std::string& name) {
     if (Parse(*text, parsed, error)) {
       *skin = std::move(parsed);
     } else {
-      engine::Log::Error("Cat skin " + name + ": " + error);
+      engine::Log::Error("cats: skin " + name + ": " + error);
     }
   } else {
-    engine::Log::Error("Cat skin " + name + ": file not found (" + path + ".json)");
+    engine::Log::Error("cats: skin " + name + ": file not found (" + path + ".json)");
   }
   cache[name] = skin;
   return skin;

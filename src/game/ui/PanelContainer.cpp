@@ -33,7 +33,7 @@ void PanelContainer::Awake() {
     engine::Transform* found = path.empty() ? root : root->Find(path);
     configArr[i].itemObj = found ? found->GetGameObject() : nullptr;
     if (!found) {
-      engine::Log::Error("PanelContainer on " + GetGameObject()->Name() + ": no object at \"" + path + "\" for " +
+      engine::Log::Error("ui: PanelContainer on " + GetGameObject()->Name() + ": no object at \"" + path + "\" for " +
                          configArr[i].itemName);
     }
   }

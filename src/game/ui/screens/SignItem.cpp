@@ -21,7 +21,7 @@ SignItem::SignItem(engine::Transform* transform, int index, std::function<void(i
   if (!itemTrans) return;
   maskImage = ChildImage(itemTrans, "Mask");  // a cell may have none
   redPoint = ChildImage(itemTrans, "RedPoint");
-  if (!redPoint) engine::Log::Error("sign item " + std::to_string(index) + " has no RedPoint");
+  if (!redPoint) engine::Log::Error("ui: sign item " + std::to_string(index) + " has no RedPoint");
   if (auto* button = itemTrans->GetGameObject()->GetComponent<engine::Button>()) {
     button->AddListener([this] { OnHandleClick(); });
   }

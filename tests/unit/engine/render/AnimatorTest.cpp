@@ -223,8 +223,8 @@ TEST(AnimatorControllersTest, LoadsFromTheAnimFolderOnceAndNamesWhatIsMissing) {
   EXPECT_FALSE(animator.ReadFields(nlohmann::json::parse(R"({"controller": "Dog"})"), error));
   engine::Log::SetEcho(true);
   ASSERT_EQ(log.Errors().size(), 3u);
-  EXPECT_EQ(log.Errors()[0], "Animator controller not found: Dog");
-  EXPECT_EQ(log.Errors()[1], "Animator controller Broken: malformed JSON");
+  EXPECT_EQ(log.Errors()[0], "render: animator controller not found: Dog");
+  EXPECT_EQ(log.Errors()[1], "render: animator controller Broken: malformed JSON");
   EXPECT_EQ(error, "no animator controller Dog");
 
   engine::AnimatorControllers::Clear();

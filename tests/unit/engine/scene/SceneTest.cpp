@@ -102,7 +102,7 @@ TEST_F(SceneTest, SiblingIndexMovesWithinTheParentAndClamps) {
 
   LogCapture log;
   EXPECT_EQ(parent->GetTransform()->GetChild(4), nullptr);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"GetChild: index 4 out of range on P (4 children)"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"scene: GetChild: index 4 out of range on P (4 children)"});
 }
 
 TEST_F(SceneTest, ActivationPropagatesAndDeliversEnableHooks) {
@@ -318,7 +318,7 @@ TEST_F(SceneTest, LayersStayInRange) {
   LogCapture log;
   root->SetLayer(32);
   EXPECT_EQ(root->Layer(), 8);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"SetLayer: layer 32 out of range 0-31 on Ball"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"scene: SetLayer: layer 32 out of range 0-31 on Ball"});
 }
 
 TEST_F(SceneTest, ResetRunsDestroyHooksAndEmptiesTheScene) {

@@ -229,14 +229,14 @@ TEST_F(TemplateTest, CopiesFromTheCachedFieldsStayIndependent) {
   ComponentRegistry::Unregister("TestCopyingSpinner");
   LogCapture log;
   EXPECT_EQ(Templates::Instantiate("Prefab/Block/Copying"), nullptr);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"Template Prefab/Block/Copying (" + FileOf("Prefab/Block/Copying") +
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"scene: template Prefab/Block/Copying (" + FileOf("Prefab/Block/Copying") +
                                                    "): unknown component type \"TestCopyingSpinner\" on Copying"});
 }
 
 struct BadCase {
   const char* name;
   const char* text;          // nullptr: no file at all
-  std::string expectedTail;  // the error line after "Template Prefab/Block/Bad (<file>): "
+  std::string expectedTail;  // the error line after "scene: template Prefab/Block/Bad (<file>): "
 };
 
 TEST_F(TemplateTest, BadTemplatesLogOneLineNamingTheFileAndYieldNothing) {
@@ -262,7 +262,7 @@ TEST_F(TemplateTest, BadTemplatesLogOneLineNamingTheFileAndYieldNothing) {
     Write("Prefab/Block/Bad", c.text);
     LogCapture log;
     EXPECT_EQ(Templates::Instantiate("Prefab/Block/Bad"), nullptr) << c.name;
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Template Prefab/Block/Bad (" + FileOf("Prefab/Block/Bad") +
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"scene: template Prefab/Block/Bad (" + FileOf("Prefab/Block/Bad") +
                                                      "): " + c.expectedTail})
         << c.name;
     EXPECT_TRUE(Scene::Active().Roots().empty()) << c.name << ": no half-built copy is left";
@@ -274,7 +274,7 @@ TEST_F(TemplateTest, MissingFileLogsOnceForEveryFailedCall) {
   EXPECT_EQ(Templates::Load("Prefab/Block/Nowhere"), nullptr);
   EXPECT_EQ(Templates::Instantiate("Prefab/Block/Nowhere"), nullptr);
   const std::string line =
-      "Template Prefab/Block/Nowhere: file not found (" + Resources::Root() + "/Prefab/Block/Nowhere.json)";
+      "scene: template Prefab/Block/Nowhere: file not found (" + Resources::Root() + "/Prefab/Block/Nowhere.json)";
   EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line}));
   EXPECT_TRUE(Scene::Active().Roots().empty());
 }
@@ -284,7 +284,7 @@ TEST_F(TemplateTest, AThrowingFieldReaderFailsTheCopyWithoutCrashing) {
   LogCapture log;
   EXPECT_EQ(Templates::Instantiate("Prefab/Block/Careless"), nullptr);
   ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_EQ(log.Errors()[0].rfind("Template Prefab/Block/Careless (" + FileOf("Prefab/Block/Careless") +
+  EXPECT_EQ(log.Errors()[0].rfind("scene: template Prefab/Block/Careless (" + FileOf("Prefab/Block/Careless") +
                                       "): component \"TestCareless\" on Careless/Inner: ",
                                   0),
             0u)

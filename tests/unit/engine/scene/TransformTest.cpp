@@ -143,7 +143,7 @@ TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
   EXPECT_EQ(a->GetTransform()->Parent(), nullptr);
   EXPECT_EQ(b->GetTransform()->Parent(), a->GetTransform());
   ASSERT_EQ(log.Errors().size(), 1u);
-  EXPECT_EQ(log.Errors()[0], "SetParent: A cannot go under its own descendant B");
+  EXPECT_EQ(log.Errors()[0], "scene: SetParent: A cannot go under its own descendant B");
 }
 
 }  // namespace

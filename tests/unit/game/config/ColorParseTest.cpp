@@ -34,7 +34,7 @@ TEST(ColorParse, RefusesAnythingElseAndTheLoggingFormGivesWhite) {
   engine::Log::SetEcho(false);
   engine::LogCapture log;
   EXPECT_EQ(ParseHtmlColorOrWhite("#12345"), glm::vec4(1.0f));
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"the colour is not a colour code, white is used: \"#12345\""});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"config: the colour is not a colour code, white is used: \"#12345\""});
   engine::Log::SetEcho(true);
 }
 

@@ -39,7 +39,7 @@ TEST_F(ConfigAssetsTest, BeatMapsLoadFromTheFolderByFileName) {
 TEST_F(ConfigAssetsTest, BeatMapAuthoringAndAMissingFolder) {
   UseScratchRoot();
   SongConfigAsset* maps = SongConfigAsset::Instance();
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"no beat maps found in Config/SongConfig"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"config: no beat maps found in Config/SongConfig"});
   EXPECT_FALSE(maps->songConfigDic.has_value());
   EXPECT_EQ(maps->GetSongConfigByID(1), nullptr);
 
@@ -52,7 +52,7 @@ TEST_F(ConfigAssetsTest, BeatMapAuthoringAndAMissingFolder) {
   log.Clear();
   maps->InitSongConfigDic();
   EXPECT_EQ(maps->GetSongConfigByID(7)->size(), 1u);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"the beat map of song 7 exists twice, the first is kept"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"config: the beat map of song 7 exists twice, the first is kept"});
 }
 
 TEST_F(ConfigAssetsTest, PoolTemplatesFirstEntryOfATypeWins) {
@@ -95,8 +95,8 @@ TEST_F(ConfigAssetsTest, EmptyOrBrokenAssetsFindNothing) {
   EXPECT_TRUE(broken->configArr.empty());
   auto missing = PanelConfigAsset::Load("Config/Nothing");
   EXPECT_FALSE(missing->panelDic.has_value());
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the config asset is not a JSON object: Config/PoolConfig",
-                                                    "the config asset is missing: Config/Nothing"}));
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"config: the config asset is not a JSON object: Config/PoolConfig",
+                                                    "config: the config asset is missing: Config/Nothing"}));
 }
 
 }  // namespace

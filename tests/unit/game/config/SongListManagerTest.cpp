@@ -106,7 +106,7 @@ TEST_F(SongListManagerTest, UnlockArrayFillsUpFromARandomOrderOfTheWholeTable) {
   EXPECT_EQ(Ids(songs->GetUnlockSongArr(2)), (std::vector<int>{1, 2}));
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(songs->GetUnlockSongArr(11).size(), 10u);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"asked for 11 songs, the song list has 10"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"config: asked for 11 songs, the song list has 10"});
 }
 
 TEST_F(SongListManagerTest, RandomOrderIsAPermutation) {

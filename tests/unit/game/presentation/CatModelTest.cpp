@@ -255,12 +255,12 @@ TEST_F(CatModelTest, ABadSkinFileLogsOneLineAndGivesThePlainCat) {
   const fs::path root = fs::temp_directory_path() / ("pawbeat-cats-" + std::to_string(::getpid()));
   fs::create_directories(root / "Cats");
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"{\"fur\": ", "Cat skin Bad0: malformed JSON"},
-      {R"({"fur": "#FF0000", "patern": {"type": "tabby"}})", "Cat skin Bad1: unknown key \"patern\" in the skin"},
-      {R"({"fur": "orange"})", "Cat skin Bad2: \"fur\" is not a colour: \"orange\""},
-      {R"({"pattern": {"type": "plaid"}})", "Cat skin Bad3: unknown type \"plaid\""},
-      {R"({"ears": {"size": 9}})", "Cat skin Bad4: ears size must be within 0.50 .. 1.60"},
-      {R"([1, 2])", "Cat skin Bad5: the skin must be an object"},
+      {"{\"fur\": ", "cats: skin Bad0: malformed JSON"},
+      {R"({"fur": "#FF0000", "patern": {"type": "tabby"}})", "cats: skin Bad1: unknown key \"patern\" in the skin"},
+      {R"({"fur": "orange"})", "cats: skin Bad2: \"fur\" is not a colour: \"orange\""},
+      {R"({"pattern": {"type": "plaid"}})", "cats: skin Bad3: unknown type \"plaid\""},
+      {R"({"ears": {"size": 9}})", "cats: skin Bad4: ears size must be within 0.50 .. 1.60"},
+      {R"([1, 2])", "cats: skin Bad5: the skin must be an object"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     std::ofstream(root / "Cats" / ("Bad" + std::to_string(i) + ".json")) << cases[i].first;
@@ -276,7 +276,7 @@ TEST_F(CatModelTest, ABadSkinFileLogsOneLineAndGivesThePlainCat) {
     CatModel* model = cat->AddComponent<CatModel>(name);
     engine::Log::SetEcho(true);
     const std::string expected =
-        i < cases.size() ? cases[i].second : "Cat skin " + name + ": file not found (Cats/" + name + ".json)";
+        i < cases.size() ? cases[i].second : "cats: skin " + name + ": file not found (Cats/" + name + ".json)";
     EXPECT_EQ(log_.Errors(), std::vector<std::string>{expected});
     ASSERT_NE(model->Body(), nullptr);
     EXPECT_EQ(model->Skin()->fur, plain.fur);

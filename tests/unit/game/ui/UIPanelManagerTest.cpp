@@ -142,7 +142,7 @@ TEST_F(PanelTest, FailuresLogTheirLineAndLeaveNothingBehind) {
                 {"the panelType is null or the panelType is subClass of BasePanelStorePanel"},
                 true},
            Case{PanelType::TipPanel,
-                {"Template Panel/NoSuchTemplate: file not found (" PAWBEAT_TEST_FIXTURES
+                {"scene: template Panel/NoSuchTemplate: file not found (" PAWBEAT_TEST_FIXTURES
                  "/panels/Panel/NoSuchTemplate.json)",
                  "the path obj is null, check the pathPanel/NoSuchTemplate", "the panel is nullTipPanel"},
                 true},
@@ -217,7 +217,7 @@ TEST_F(PanelTest, AContainerKeepsTheFirstOfTwoNamesAndChecksTypes) {
   engine::GameObject* root = engine::Templates::Instantiate("Panel/Twice");
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(log.Errors(),
-            std::vector<std::string>{"PanelContainer on Twice(Clone): no object at \"Nowhere/Here\" for Lost"});
+            std::vector<std::string>{"ui: PanelContainer on Twice(Clone): no object at \"Nowhere/Here\" for Lost"});
   auto* container = root->GetComponent<PanelContainer>();
   log.Clear();
   container->PackDic();
