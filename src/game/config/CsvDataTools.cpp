@@ -23,18 +23,18 @@ std::vector<NumberedLine> SplitLines(std::string_view text, std::string_view pat
     ++number;
     if (!piece.empty()) lines.push_back({number, std::move(piece)});
   }
-  if (lines.empty()) engine::Log::Error("the table file is empty: " + std::string(path));
+  if (lines.empty()) engine::Log::Error("csv: the table file is empty: " + std::string(path));
   return lines;
 }
 
 std::optional<std::string> LoadTable(std::string_view path) {
   auto text = engine::Resources::LoadText(path);
-  if (!text) engine::Log::Error("the table file is missing: " + std::string(path));
+  if (!text) engine::Log::Error("csv: the table file is missing: " + std::string(path));
   return text;
 }
 
 std::string LinePrefix(std::string_view path, int number) {
-  return "the table " + std::string(path) + " line " + std::to_string(number) + ": ";
+  return "csv: the table " + std::string(path) + " line " + std::to_string(number) + ": ";
 }
 
 // "报错信息: <why>  --》 \r\n  <Record>  里的字段 ：<type> <field>类型  对应不上值 <cell>路径<path>"

@@ -55,9 +55,9 @@ TEST_F(CsvDataToolsTest, MalformedLinesAreReportedOnceAndTheRestLoads) {
       {"blank CRLF and white-space lines dropped", "1,a,1,2\r\n\r\n  \t\r\n2,b,1,2\r\n", {1, 2}, {}},
       {"duplicate id keeps the first", "7,first,1,1\n7,second,2,2\n", {7}, {"表 CSV/probe第一列数据（ID）重复"}},
       {"id not an integer", "x1,a,1,2\n2,b,1,2\n", {2},
-       {"the table CSV/probe line 2: the id \"x1\" is not an integer, the line is skipped"}},
+       {"csv: the table CSV/probe line 2: the id \"x1\" is not an integer, the line is skipped"}},
       {"short line", "1,a,1\n2,b,1,2\n", {2},
-       {"the table CSV/probe line 2: 3 cells where Probe needs 4, the line is skipped"}},
+       {"csv: the table CSV/probe line 2: 3 cells where Probe needs 4, the line is skipped"}},
       {"a comma in a text shifts the later cells", "1,a,b,2,3\n", {1},
        {"报错信息: the text is not a finite decimal number with a dot separator  --》 \r\n  Probe  里的字段 ："
         "float ratio类型  对应不上值 b" + kCellFailureTail}},
@@ -90,12 +90,12 @@ TEST_F(CsvDataToolsTest, CellsThatFailLeaveDefaultsAndTheRestOfTheRecordFilled) 
 TEST_F(CsvDataToolsTest, MissingEmptyAndHeaderOnlyTablesAreEmpty) {
   UseScratchRoot();
   EXPECT_TRUE(CsvDataTools::ReadCsvData<Probe>("CSV/none").empty());
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"the table file is missing: CSV/none"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"csv: the table file is missing: CSV/none"});
 
   log.Clear();
   WriteResource("CSV/empty.csv", "");
   EXPECT_TRUE(CsvDataTools::ReadCsvData<Probe>("CSV/empty").empty());
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"the table file is empty: CSV/empty"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"csv: the table file is empty: CSV/empty"});
 
   log.Clear();
   WriteResource("CSV/header.csv", "id,name,ratio,count\r\n");
