@@ -1,7 +1,8 @@
 // One save of a realistic progress record (50 songs, 30 owned balls): serialise, atomic replace of the file with
 // its flushes, and the preferences mirror (a second atomic replace). Run on the machine's temporary folder (a real
 // disk) and, for comparison, on a memory file system where fsync costs nothing. The raw cost of writing and
-// flushing a new file on the same disk is for comparison: a save flushes two files and two folders.
+// flushing a new file on the same disk is for comparison: a save flushes two files and two folders. Through the
+// writer thread spaced as during a run, what the frame pays for a save on the same disk.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "BenchSmoke.h"
 #include "engine/base/Log.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameReset.h"
@@ -28,7 +30,7 @@ void FillRealisticRecord(pawbeat::UserDataCtrl* ctrl) {
   for (int i = 0; i < 4; ++i) ctrl->UpdateGainPlayer(100 + i, i % 2 == 0);
 }
 
-void SaveProgress(benchmark::State& state, const fs::path& root) {
+void SaveProgress(benchmark::State& state, const fs::path& root, bool threaded = false) {
   fs::path folder = root / ("pawbeat-progress-bench-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   pawbeat::GameReset::ResetAll();
@@ -38,8 +40,12 @@ void SaveProgress(benchmark::State& state, const fs::path& root) {
   pawbeat::UserDataCtrl* ctrl = pawbeat::UserDataCtrl::Instance();
   FillRealisticRecord(ctrl);
   state.counters["bytes"] = static_cast<double>(pawbeat::JsonDataTool::Serialise(ctrl->Data())->size());
+  if (threaded) {
+    engine::DurableWriter::Start();
+    engine::DurableWriter::SetSpacing(1.0);
+  }
   for (auto _ : state) ctrl->UpdateGold(1);
-  pawbeat::GameReset::ResetAll();
+  pawbeat::GameReset::ResetAll();  // stops the thread once the last save is on the disk
   engine::Preferences::Reset();
   engine::PersistentFolder::Reset();
   engine::Log::SetEcho(true);
@@ -47,6 +53,9 @@ void SaveProgress(benchmark::State& state, const fs::path& root) {
 }
 
 void BM_SaveProgressOnDisk(benchmark::State& state) { SaveProgress(state, fs::temp_directory_path()); }
+void BM_SaveProgressOnDiskThroughTheWriter(benchmark::State& state) {
+  SaveProgress(state, fs::temp_directory_path(), true);
+}
 void BM_SaveProgressInMemory(benchmark::State& state) {
   SaveProgress(state, fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
 }
@@ -76,6 +85,10 @@ BENCHMARK(BM_FlushOfANewFileOnDisk)
     ->Repetitions(benchsmoke::Count(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveProgressOnDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(benchsmoke::Count(5))
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgressOnDiskThroughTheWriter)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(benchsmoke::Count(5))
     ->ReportAggregatesOnly(true);

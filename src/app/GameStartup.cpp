@@ -9,6 +9,7 @@
 #include "engine/scene/Template.h"
 #include "engine/sdk/AdFill.h"
 #include "engine/storage/DataFolderCheck.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Settings.h"
 #include "game/core/AppConstant.h"
@@ -54,9 +55,12 @@ bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   WebRequestManager::Instance();
   // The songs of the cached song pack now, the server's once its index arrives.
   SongPackManager::Instance();
+  // From the first frame on, saves are written by the storage thread, never on a frame; StopGame ends it.
+  engine::DurableWriter::Start();
   return true;
 }
 
+// The reset ends the storage thread once everything saved is on the disk.
 void StopGame() { GameReset::ResetAll(); }
 
 }  // namespace pawbeat::app

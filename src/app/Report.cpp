@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/time/Time.h"
 
 namespace pawbeat::app {
@@ -11,6 +12,9 @@ void WriteRunReport(const std::string& file, nlohmann::ordered_json fields) {
   fields["frames"] = engine::Time::FrameCount();
   fields["game_seconds"] = engine::Time::GameTime();
   fields["audio"] = engine::AudioSystem::IsOpen() ? engine::AudioSystem::Backend().Name() : "none";
+  // Every save of the run on the disk first, so the count is the run's own (the report itself not counted).
+  engine::DurableWriter::Flush();
+  fields["durable_writes"] = engine::AtomicFile::DurableWrites();
   engine::AtomicFile::Replace(file, fields.dump(2) + "\n");
 }
 

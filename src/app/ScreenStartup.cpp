@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/UiAdOverlay.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
@@ -122,7 +123,10 @@ bool HandleWindowKeys(const engine::Input& input, const engine::UiAdOverlay* adv
   using engine::Key;
   if (WindowQuitDialog().TakeConfirmed()) return true;
   GameCtrl* game = GameCtrl::Instance();
-  if (input.FocusLostThisFrame()) game->UpdateGameState(GameState::GamePause);  // refused unless hopping
+  if (input.FocusLostThisFrame()) {
+    game->UpdateGameState(GameState::GamePause);  // refused unless hopping
+    engine::DurableWriter::FlushSoon();           // the player may not come back
+  }
   if (input.FocusLostThisFrame() || input.FocusGainedThisFrame()) {
     if (auto* revive = ShownView<DiedPanel>(PanelType::DiedPanel)) revive->HoldForFocus(input.FocusLostThisFrame());
   }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,25 @@ bool WritePlainly(const std::string& path, std::string_view bytes) {
   return ok;
 }
 
+std::atomic<uint64_t> durableWrites{0};
+
+struct CompletionHandler {
+  std::mutex mutex;
+  std::function<void(const std::string&)> handler;
+};
+CompletionHandler& OnCompleted() {
+  static CompletionHandler completed;
+  return completed;
+}
+
+// The one place a replace is known to be on the disk: the new file, its rename and the folder are flushed.
+void Completed(const std::string& path) {
+  WriteFaults::Succeeded(path);
+  durableWrites.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard<std::mutex> lock(OnCompleted().mutex);
+  if (OnCompleted().handler) OnCompleted().handler(path);
+}
+
 std::string KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISBLK(mode)) return "a block device";
@@ -197,7 +217,7 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
   switch (ReplaceBySwap(path, folder, (folder / (prefix + "prev")).string(), bytes, savedErrno)) {
     case Swap::Done:
       RemoveLeftoverTemporaries(folder, prefix);
-      WriteFaults::Succeeded(path);
+      Completed(path);
       return true;
     case Swap::Failed:
       WriteFaults::Failed(path, "storage: cannot write " + path + ": " + std::strerror(savedErrno));
@@ -227,9 +247,16 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
     return false;
   }
   RemoveLeftoverTemporaries(folder, prefix);
-  WriteFaults::Succeeded(path);
   SetSettled(path, SyncFolder(folder) ? &placed : nullptr);
+  Completed(path);
   return true;
+}
+
+uint64_t AtomicFile::DurableWrites() { return durableWrites.load(std::memory_order_relaxed); }
+
+void AtomicFile::OnDurableWrite(std::function<void(const std::string&)> handler) {
+  std::lock_guard<std::mutex> lock(OnCompleted().mutex);
+  OnCompleted().handler = std::move(handler);
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {

@@ -17,6 +17,8 @@
 // plainly, never replaced; a pipe nobody reads, a block device, a socket or a folder is refused with one line.
 // Every file Replace makes is private to its owner (mode 0600), whatever the umask or the previous version's mode.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,11 @@ class AtomicFile {
   // The same, telling why there is nothing: `error` is 0 after a read, ENOENT when there is no such
   // file, and any other errno when the file is there but cannot be read (EACCES, EMFILE, EIO...).
   static std::optional<std::string> Read(const std::string& path, int& error);
+  // Replaces this process completed: each flushed a file and its folder to the disk.
+  static uint64_t DurableWrites();
+  // Called with the path after every completed replace, on the thread that wrote (a store that mirrors the disk
+  // elsewhere syncs from here; tests watch the order). An empty handler removes it.
+  static void OnDurableWrite(std::function<void(const std::string&)> handler);
 };
 
 }  // namespace engine

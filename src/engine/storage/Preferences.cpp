@@ -6,6 +6,7 @@
 #include "engine/base/BoundedJson.h"
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Saving.h"
 
@@ -16,7 +17,7 @@ struct Store {
   bool open = false;
   std::string file;
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  // The file holds `values`; false after a failed write, which a set of an unchanged value then retries.
+  // The writer has `values`; false while saving is stopped, so a set of an unchanged value then saves.
   bool written = true;
 };
 
@@ -38,7 +39,9 @@ void Save() {
     s.written = false;  // saved once saving is allowed again
     return;
   }
-  s.written = AtomicFile::Replace(s.file, s.values.dump(2));
+  // A failed write stays with the writer, which tries it again with the next save.
+  DurableWriter::Submit(s.file, s.values.dump(2));
+  s.written = true;
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ void Preferences::Open(const std::string& file) {
   s.file = file;
   s.values = nlohmann::ordered_json::object();
   int readError = 0;
-  auto text = AtomicFile::Read(file, readError);
+  auto text = DurableWriter::Read(file, readError);
   if (!text) {
     if (readError == ENOENT) return;
     Log::Error("preferences: cannot read " + file + ": " + std::strerror(readError) +

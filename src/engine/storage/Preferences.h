@@ -1,8 +1,8 @@
 #pragma once
-// A key-value preferences store kept in one JSON file in the persistent folder. Every change is written through
-// at once with an atomic replace, so a crash never loses an acknowledged value; setting a key to the value it
-// already has writes nothing (unless the last write failed). While saving is stopped (Saving.h) changes stay in
-// memory and the file is left as it is.
+// A key-value preferences store kept in one JSON file in the persistent folder. Every change hands the whole store
+// to the writer (DurableWriter.h: an atomic replace, off the frame, at most one a second during a run); setting a
+// key to the value it already has writes nothing. While saving is stopped (Saving.h) changes stay in memory and
+// the file is left as it is.
 
 #include <map>
 #include <optional>

@@ -4,6 +4,7 @@
 
 #include "engine/base/Strings.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/storage/Saving.h"
 #include "engine/storage/WriteFaults.h"
 #include "engine/time/Time.h"
@@ -38,6 +39,8 @@ void GameReset::ResetAll() {
   engine::FontLibrary::Reset();
   engine::Strings::Reset();
   engine::Time::Reset();
+  // Everything the game saved reaches the disk before the next game (or the exit); kept failures are let go.
+  engine::DurableWriter::Reset();
   engine::Saving::Reset();
   engine::WriteFaults::Reset();
 }

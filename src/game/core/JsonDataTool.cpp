@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Saving.h"
@@ -67,8 +68,8 @@ void JsonDataTool::WriteText(const std::string& path, const std::optional<std::s
   std::string bytes;
   bytes.reserve(kByteOrderMark.size() + text->size());
   bytes.append(kByteOrderMark).append(*text);
-  // A save that changes nothing costs no disk flush (its copy is then unchanged too, and skipped as well).
-  if (engine::AtomicFile::Read(path) != bytes) engine::AtomicFile::Replace(path, bytes);  // logs its own error line
+  // Off the frame: the writer skips a text the file already holds, and a failure logs its own line.
+  engine::DurableWriter::Submit(path, std::move(bytes));
   engine::Preferences::SetString(CopyKey(path), *text);
 }
 
@@ -100,6 +101,15 @@ void JsonDataTool::StopSavingOver(const std::string& path, const std::string& er
 
 JsonDataTool::FileText JsonDataTool::ReadText(const std::string& path) {
   FileText result;
+  // A save still on its way to the disk is the record, whatever the file holds.
+  if (engine::DurableWriter::Pending(path)) {
+    int error = 0;
+    if (std::optional<std::string> text = engine::DurableWriter::Read(path, error)) {
+      result.text = WithoutByteOrderMark(*text);
+      result.state = FileState::Read;
+      return result;
+    }
+  }
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);
   const bool known = !ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;

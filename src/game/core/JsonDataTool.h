@@ -1,9 +1,10 @@
 #pragma once
 // The file store of the records kept as JSON (the progress record, the pending analytics record). A record file
 // is the record as one indented JSON object, keys in declaration order, UTF-8 with a byte-order mark. Every write
-// replaces the file atomically and mirrors the same text in the preferences store under the file's path relative
-// to the persistent folder ("json/userData.json", so a moved data folder still finds it), the copy that a read
-// falls back on when the file is damaged.
+// hands the text to the writer (DurableWriter.h: an atomic replace off the frame; a read sees a text not yet on the
+// disk) and mirrors the same text in the preferences store under the file's path relative to the persistent folder
+// ("json/userData.json", so a moved data folder still finds it), the copy that a read falls back on when the file
+// is damaged.
 //
 // A file that is there but cannot be read (permissions, too many open files, an I/O error) is not damaged: it is
 // left exactly as it is, and so is its copy; saving stops for the run (Saving.h, one error line) and the record
@@ -27,7 +28,7 @@ class JsonDataTool {
   static std::string josnDir();
 
   // Writes the record to `path` (a full path). A failed write logs one error line and leaves the previous file as
-  // it was; the preferences copy is updated either way.
+  // it was, the writer keeping the text for its next try; the preferences copy is updated either way.
   template <typename T>
   static void WriteJson(const std::string& path, const T& jsonData) {
     static_assert(std::is_base_of_v<IData, T>, "JSON record files hold IData records");

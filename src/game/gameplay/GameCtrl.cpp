@@ -1,11 +1,28 @@
 #include "game/gameplay/GameCtrl.h"
 
+#include "engine/storage/DurableWriter.h"
 #include "game/core/FrameUpdateManager.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/presentation/AudioManagerLinks.h"
 #include "game/progress/UserDataCtrl.h"
 
 namespace pawbeat {
+namespace {
+
+// While the ball moves, saves (the run's position, each diamond) reach the disk one file a second at most.
+constexpr double kRunSaveSpacing = 1.0;
+
+// When it stops (run end, death, pause) everything saved goes to the disk at once, and so does every later save.
+void PaceSaves(GameState state) {
+  if (IsMovingState(state)) {
+    engine::DurableWriter::SetSpacing(kRunSaveSpacing);
+    return;
+  }
+  engine::DurableWriter::SetSpacing(0);
+  engine::DurableWriter::FlushSoon();
+}
+
+}  // namespace
 
 void GameCtrl::Init() {
   playerManager = PlayerManager::Instance();
@@ -37,6 +54,7 @@ void GameCtrl::UpdateGameState(pawbeat::GameState state) {
   // Only a hopping ball can be paused: a pause while dead or in the diamond run would strand the run.
   if (state == GameState::GamePause && !IsHoppingState(curState)) return;
   curState = state;
+  PaceSaves(state);
   switch (state) {
     case GameState::GameRunning: playerManager->GameStart(); break;
     case GameState::GameEnd: playerManager->GameEnd(); break;

@@ -1,7 +1,8 @@
 #pragma once
 // Owner of the progress record. Everything outside reads the record through these properties and changes it
-// through these operations; every changing operation writes the whole record (WriteData) before it returns, so
-// the file always holds the state after the last completed operation. Main thread only.
+// through these operations; every changing operation hands the whole record to the writer (WriteData) before it
+// returns: the file follows in order, at once outside a run and within a second or so during one, and is complete
+// at the run's end, on pause, on focus loss and at exit. Main thread only.
 //
 // Lookups of songs or balls the record does not know answer with neutral values (lockType 0, star 0, score -1,
 // not owned) and never fail.

@@ -3,7 +3,8 @@
 // things happen; each part is marked pending by its updates and sent (then cleared) by its post, so a run or an
 // advert cut short by the app ending is reported at the next start. Every operation saves before it returns,
 // except the finish time that the run reports every frame: it is saved when it has moved a second on (or with any
-// other save), so a killed run loses under a second of it instead of costing two fsyncs a frame. Main thread only.
+// other save), so the frame does not serialise the record every time. Saves go through the writer
+// (DurableWriter.h), which during a run puts one file a second on the disk. Main thread only.
 
 #include <string>
 

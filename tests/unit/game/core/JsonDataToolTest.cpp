@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameReset.h"
@@ -266,7 +267,8 @@ TEST_F(JsonDataToolTest, FloatsAreFiniteOnBothSides) {
 }
 
 // A write that fails half-way (the file-size limit stands in for a full disk): the error is logged, the old file
-// is whole, no temporary or empty file is left, and the preferences copy still takes the new text.
+// is whole, no temporary or empty file is left, and the preferences copy still takes the new text. The writer keeps
+// the failed text: a read sees it, and the next barrier writes it once the disk takes it.
 TEST_F(JsonDataToolTest, AFailedWriteLeavesTheOldFileWhole) {
   Sample old;
   JsonDataTool::WriteJson(path_, old);
@@ -288,8 +290,10 @@ TEST_F(JsonDataToolTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_NE(log.Errors()[0].find("sample.json"), std::string::npos) << log.Errors()[0];
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(JsonFolder(), std::vector<std::string>{"sample.json"});
-  EXPECT_EQ(JsonDataTool::ReadJson<Sample>(path_).pieces.size(), 0u);
   EXPECT_EQ(engine::Preferences::GetString(kCopyKey).size(), JsonDataTool::Serialise(big)->size());
+  EXPECT_EQ(JsonDataTool::ReadJson<Sample>(path_).pieces.size(), 200u);
+  EXPECT_TRUE(engine::DurableWriter::Flush());
+  EXPECT_EQ(Bytes().substr(3), *JsonDataTool::Serialise(big));
 }
 
 // Every replace makes a new file, so an unchanged inode shows that nothing was written.

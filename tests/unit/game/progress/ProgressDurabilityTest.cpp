@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/storage/DurableWriter.h"
 #include "game/core/JsonDataTool.h"
 #include "game/progress/UserDataCtrl.h"
 #include "ProgressTestSupport.h"
@@ -39,21 +40,25 @@ class ProgressDurabilityTest : public ProgressTest {
     return JsonDataTool::Serialise(copy).value();
   }
 
+  // A process that saves in a loop is killed at random moments, `rounds` times; after every kill the file is one
+  // whole version that some save wrote, and the preferences store is still a readable JSON object. `threaded`: the
+  // saves go through the game's writer thread.
+  void KillSaverRepeatedly(int rounds, bool threaded);
+
   bool inMemory_ = false;
 };
 
-// A process that saves in a loop is killed at random moments; after every kill the file is one whole version
-// that some save wrote, and the preferences store is still a readable JSON object.
-TEST_F(ProgressDurabilityTest, AKilledSaverAlwaysLeavesOneWholeVersion) {
+void ProgressDurabilityTest::KillSaverRepeatedly(int rounds, bool threaded) {
   UserDataCtrl* ctrl = UserDataCtrl::Instance();
   std::mt19937 random(20261223);
   // On a real disk one save costs its fsyncs (tens of milliseconds): wait longer so kills still land after saves.
   std::uniform_int_distribution<int> delayMicros(0, inMemory_ ? 3000 : 40000);
   int highest = 0;
-  for (int round = 0; round < 500; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      if (threaded) engine::DurableWriter::Start();
       // Every save raises the balance by one, so each version on disk names the save that wrote it.
       for (;;) ctrl->UpdateGold(1);
     }
@@ -81,6 +86,12 @@ TEST_F(ProgressDurabilityTest, AKilledSaverAlwaysLeavesOneWholeVersion) {
     std::string name = entry.path().filename();
     EXPECT_TRUE(name == "userData.json" || name.starts_with(".userData.json.")) << name;
   }
+}
+
+TEST_F(ProgressDurabilityTest, AKilledSaverAlwaysLeavesOneWholeVersion) { KillSaverRepeatedly(500, false); }
+
+TEST_F(ProgressDurabilityTest, AKilledSaverWithTheWriterThreadAlwaysLeavesOneWholeVersion) {
+  KillSaverRepeatedly(150, true);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A save whose fsync fails, injected with libfiu's POSIX preload (fiu-run, Debian package fiu-utils): the test
 // runs one disabled case of this same test program as a child under fiu-run, with every fsync and fdatasync
-// failing, and then checks what the failed save left on disk.
+// failing, saving through the writer thread, and then checks what the failed save left on disk.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/storage/DurableWriter.h"
 #include "game/core/JsonDataTool.h"
 #include "game/progress/UserDataCtrl.h"
 #include "ProgressTestSupport.h"
@@ -66,11 +67,17 @@ TEST(ProgressFsyncFaultChild, DISABLED_SaveWhileEveryFsyncFails) {
   engine::LogCapture log;
   UserDataCtrl* ctrl = UserDataCtrl::Instance();
   ASSERT_EQ(ctrl->GoldNum(), 5);
+  engine::DurableWriter::Start();  // as in the game: the save is written by the storage thread
   EXPECT_EQ(ctrl->UpdateGold(10), 15);
+  EXPECT_FALSE(engine::DurableWriter::Flush()) << "the failed save must be kept, not taken as written";
   const std::string expected = "storage: cannot write " + std::string(folder) + "/json/userData.json";
   bool logged = false;
   for (const std::string& line : log.Errors()) logged = logged || line.starts_with(expected);
   EXPECT_TRUE(logged) << "no error line for the failed save";
+  int error = 0;
+  EXPECT_NE(engine::DurableWriter::Read(ctrl->filePath, error).value_or("").find("\"goldCost\": 15"),
+            std::string::npos);
+  engine::DurableWriter::Reset();
 }
 
 }  // namespace
