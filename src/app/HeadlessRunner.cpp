@@ -17,6 +17,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/sdk/SdkRuntime.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/core/AppConstant.h"
@@ -62,6 +63,8 @@ int RunHeadless(const AppOptions& options) {
   // Advert loads, rewards and self-closing overlays follow the frames, so a run sees them at the same frames
   // every time. Set before the scene starts the SDKs.
   engine::SdkRuntime::UseManualClock();
+  // Saves are spaced on the frames' time too, so the run makes the same writes every time.
+  if (virtualClock) engine::DurableWriter::UseManualClock();
   engine::Browser::SetOpener(std::make_unique<HeadlessUrlOpener>());
   if (!StartGame(options, AppConstant::ResolutionWidth, AppConstant::ResolutionHeight)) {
     WriteReport(options.report, "load_failed");
@@ -119,6 +122,7 @@ int RunHeadless(const AppOptions& options) {
       last = now;
     }
     engine::SdkRuntime::Advance(delta);
+    engine::DurableWriter::Advance(delta);
     input.BeginFrame();
     if (session) session->BeforeFrame(input, delta);
     if (script) script->BeforeFrame(input, delta);

@@ -38,6 +38,9 @@ struct State {
   std::mutex caller;
   bool running = false;
   bool stopping = false;
+  // The headless virtual clock: no thread; the frames advance `manualNow` and the caller writes what is due.
+  bool manual = false;
+  Clock::time_point manualNow{};
   uint64_t barriersAsked = 0;
   uint64_t barriersDone = 0;
   Clock::duration spacing = Clock::duration::zero();
@@ -49,6 +52,8 @@ State& S() {
   static State* state = new State;
   return *state;
 }
+
+Clock::time_point Now(const State& s) { return s.manual ? s.manualNow : Clock::now(); }
 
 // A file already queued keeps its place and takes the newer text.
 void Enqueue(State& s, const std::string& path, std::string bytes) {
@@ -83,7 +88,7 @@ bool WriteNext(State& s, std::unique_lock<std::mutex>& lock) {
   const bool unchanged = AtomicFile::Read(path) == bytes;
   const bool written = unchanged || AtomicFile::Replace(path, bytes);  // a failure logs its own line
   lock.lock();
-  if (!unchanged) s.lastWrite = Clock::now();
+  if (!unchanged) s.lastWrite = Now(s);
   Entry done = std::move(*s.writing);
   s.writing.reset();
   if (!written && !s.queued.contains(done.path)) {  // a newer text handed over meanwhile supersedes this one
@@ -102,12 +107,18 @@ void WriteAllDue(State& s, std::unique_lock<std::mutex>& lock) {
   s.barriersDone = s.barriersAsked;
 }
 
-// The caller writes when no thread does; false when the thread does (started meanwhile).
-bool WriteHere(State& s) {
+// The caller writes when no thread does; false when the thread does (started meanwhile). On the manual clock
+// the spacing holds as on the thread, past a barrier.
+bool WriteHere(State& s, bool barrier) {
   std::lock_guard<std::mutex> one(s.caller);
   std::unique_lock<std::mutex> lock(s.mutex);
   if (s.running) return false;
-  WriteAllDue(s, lock);
+  if (barrier || !s.manual) {
+    WriteAllDue(s, lock);
+    return true;
+  }
+  while (Now(s) >= s.lastWrite + s.spacing && WriteNext(s, lock)) {
+  }
   return true;
 }
 
@@ -143,7 +154,7 @@ void DurableWriter::Start() {
   State& s = S();
   std::lock_guard<std::mutex> one(s.caller);
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.running) return;
+  if (s.running || s.manual) return;
   s.running = true;
   s.stopping = false;
   s.thread = std::thread(Run);
@@ -152,7 +163,13 @@ void DurableWriter::Start() {
 void DurableWriter::Stop() {
   State& s = S();
   {
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.manual) {
+      ++s.barriersAsked;
+      lock.unlock();
+      WriteHere(s, true);
+      return;
+    }
     if (!s.running) return;
     s.stopping = true;
     ++s.barriersAsked;  // the last texts go past the spacing
@@ -171,7 +188,7 @@ void DurableWriter::Submit(const std::string& path, std::string bytes) {
     std::lock_guard<std::mutex> lock(s.mutex);
     Enqueue(s, path, std::move(bytes));
   }
-  if (!WriteHere(s)) s.wake.notify_all();
+  if (!WriteHere(s, false)) s.wake.notify_all();
 }
 
 bool DurableWriter::Flush() {
@@ -181,7 +198,7 @@ bool DurableWriter::Flush() {
     std::lock_guard<std::mutex> lock(s.mutex);
     barrier = ++s.barriersAsked;
   }
-  if (!WriteHere(s)) s.wake.notify_all();
+  if (!WriteHere(s, true)) s.wake.notify_all();
   std::unique_lock<std::mutex> lock(s.mutex);
   s.finished.wait(lock, [&] { return s.barriersDone >= barrier || !s.running; });
   return NothingUnwritten(s);
@@ -193,7 +210,25 @@ void DurableWriter::FlushSoon() {
     std::lock_guard<std::mutex> lock(s.mutex);
     ++s.barriersAsked;
   }
-  if (!WriteHere(s)) s.wake.notify_all();
+  if (!WriteHere(s, true)) s.wake.notify_all();
+}
+
+void DurableWriter::UseManualClock() {
+  Stop();
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.manual = true;
+  s.manualNow = Clock::time_point{} + std::chrono::hours(1);  // past the first write's spacing
+}
+
+void DurableWriter::Advance(double seconds) {
+  State& s = S();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.manual) return;
+    s.manualNow += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+  WriteHere(s, false);
 }
 
 void DurableWriter::SetSpacing(double seconds) {
@@ -238,6 +273,7 @@ void DurableWriter::Reset() {
   s.spacing = Clock::duration::zero();
   s.lastWrite = {};
   s.barriersDone = s.barriersAsked;
+  s.manual = false;
 }
 
 }  // namespace engine

@@ -121,6 +121,28 @@ TEST_F(DurableWriterTest, EveryWayOutOfTheSpacingWritesAndUnchangedTextsCostNoth
   EXPECT_EQ(Written(), (std::vector<std::string>{"soon.json", "soon.json", "last.json"}));
 }
 
+// On the manual clock (the headless virtual clock) the frames' time spaces the writes, on the caller's thread.
+TEST_F(DurableWriterTest, TheManualClockSpacesWritesOnTheFramesTime) {
+  DurableWriter::UseManualClock();
+  DurableWriter::Start();  // stays on the manual clock
+  DurableWriter::SetSpacing(1.0);
+  DurableWriter::Submit(File("run.json"), "1");
+  EXPECT_EQ(Disk("run.json"), "1");
+  DurableWriter::Submit(File("run.json"), "2");
+  DurableWriter::Submit(File("other.json"), "o");
+  DurableWriter::Advance(0.5);
+  EXPECT_EQ(Disk("run.json"), "1");
+  DurableWriter::Advance(0.5);
+  EXPECT_EQ(Disk("run.json"), "2");
+  EXPECT_EQ(Disk("other.json"), "(none)");
+  DurableWriter::Advance(1.0);
+  EXPECT_EQ(Disk("other.json"), "o");
+  DurableWriter::Submit(File("run.json"), "3");
+  DurableWriter::Reset();  // the end of the game writes what is left
+  EXPECT_EQ(Disk("run.json"), "3");
+  EXPECT_EQ(Written(), (std::vector<std::string>{"run.json", "run.json", "other.json", "run.json"}));
+}
+
 // A file that cannot be written (its folder is a file) logs one line; its text is kept, seen by reads, and written
 // by a later save of another file once the disk takes it. Both with and without the thread.
 TEST_F(DurableWriterTest, AFailedWriteKeepsItsTextAndTheNextSaveRetriesIt) {
