@@ -118,11 +118,13 @@ void ScreenBot::AfterFrame(double deltaSeconds) {
     dying_ = false;
   }
   const bool result = UIPanelManager::Instance()->IsPanelShown(PanelType::CelebratePanel);
-  if (loadingShown_ && !result && progress_.is_null()) {
+  // A frame's delta is what the frame before it took. The span opens with the frame after the one that first
+  // showed the loading screen: what came before that picture is start-up ("window: first frame shown").
+  if (loadingFrames_ >= 2 && !result && progress_.is_null()) {
     largestFrame_ = std::max(largestFrame_, deltaSeconds);
     if (deltaSeconds > kSlowFrameSeconds) ++slowFrames_;
   }
-  if (UIPanelManager::Instance()->IsPanelShown(PanelType::LoadingPanel)) loadingShown_ = true;
+  if (loadingFrames_ > 0 || UIPanelManager::Instance()->IsPanelShown(PanelType::LoadingPanel)) ++loadingFrames_;
   if (result && !atResult_) {
     // The run as the result screen has booked it.
     UserDataCtrl* user = UserDataCtrl::Instance();

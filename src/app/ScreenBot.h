@@ -56,7 +56,7 @@ class ScreenBot {
   bool dying_ = false;                                    // the revive screen opened and no revive has followed yet
   bool atResult_ = false;
   // Frame times from the loading screen's first frame until the result screen: the largest, and those over 50 ms.
-  bool loadingShown_ = false;
+  int loadingFrames_ = 0;  // frames since the loading screen was first made, that one included
   double largestFrame_ = 0.0;
   int slowFrames_ = 0;
   bool toldNoGiveUp_ = false;
