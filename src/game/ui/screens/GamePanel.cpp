@@ -11,7 +11,6 @@
 #include "engine/tween/ShakeTween.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/AtlasManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -56,12 +55,6 @@ void SetActive(C* component, bool active) {
 }
 void SetText(engine::Text* text, std::string value) {
   if (text) text->SetText(std::move(value));
-}
-
-// The balls' portraits are drawn once, from the cat models, into the "Cat" atlas.
-void EnsureCatAtlas() {
-  if (engine::AtlasManager::Main().IsLoaded("Cat")) return;
-  CatIcons::Build("Cat", CatIcons::BallTableEntries(), 128, 8);
 }
 
 void Sound(const char* name) { AudioManager::Instance()->PlayOneShot(name); }
@@ -253,7 +246,7 @@ void GamePanel::InitPanle() {
              .SetEase(engine::Ease::Linear)
              .SetLoops(-1, engine::LoopType::Yoyo));
   }
-  EnsureCatAtlas();
+  CatIcons::EnsureBallAtlas();  // usually drawn behind the loading screen already
   if (contentTrans) {
     for (const PlayerInfo& info : PlayerInfoManager::Instance()->ReadData) {
       itemArr.push_back(std::make_unique<PlayerItem>(info.id, contentTrans->GetTransform(),

@@ -100,6 +100,9 @@ void LoadingPanel::OnHandleOpenLoadingPanle() {
                                    [this](const float& value) {
                                      ShowProgress(value);
                                      ++frameCount_;
+                                     // What the first run needs is made now, a piece a frame, rather than
+                                     // all in the frame that first shows the home screen.
+                                     if (frameCount_ >= kWarmUpFrame) warmUp_.Step();
                                      // The cat's stride follows the frame rate: a new sprite every stepNum frames.
                                      if (frameCount_ % stepNum == 0 && Cat1) {
                                        Cat1->SetSprite("Loading", (frameCount_ / stepNum) % 2 == 1 ? "cat2" : "cat1");

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/LoadingWarmUp.h"
 
 namespace engine {
 class Button;
@@ -31,6 +32,7 @@ class LoadingPanel : public BasePanel {
   static constexpr float upPos = 40.0f;     // at this height above the bar's centre
   static constexpr float kStartSeconds = 3.0f;
   static constexpr float kBackBtnSeconds = 10.0f;
+  static constexpr int kWarmUpFrame = 10;  // of the bar's run: the screen's own first frames are drawn by then
 
   ~LoadingPanel() override;
 
@@ -60,6 +62,7 @@ class LoadingPanel : public BasePanel {
   engine::Image* Cat1 = nullptr;
   engine::GameObject* Progress = nullptr;
   std::shared_ptr<Timer> timer;
+  LoadingWarmUp warmUp_;
 
  private:
   void ShowBackBtn();

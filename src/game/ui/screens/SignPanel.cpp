@@ -2,7 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/AtlasManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/config/PlayerInfoManager.h"
@@ -27,7 +26,7 @@ void ShowBallPortrait(engine::Transform* cell, int playerID) {
   auto* image = icon ? icon->GetGameObject()->GetComponent<engine::Image>() : nullptr;
   const PlayerInfo* info = PlayerInfoManager::Instance()->GetPlayerInfoByID(playerID);
   if (!image || !info) return;
-  if (!engine::AtlasManager::Main().IsLoaded("Cat")) CatIcons::Build("Cat", CatIcons::BallTableEntries(), 128, 8);
+  CatIcons::EnsureBallAtlas();
   image->SetSprite("Cat", info->icon);
   image->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
 }

@@ -7,7 +7,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/AtlasManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTriggerListener.h"
 #include "engine/ui/RectTransform.h"
@@ -31,20 +30,10 @@
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
-namespace {
-
-// The portraits come from the "Cat" atlas, drawn once from the cat models by whichever screen needs it first.
-void EnsureCatAtlas() {
-  if (engine::AtlasManager::Main().IsLoaded("Cat")) return;
-  CatIcons::Build("Cat", CatIcons::BallTableEntries(), 128, 8);
-}
-
-}  // namespace
-
 StorePanel::~StorePanel() { RemoveListeners(); }
 
 void StorePanel::OnAwaken() {
-  EnsureCatAtlas();
+  CatIcons::EnsureBallAtlas();  // usually drawn behind the loading screen already
   if (!panelContainer) return;
   PanelContainer& c = *panelContainer;
   content = c.Get<engine::RectTransform>("Content");

@@ -1,4 +1,5 @@
-// Ball portraits for the UI: a stage of cats and cameras drawing into one atlas page, taken down after a frame.
+// Ball portraits for the UI: a stage of cats and cameras drawing into one atlas page, taken down after a frame, or
+// a few cats a frame.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -68,6 +69,33 @@ TEST_F(CatIconsTest, EveryBallGetsItsCellAndTheStageGoesAfterTheFrameThatDrawsIt
   EXPECT_FALSE(CatIcons::StageUp());
   EXPECT_EQ(engine::GameObject::Find(CatIcons::kStageName), nullptr);
   EXPECT_TRUE(engine::AtlasManager::Main().IsLoaded("CatIcon"));
+  EXPECT_TRUE(log_.Errors().empty());
+}
+
+// A few cats a frame: each drawn batch gives way to the next, every cell gets its camera once, and the stage goes
+// after the frame that drew the last ones.
+TEST_F(CatIconsTest, AFewCatsAFrameDrawEveryCellOnceThenTheStageGoes) {
+  const std::vector<CatIconEntry> entries = CatIcons::BallTableEntries();
+  ASSERT_NE(CatIcons::Build("CatIcon", entries, 64, 7, 3), nullptr);
+  std::set<std::pair<float, float>> rects;
+  int batches = 0;
+  bool lateFirst = true;  // cells staged within a frame's update are drawn after that frame's late update
+  while (CatIcons::StageUp()) {
+    ASSERT_LT(batches, 20);
+    ++batches;
+    engine::GameObject* stage = engine::GameObject::Find(CatIcons::kStageName);
+    ASSERT_NE(stage, nullptr);
+    auto cameras = stage->GetComponentsInChildren<engine::Camera>();
+    EXPECT_LE(cameras.size(), 3u);
+    for (auto* camera : cameras) EXPECT_TRUE(rects.insert({camera->Rect().x, camera->Rect().y}).second);
+    if (lateFirst) FrameUpdateManager::RunLateUpdate();  // the frame about to be drawn still needs them
+    lateFirst = false;
+    EXPECT_TRUE(CatIcons::StageUp());
+    FrameUpdateManager::RunLateUpdate();
+  }
+  EXPECT_EQ(batches, 10);
+  EXPECT_EQ(rects.size(), entries.size());
+  EXPECT_FALSE(CatIcons::Drawing());
   EXPECT_TRUE(log_.Errors().empty());
 }
 

@@ -19,6 +19,7 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/core/MainScript.h"
+#include "game/presentation/CatIcons.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/screens/LoadingPanel.h"
 #include "game/ui/screens/PausePanel.h"
@@ -144,6 +145,9 @@ TEST_F(LoadingPauseTipTest, AFirstTimePlayerPressesTheStartButtonOnce) {
   EXPECT_EQ(Ctrl()->GameState(), GameState::None);
   EXPECT_TRUE(Shown(view->StartBtn));
   EXPECT_FALSE(view->Progress->ActiveSelf());
+  // Behind the bar the ball portraits were drawn.
+  EXPECT_TRUE(engine::AtlasManager::Main().IsLoaded(CatIcons::kBallAtlas));
+  EXPECT_FALSE(CatIcons::Drawing());
   Frames(0.25f);
   EXPECT_GT(view->StartBtn->GetTransform()->LocalScale().x, 1.02f);  // it pulses
 
