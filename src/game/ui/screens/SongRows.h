@@ -46,7 +46,7 @@ class SongRows {
   std::vector<bool> isMade_;
   std::vector<size_t> rowSlots_;  // the slot of each of rows_, ascending
   size_t made_ = 0;
-  size_t nextUnmade_ = 0;  // no slot above it is left unmade
+  size_t nextUnmade_ = 0;   // no slot above it is left unmade
   float rowHeight_ = 0.0f;  // learnt from the first row made (every row is the same template)
 };
 
