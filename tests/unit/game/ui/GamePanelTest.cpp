@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Input.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/sdk/SdkRuntime.h"
 #include "engine/sdk/SdkStandIns.h"
 #include "engine/storage/PersistentFolder.h"
@@ -101,6 +104,7 @@ TEST_F(GamePanelTest, TheStartAreaTouchFadesThePreRunGroupAndStartsTheRunOnce) {
 
   Touch({360.0f, 820.0f});  // the middle of the screen: the start area, clear of every button
   EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
+  EXPECT_FALSE(view->dragHint->Showing()) << "a returning player is not taught to drag";
   EXPECT_FALSE(view->startBtn->ActiveSelf());
   EXPECT_TRUE(view->gameAnchor->ActiveSelf());
   EXPECT_TRUE(view->movingState);
@@ -116,6 +120,52 @@ TEST_F(GamePanelTest, TheStartAreaTouchFadesThePreRunGroupAndStartsTheRunOnce) {
   EXPECT_FALSE(view->anchorObj->ActiveSelf());  // faded out, its alpha put back for the next open
   EXPECT_FLOAT_EQ(view->anchorGroup->Alpha(), 1.0f);
   EXPECT_FALSE(view->movingState);
+  EXPECT_EQ(MissingSprites(), std::vector<std::string>{});
+}
+
+// A new player: the first run teaches the drag.
+class GamePanelFirstRunTest : public GamePanelTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    AddGameAtlas();
+    UIPanelManager::InstallLinks();
+    SetBeatMap(kSong, testing::PlainBeats(40, 0.5f));
+    Ctrl()->GameReady(kSong, 1, {}, false);
+    RunUntil([this] { return View() != nullptr && View()->IsShown(); }, 1.0f);
+    ASSERT_NE(View(), nullptr);
+  }
+};
+
+TEST_F(GamePanelFirstRunTest, TheDragHintShowsFromTheRunsStartUntilTheFirstSidewaysDrag) {
+  GamePanel* view = View();
+  ASSERT_TRUE(UserDataCtrl::Instance()->IsNewPlayer());
+  engine::Transform* hint = view->gameAnchor->GetTransform()->Find("DragHint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(view->dragHint->Showing());
+  Touch({360.0f, 820.0f});
+  EXPECT_TRUE(view->dragHint->Showing());
+  EXPECT_TRUE(hint->GetGameObject()->ActiveInHierarchy());
+  EXPECT_EQ(hint->Find("Label")->GetGameObject()->GetComponent<engine::Text>()->GetText(), "drag to steer");
+  Frames(0.5f);
+  EXPECT_TRUE(view->dragHint->Showing()) << "gone without a drag";
+
+  // A finger put down and moved up the screen is no sideways drag; 3 % of the width to the side is.
+  engine::Input finger;
+  const auto move = [&](glm::vec2 at, bool down) {
+    finger.BeginFrame();
+    down ? finger.ContactDown(1, at) : finger.ContactMove(1, at);
+    view->dragHint->Watch(finger);
+  };
+  move({360.0f, 400.0f}, true);
+  move({370.0f, 700.0f}, false);
+  EXPECT_TRUE(view->dragHint->Showing());
+  move({360.0f + 0.03f * 720.0f + 11.0f, 700.0f}, false);
+  EXPECT_FALSE(view->dragHint->Showing());
+  EXPECT_FALSE(hint->GetGameObject()->ActiveSelf());
+  // Learnt for good: the next start of a run (a revive) does not show it again.
+  view->dragHint->Begin(true);
+  EXPECT_FALSE(view->dragHint->Showing());
   EXPECT_EQ(MissingSprites(), std::vector<std::string>{});
 }
 
