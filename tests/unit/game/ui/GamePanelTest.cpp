@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -27,6 +28,10 @@
 #include "game/config/PlayerInfoManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/core/GameCommons.h"
+#include "game/gameplay/BlockManager.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
@@ -210,6 +215,47 @@ TEST_F(GamePanelTest, TheRunsMessagesDriveScoreProgressStarsAndHitFeedback) {
   view->SetStarCount(3);
   EXPECT_EQ(view->starSlots[2]->GetSprite()->name, "cup2");
   EXPECT_EQ(MissingSprites(), std::vector<std::string>{});
+}
+
+// The "PERFECT" banner with its streak badge, in screen pixels, against the tiles the ball heads for next as the
+// run's camera shows them: no tile of the next four lies under it.
+TEST_F(GamePanelTest, ThePerfectBannerLeavesTheNextTilesInSight) {
+  struct Box {
+    glm::vec2 min{1e9f}, max{-1e9f};
+    void Add(glm::vec2 p) {
+      min = glm::min(min, p);
+      max = glm::max(max, p);
+    }
+    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+  };
+  GamePanel* view = View();
+  view->OnHandleStart();
+  Frames(2.0f);
+  MessageManager::BroadMessage(MessageNames::OnHandleHit, 7);
+  Frames(0.25f);  // the banner has shrunk back to its size
+  ASSERT_TRUE(view->tipImage->GetGameObject()->ActiveInHierarchy());
+  Box banner;
+  for (engine::GameObject* part : {view->tipImage->GetGameObject(), view->signObj, view->hitText->GetGameObject()}) {
+    for (const glm::vec3& c : part->GetComponent<engine::RectTransform>()->WorldCorners()) banner.Add(c);
+  }
+  engine::Camera* camera = GameCommons::PlayerCamera;
+  ASSERT_NE(camera, nullptr);
+  BlockManager* track = BlockManager::Instance();
+  const float ballZ = Ball()->player->Pos().z;
+  int ahead = 0;
+  for (int i = 0; i < static_cast<int>(track->blocks.size()) && ahead < 4; ++i) {
+    const glm::vec3 at = track->GetBlockPos(i);
+    if (at.z <= ballZ + 0.5f) continue;
+    ++ahead;
+    Box tile;
+    for (float dx : {-0.8f, 0.8f}) {
+      for (float dz : {-0.8f, 0.8f}) {
+        for (float y : {-0.1f, 0.15f}) tile.Add(glm::vec2(camera->WorldToScreenPoint(at + glm::vec3(dx, y, dz))));
+      }
+    }
+    EXPECT_FALSE(banner.Overlaps(tile)) << "tile " << i << " at z " << at.z << " lies under the banner";
+  }
+  EXPECT_EQ(ahead, 4);
 }
 
 TEST_F(GamePanelTest, AFlyingDiamondCreditsOneGold) {
