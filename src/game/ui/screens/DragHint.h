@@ -1,7 +1,7 @@
 #pragma once
 // The first run's lesson in steering: a hand sweeping left and right over "drag to steer", shown when a new
-// player's first run starts and gone at the first sideways drag. The words live in the panel template
-// (GamePanel "GameAnchor/DragHint/Label"), with the screen's other texts.
+// player's first run starts and gone at the first sideways drag. The words are the string "home.drag_to_steer"
+// (assets/Strings), named by the panel template's "GameAnchor/DragHint/Label".
 
 #include "engine/tween/Tween.h"
 
