@@ -65,7 +65,9 @@ float Channel(uint8_t v) {
 }
 
 // WCAG relative luminance of an sRGB pixel.
-float Luminance(const uint8_t* p) { return 0.2126f * Channel(p[0]) + 0.7152f * Channel(p[1]) + 0.0722f * Channel(p[2]); }
+float Luminance(const uint8_t* p) {
+  return 0.2126f * Channel(p[0]) + 0.7152f * Channel(p[1]) + 0.0722f * Channel(p[2]);
+}
 
 float Contrast(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
 
@@ -216,8 +218,8 @@ TEST_P(RunLookShotTest, ATileTheCatLeavesFadesWithoutADarkHole) {
     const int holes = HoleFrames(track, kTiles - 3, worst, pictures);
     Draw();
     Save("run_faded_tiles_" + std::to_string(sceneId) + "_" + SizeName() + ".png");
-    std::printf("%s scenery %d: %d hole frames of %d; darkest left tile %.2f of the road\n", SizeName().c_str(), sceneId,
-                holes, pictures, *std::min_element(worst.begin() + 1, worst.end() - 2));
+    std::printf("%s scenery %d: %d hole frames of %d; darkest left tile %.2f of the road\n", SizeName().c_str(),
+                sceneId, holes, pictures, *std::min_element(worst.begin() + 1, worst.end() - 2));
     EXPECT_EQ(holes, 0);
   }
   // The detector sees the old fault: the lit road drawn after the tiles, as it was, leaves holes.

@@ -75,8 +75,8 @@ TEST_F(SoftParticlesTest, EveryEffectAndSceneryParticleDrawsARoundSoftAdditiveSp
     BlockScene* scene = track->curBlockScene;
     scene->ScenePerfectX5(true);  // the road's sparkles
     const auto& live = engine::ParticleSystem::Live();
-    for (engine::ParticleSystem* own : {scene->speedStartPicture, scene->roadStar->GetGameObject()->GetComponent<
-                                                                       engine::ParticleSystem>()}) {
+    for (engine::ParticleSystem* own :
+         {scene->speedStartPicture, scene->roadStar->GetGameObject()->GetComponent<engine::ParticleSystem>()}) {
       EXPECT_NE(std::find(live.begin(), live.end(), own), live.end()) << "scenery " << sceneId;
     }
     check("scenery " + std::to_string(sceneId));

@@ -226,7 +226,9 @@ TEST_F(GamePanelTest, ThePerfectBannerLeavesTheNextTilesInSight) {
       min = glm::min(min, p);
       max = glm::max(max, p);
     }
-    bool Overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+    bool Overlaps(const Box& o) const {
+      return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
   };
   GamePanel* view = View();
   view->OnHandleStart();
