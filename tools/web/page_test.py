@@ -32,7 +32,7 @@ class Browser:
         args = [chromium, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--remote-debugging-port=0", "--user-data-dir=" + profile, "--no-first-run",
                 "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--disable-quic", "--autoplay-policy=no-user-gesture-required",
+                "--disable-sync", "--disable-quic",
                 "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
                 "--window-size=%d,%d" % size, "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -188,7 +188,16 @@ def main():
         shown = browser.evaluate("window.pawbeat.resultShown === true")
         check(bool(shown), "the result screen is shown")
         audio = browser.evaluate("window.pawbeat.audio || ''")
-        print("audio output: %s" % audio)
+        state = browser.evaluate("window.pawbeatAudio ? window.pawbeatAudio.context.state : 'none'")
+        heard = browser.evaluate("window.pawbeatAudio ? window.pawbeatAudio.context.currentTime : 0")
+        timing = report.get("timing", {})
+        print("audio: %s, context %s at %.1f s; landings %.1f ms off the beat on average, %.1f ms at most" %
+              (audio, state, heard or 0, timing.get("mean_ms", 0), timing.get("max_ms", 0)))
+        started_clips = browser.evaluate("window.pawbeat.clipsStarted || 0")
+        print("clips the browser played: %s" % started_clips)
+        if audio == "Web Audio":
+            check(started_clips > 0, "the song played through Web Audio (%s clips started)" % started_clips)
+            check(state == "running", "the tap on START let the song play through Web Audio (context %s)" % state)
         # Reload without the bot: the progress must come back from IndexedDB.
         browser.wait_for("(window.pawbeat.syncs || 0) > 0", 20, "a save synced to IndexedDB")
         browser.page("Page.navigate", {"url": base})
