@@ -20,7 +20,9 @@ endforeach()
 configure_file(cmake/PawbeatVersion.h.in ${PROJECT_BINARY_DIR}/generated/PawbeatVersion.h @ONLY)
 
 add_library(pawbeat_web_headers INTERFACE)
-target_include_directories(pawbeat_web_headers SYSTEM INTERFACE ${WEB_INCLUDE})
+# Standard headers this libc++ lacks (<source_location>), then Debian's header-only libraries.
+target_include_directories(pawbeat_web_headers SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/src/engine/base/web/include
+  ${WEB_INCLUDE})
 # spdlog and fmt compiled into each user; exceptions on, as the desktop code catches what nlohmann and std throw.
 target_compile_definitions(pawbeat_web_headers INTERFACE SPDLOG_HEADER_ONLY FMT_HEADER_ONLY)
 target_compile_options(pawbeat_web_headers INTERFACE -fexceptions
