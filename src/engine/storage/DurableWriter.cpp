@@ -151,6 +151,9 @@ bool NothingUnwritten(const State& s) { return s.queue.empty() && !s.writing; }
 }  // namespace
 
 void DurableWriter::Start() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return;  // the web page has one thread: every save is written (and synced to IndexedDB) as it is handed over
+#endif
   State& s = S();
   std::lock_guard<std::mutex> one(s.caller);
   std::lock_guard<std::mutex> lock(s.mutex);

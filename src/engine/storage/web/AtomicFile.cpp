@@ -1,7 +1,8 @@
 // Saves on the page: the file system is emscripten's, in memory, with the data folder mounted on IndexedDB
 // (IDBFS, set up by the page before the game starts). A replace writes a temporary file and renames it over the
 // target, which is one step in memory; then the folder is synced to IndexedDB, so a reload or a closed tab keeps
-// what was saved. Only one sync runs at a time: a save during one asks for another when it ends.
+// what was saved. Only one sync runs at a time: a save during one asks for another when it ends. The
+// page has no writer thread (DurableWriter writes each save as it is handed over).
 
 #include <emscripten.h>
 #include <fcntl.h>
@@ -12,13 +13,29 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
-#include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/WriteFaults.h"
 #include "engine/storage/web/IdbSync.h"
 
 namespace engine {
 namespace {
+
+uint64_t durableWrites = 0;
+
+std::function<void(const std::string&)>& OnCompleted() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+// The one place a replace is done: its file is in place, and IndexedDB is asked to take the folder.
+void Completed(const std::string& path) {
+  WriteFaults::Succeeded(path);
+  ++durableWrites;
+  IdbSync::Request();
+  if (OnCompleted()) OnCompleted()(path);
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -40,7 +57,7 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    Log::Error("AtomicFile: " + path + " is not a regular file; not replaced");
+    WriteFaults::Failed(path, "storage: " + path + " is not a regular file; not replaced");
     return false;
   }
   const std::string temporary =
@@ -48,20 +65,24 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
       target.filename().string() + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
-    Log::Error("AtomicFile: cannot write " + path + ": " + std::strerror(errno));
+    WriteFaults::Failed(path, "storage: cannot write " + path + ": " + std::strerror(errno));
     return false;
   }
   const bool written = WriteAll(fd, bytes);
   const int writeError = errno;
   ::close(fd);
   if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    Log::Error("AtomicFile: cannot write " + path + ": " + std::strerror(written ? errno : writeError));
+    WriteFaults::Failed(path, "storage: cannot write " + path + ": " + std::strerror(written ? errno : writeError));
     ::unlink(temporary.c_str());
     return false;
   }
-  IdbSync::Request();
+  Completed(path);
   return true;
 }
+
+uint64_t AtomicFile::DurableWrites() { return durableWrites; }
+
+void AtomicFile::OnDurableWrite(std::function<void(const std::string&)> handler) { OnCompleted() = std::move(handler); }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
   int error = 0;
