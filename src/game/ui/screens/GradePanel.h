@@ -20,7 +20,7 @@ namespace pawbeat {
 
 class GradePanel : public BasePanel {
  public:
-  static constexpr const char* kThanks = "Thanks for your feedback\xEF\xBC\x81";  // full-width "!"
+  static constexpr const char* kThanks = "Thanks for your feedback！";  // full-width "!"
 
   void OnAwaken() override;
   void OnOpenPanel() override;

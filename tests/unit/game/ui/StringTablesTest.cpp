@@ -126,6 +126,26 @@ TEST_F(StringTablesTest, EveryKeyTheTemplatesAndTheCodeNameIsInTheTables) {
   for (const auto& [key, where] : used) EXPECT_TRUE(english.count(key)) << "\"" << key << "\" (" << where << ")";
 }
 
+// Messages travel in English (the log keeps them so) and are shown by their "message." key: each must be a text
+// the code still sends (the part before a placeholder, which the code fills in), and each must come back as its
+// own key's text in every language.
+TEST_F(StringTablesTest, EveryMessageIsOneTheCodeSendsAndShowsInEveryLanguage) {
+  std::string code;
+  for (const fs::path& file : FilesUnder(kSourceCode, {".cpp", ".h"})) code += ReadAll(file);
+  const std::vector<std::pair<std::string_view, std::string>> sample = {{"folder", "/data/pawbeat"}};
+  for (const auto& [key, english] : TableOf("en")) {
+    if (key.rfind("message.", 0) != 0) continue;
+    const std::string sent = english.substr(0, english.find('{'));
+    EXPECT_NE(code.find("\"" + sent), std::string::npos) << key << ": no code sends \"" << english << "\"";
+    for (const std::string& language : Strings::Languages()) {
+      Strings::SetLanguage(language);
+      EXPECT_EQ(Strings::LocalizeMessage(Strings::Format(key, sample)), Strings::Format(key, sample)) << language
+                                                                                                   << " " << key;
+      Strings::SetLanguage("en");
+    }
+  }
+}
+
 // Texts the code writes into a template's box: the box, the keys and the widest values they are shown with.
 struct CodeBox {
   const char* templatePath;
