@@ -91,6 +91,15 @@ bool Font::Place(int width, int height, glm::ivec2& at) {
   return true;
 }
 
+std::string Font::FaceOf(char32_t code) const {
+  for (FT_Face face : faces_->list) {
+    if (FT_Get_Char_Index(face, code) != 0) {
+      return std::string(face->family_name ? face->family_name : "") + " " + (face->style_name ? face->style_name : "");
+    }
+  }
+  return "";
+}
+
 bool Font::HasCharacter(char32_t code) const {
   return std::any_of(faces_->list.begin(), faces_->list.end(),
                      [&](FT_Face face) { return FT_Get_Char_Index(face, code) != 0; });
@@ -170,6 +179,16 @@ LibraryState& State() {
   return state;
 }
 
+// Whether the font file's (first) face is a bold one.
+bool IsBoldFace(const std::string& file) {
+  FT_Library library = Library();
+  FT_Face face = nullptr;
+  if (library == nullptr || FT_New_Face(library, file.c_str(), 0, &face) != 0) return false;
+  const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  FT_Done_Face(face);
+  return bold;
+}
+
 // A packaged font file "Font/<name>" with any of the usual extensions, or "".
 std::string PackagedFontFile(const std::string& name) {
   const std::string base = Resources::Root() + "/Font/" + name;
@@ -224,7 +243,11 @@ std::shared_ptr<Font> FontLibrary::Get(const std::string& name) {
   }
   std::shared_ptr<Font> font;
   if (!files.empty()) {
-    // The default font's faces stand behind every font for the characters it lacks.
+    // A bold font's Chinese from the bold face; then the default font's faces, behind every font for the
+    // characters it lacks.
+    if (std::string bold = PackagedFontFile("NotoSansCJK-Bold"); !bold.empty() && IsBoldFace(files.front())) {
+      files.push_back(bold + "#2");
+    }
     if (Default() != nullptr) {
       const auto& defaults = state.registered.count("Default") ? state.registered["Default"] : std::vector<std::string>{};
       files.insert(files.end(), defaults.begin(), defaults.end());

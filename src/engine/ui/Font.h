@@ -5,7 +5,8 @@
 // glyphs mark their rows, and the renderer uploads only those.
 //
 // FontLibrary finds fonts among the packaged resources "Font/<name>" (.ttf, .otf or .ttc). The default font is
-// Noto Sans CJK with DejaVu Sans behind it; "Arial.ttf" names the default too.
+// Noto Sans CJK with DejaVu Sans behind it; "Arial.ttf" names the default too. A bold font (the display font of
+// titles and buttons) has the bold Noto Sans CJK face before the default's, so its Chinese is bold as well.
 
 #include <cstdint>
 #include <map>
@@ -46,6 +47,8 @@ class Font {
   LineMetrics Metrics(int pixelSize);
   // Whether any face of the chain has the character.
   bool HasCharacter(char32_t code) const;
+  // "Family Style" of the face that draws the character ("" when none has it).
+  std::string FaceOf(char32_t code) const;
 
   // The page: always the same texture, rows from the top, coverage (Alpha8: drawn white with it as alpha).
   TexturePtr PageTexture();

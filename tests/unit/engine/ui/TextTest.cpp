@@ -154,6 +154,29 @@ TEST_F(TextTest, GlyphsAreRasterisedAtTheSizeTheyAppearOnScreen) {
   EXPECT_NEAR(FontLibrary::Default()->GetGlyph(U'A', 80).size.y, 2 * FontLibrary::Default()->GetGlyph(U'A', 40).size.y, 2.0f);
 }
 
+TEST_F(TextTest, ABoldPackagedFontDrawsItsChineseFromTheBoldFace) {
+  const char* kBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+  const char* kComfortaa = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+  const char* kRegularLatin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(kBold) || !std::filesystem::exists(kComfortaa)) GTEST_SKIP() << "fonts not installed";
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "pawbeat-bold-font-test";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Font");
+  for (const auto& [name, file] : {std::pair{"NotoSansCJK-Regular.ttc", kNoto}, std::pair{"NotoSansCJK-Bold.ttc", kBold},
+                                   std::pair{"DejaVuSans.ttf", kDejaVu}, std::pair{"Display.ttf", kComfortaa},
+                                   std::pair{"Plain.ttf", kRegularLatin}}) {
+    std::filesystem::create_symlink(file, root / "Font" / name);
+  }
+  Resources::SetRoot(root.string());
+  FontLibrary::Reset();
+  EXPECT_EQ(FontLibrary::Get("Font/Display")->FaceOf(U'A'), "Comfortaa Bold");
+  EXPECT_EQ(FontLibrary::Get("Font/Display")->FaceOf(U'设'), "Noto Sans CJK SC Bold");
+  EXPECT_EQ(FontLibrary::Get("Font/Plain")->FaceOf(U'设'), "Noto Sans CJK SC Regular");
+  EXPECT_EQ(FontLibrary::Default()->FaceOf(U'设'), "Noto Sans CJK SC Regular");
+  EXPECT_EQ(FontLibrary::Default()->FaceOf(U'\U0010FFFD'), "");
+  std::filesystem::remove_all(root);
+}
+
 TEST_F(TextTest, AMissingFontLogsOnceAndUsesTheDefault) {
   LogCapture log;
   Text* text = MakeText("ok", {200, 100}, TextAnchor::MiddleCenter);
