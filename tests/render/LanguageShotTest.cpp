@@ -99,7 +99,7 @@ class LanguageShotTest : public rendertest::ScreenShotTest, public ::testing::Wi
     EXPECT_GT(texts, 0u) << name;
   }
   void ExpectNoMissingKeys(const engine::LogCapture& log) {
-    for (const std::string& line : log.Errors()) EXPECT_EQ(line.rfind("Strings:", 0), std::string::npos) << line;
+    for (const std::string& line : log.Errors()) EXPECT_EQ(line.rfind("strings:", 0), std::string::npos) << line;
   }
 
   SDL_Window* sdlWindow_ = nullptr;

@@ -38,12 +38,12 @@ std::optional<TextTable> LoadTable(std::string_view language) {
   const std::string path = "Strings/" + std::string(language);
   const std::optional<std::string> text = Resources::LoadText(path);
   if (!text) {
-    Log::Error("Strings: no table " + path);
+    Log::Error("strings: no table " + path);
     return std::nullopt;
   }
   const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
   if (!json.is_object()) {
-    Log::Error("Strings: " + path + " is not a JSON object");
+    Log::Error("strings: " + path + " is not a JSON object");
     return std::nullopt;
   }
   TextTable table;
@@ -51,7 +51,7 @@ std::optional<TextTable> LoadTable(std::string_view language) {
     if (value.is_string()) {
       table[key] = value.get<std::string>();
     } else {
-      Log::Error("Strings: " + path + " key \"" + key + "\" is not a text");
+      Log::Error("strings: " + path + " key \"" + key + "\" is not a text");
     }
   }
   return table;
@@ -114,7 +114,7 @@ std::string Strings::ResolveChoice(std::string_view choice, Getenv getenv) {
   for (const std::string& language : Languages()) {
     if (choice == language) return language;
   }
-  Log::Error("Strings: unknown language \"" + QuoteForLog(choice, 40) + "\"; using en");
+  Log::Error("strings: unknown language \"" + QuoteForLog(choice, 40) + "\"; using en");
   return std::string(kEnglish);
 }
 
@@ -139,7 +139,7 @@ std::string Strings::Get(std::string_view key) {
   auto it = english.find(key);
   const bool inEnglish = it != english.end();
   if ((state.language != kEnglish || !inEnglish) && state.reportedMissing.insert(std::string(key)).second) {
-    Log::Error("Strings: no \"" + std::string(key) + "\" in " + (inEnglish ? state.language : std::string(kEnglish)));
+    Log::Error("strings: no \"" + std::string(key) + "\" in " + (inEnglish ? state.language : std::string(kEnglish)));
   }
   return inEnglish ? it->second : std::string(key);
 }

@@ -47,7 +47,7 @@ TEST_F(StringsTest, ShownLanguageWithEnglishBehindItAndOneLinePerMissingKey) {
   EXPECT_EQ(Strings::Get("a.only_en"), "Only English");
   EXPECT_EQ(Strings::Get("a.nowhere"), "a.nowhere");
   EXPECT_EQ(Strings::Get("a.nowhere"), "a.nowhere");
-  EXPECT_EQ(Texts(log), (std::vector<std::string>{"Strings: no \"a.only_en\" in zh-Hans", "Strings: no \"a.nowhere\" in en"}));
+  EXPECT_EQ(Texts(log), (std::vector<std::string>{"strings: no \"a.only_en\" in zh-Hans", "strings: no \"a.nowhere\" in en"}));
 }
 
 TEST_F(StringsTest, UnusableTablesFallBackToEnglish) {
@@ -57,8 +57,8 @@ TEST_F(StringsTest, UnusableTablesFallBackToEnglish) {
   Strings::SetLanguage("fr");
   EXPECT_EQ(Strings::Language(), "en");
   EXPECT_EQ(Strings::Get("a.hello"), "Hello {name}");
-  EXPECT_EQ(Texts(log), (std::vector<std::string>{"Strings: Strings/broken is not a JSON object",
-                                                  "Strings: no table Strings/fr"}));
+  EXPECT_EQ(Texts(log), (std::vector<std::string>{"strings: Strings/broken is not a JSON object",
+                                                  "strings: no table Strings/fr"}));
 }
 
 TEST_F(StringsTest, FormatFillsNamedPlaceholders) {
@@ -101,7 +101,7 @@ TEST_F(StringsTest, LocaleAndChoice) {
   }
   engine::LogCapture log;
   EXPECT_EQ(Strings::ResolveChoice("klingon"), "en");
-  EXPECT_EQ(Texts(log), std::vector<std::string>{"Strings: unknown language \"klingon\"; using en"});
+  EXPECT_EQ(Texts(log), std::vector<std::string>{"strings: unknown language \"klingon\"; using en"});
 }
 
 TEST_F(StringsTest, TemplateTextsAndKeyedLabels) {
