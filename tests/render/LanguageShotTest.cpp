@@ -171,7 +171,7 @@ TEST_P(LanguageShotTest, StoreAndDaily) {
   }
   screens_->OpenPanel(PanelType::DailyPanel);
   ASSERT_TRUE(screens_->IsPanelShown(PanelType::DailyPanel));
-  Frames(120);  // the bar fills, the coins of two chests fly and land
+  Frames(200);  // the bar fills, the coins of two chests fly and land
   ShootScreen("daily");
   ExpectNoMissingKeys(log);
 }
