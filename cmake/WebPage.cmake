@@ -4,8 +4,9 @@
 set(WEB_PAGE_ASSETS ${PROJECT_BINARY_DIR}/page-assets)
 
 add_custom_target(pawbeat_page_assets
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAWBEAT_WEB_ASSETS} -DDEST=${WEB_PAGE_ASSETS}
-          -DTEXTS=${PROJECT_SOURCE_DIR}/assets -P ${PROJECT_SOURCE_DIR}/cmake/WebAssets.cmake
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PAWBEAT_WEB_ASSETS} -DDEST=${WEB_PAGE_ASSETS} -DPAGE=${PROJECT_BINARY_DIR}
+          -DTEXTS=${PROJECT_SOURCE_DIR}/assets -DTOOLS=${PROJECT_SOURCE_DIR}/tools/web
+          -P ${PROJECT_SOURCE_DIR}/cmake/WebAssets.cmake
   COMMENT "Staging the page's assets from ${PAWBEAT_WEB_ASSETS}"
   VERBATIM)
 add_dependencies(pawbeat pawbeat_page_assets)
