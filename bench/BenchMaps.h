@@ -8,7 +8,7 @@
 
 namespace benchmaps {
 
-inline pawbeat::SongConfig Row(int id, float time, const char* type, float x = 0.0f, const char* other = "0") {
+inline pawbeat::SongConfig Row(int id, double time, const char* type, float x = 0.0f, const char* other = "0") {
   pawbeat::SongConfig row;
   row.id = id;
   row.time = time;
@@ -45,11 +45,12 @@ inline std::vector<pawbeat::SongConfig> MixedMap(int count) {
   return rows;
 }
 
-// Plain tiles every `step` seconds for `seconds` of song: a long song for timing checks.
-inline std::vector<pawbeat::SongConfig> SteadyMap(float seconds, float step) {
+// Plain tiles every `step` seconds for `seconds` of song: a long song for timing checks. A step no binary
+// fraction spells (137 beats a minute) puts late beats between the float values near 600 s, 61 us apart.
+inline std::vector<pawbeat::SongConfig> SteadyMap(double seconds, double step) {
   std::vector<pawbeat::SongConfig> rows;
   int id = 1;
-  for (double t = 0.0; t <= seconds; t += step) rows.push_back(Row(id++, static_cast<float>(t), "c1"));
+  for (int beat = 0; beat * step <= seconds; ++beat) rows.push_back(Row(id++, beat * step, "c1"));
   return rows;
 }
 

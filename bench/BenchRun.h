@@ -28,6 +28,7 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/TrackHooks.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/SongAudioSource.h"
 
 namespace benchrun {
@@ -70,9 +71,15 @@ class RunRig {
       if (type == PanelType::DiedPanel) died_ = true;
       if (type == PanelType::CelebratePanel) over_ = true;
     };
-    TrackHooks::OnLanded = [this](int, double blockTime) {
-      maxLandingError =
-          std::max(maxLandingError, std::fabs(static_cast<double>(TrackHooks::CurrentSongTime()) - blockTime));
+    TrackHooks::OnLanded = [this](int index, double blockTime) {
+      // Against the map's own beats and the music's clock when known, so rounding in the game shows.
+      const bool exact = index >= 0 && static_cast<std::size_t>(index) < exactBeats.size();
+      if (exact) blockTime = exactBeats[static_cast<std::size_t>(index)];
+      const double now = exact ? AudioManager::Instance()->MusicClipTime()
+                               : static_cast<double>(TrackHooks::CurrentSongTime());
+      const double error = std::fabs(now - blockTime);
+      maxLandingError = std::max(maxLandingError, error);
+      if (blockTime >= kLateSeconds) maxLateLandingError = std::max(maxLateLandingError, error);
       ++landings;
     };
     ok_ = true;
@@ -122,7 +129,10 @@ class RunRig {
     pawbeat::GameLoop::Step(seconds);
   }
 
-  double maxLandingError = 0.0;  // seconds, on the song clock
+  static constexpr double kLateSeconds = 540.0;
+  std::vector<double> exactBeats;    // each tile's beat as the map meant it, if the benchmark knows
+  double maxLandingError = 0.0;      // seconds, on the song clock
+  double maxLateLandingError = 0.0;  // the same for beats from kLateSeconds on
   int landings = 0;
 
  private:

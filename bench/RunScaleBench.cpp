@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kSong = 1002;
+constexpr double kStep = 60.0 / 137.0;  // 137 beats a minute
 
 void BM_RunFrameByRows(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
@@ -35,12 +36,13 @@ void BM_RunFrameByRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RunFrameByRows)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(benchsmoke::Seconds(0.5));
 
-// A whole 10-minute run, frame by frame at 144 Hz; the figure is the largest landing error (one frame is 6.944 ms).
+// A whole 10-minute run, frame by frame at 144 Hz at 137 beats a minute; the figure is the largest landing error
+// (one frame is 6.944 ms), and that of the last minute, where a float song time is 61 us coarse.
 void BM_WorstLanding144Fps10Minutes(benchmark::State& state) {
   // The smoke mode plays 20 seconds of it.
   const int seconds = benchsmoke::Active() ? 20 : 600;
-  benchmaps::InstallMap(kSong, benchmaps::SteadyMap(static_cast<float>(seconds), 0.5f));
-  double worst = 0.0;
+  benchmaps::InstallMap(kSong, benchmaps::SteadyMap(seconds, kStep));
+  double worst = 0.0, worstLate = 0.0;
   int landings = 0;
   for (auto _ : state) {
     benchrun::RunRig rig(seconds + 20);
@@ -48,15 +50,19 @@ void BM_WorstLanding144Fps10Minutes(benchmark::State& state) {
       state.SkipWithError("no scene template");
       break;
     }
+    // A tile's beat is its row's time plus the game's fixed lead-in, the first one's excepted.
+    for (int beat = 0; beat * kStep <= seconds; ++beat) rig.exactBeats.push_back(beat == 0 ? 0.0 : beat * kStep + 0.2);
     rig.Ready(kSong);
     for (int frame = 0; frame < 144 * (seconds + 20) && !rig.Over(); ++frame) {
       if (rig.NeedsRestart()) rig.Restart();
       rig.Frame(1.0 / 144.0);
     }
     worst = rig.maxLandingError;
+    worstLate = rig.maxLateLandingError;
     landings = rig.landings;
   }
   state.counters["worst_landing_ms"] = worst * 1000.0;
+  state.counters["worst_last_minute_ms"] = worstLate * 1000.0;
   state.counters["frame_ms"] = 1000.0 / 144.0;
   state.counters["landings"] = landings;
   pawbeat::SongConfigAsset::instance.reset();
