@@ -42,7 +42,7 @@ void BM_WorstLanding144Fps10Minutes(benchmark::State& state) {
   // The smoke mode plays 20 seconds of it.
   const int seconds = benchsmoke::Active() ? 20 : 600;
   benchmaps::InstallMap(kSong, benchmaps::SteadyMap(seconds, kStep));
-  double worst = 0.0, worstLate = 0.0;
+  double worst = 0.0, worstLate = 0.0, rounding = 0.0;
   int landings = 0;
   for (auto _ : state) {
     benchrun::RunRig rig(seconds + 20);
@@ -53,6 +53,11 @@ void BM_WorstLanding144Fps10Minutes(benchmark::State& state) {
     // A tile's beat is its row's time plus the game's fixed lead-in, the first one's excepted.
     for (int beat = 0; beat * kStep <= seconds; ++beat) rig.exactBeats.push_back(beat == 0 ? 0.0 : beat * kStep + 0.2);
     rig.Ready(kSong);
+    // How far the game holds each beat from the map's: what rounding alone costs, before any frame.
+    const auto& tiles = pawbeat::BlockManager::Instance()->blocks;
+    for (std::size_t i = 0; i < tiles.size() && i < rig.exactBeats.size(); ++i) {
+      rounding = std::max(rounding, std::fabs(static_cast<double>(tiles[i]->BlockTime) - rig.exactBeats[i]));
+    }
     for (int frame = 0; frame < 144 * (seconds + 20) && !rig.Over(); ++frame) {
       if (rig.NeedsRestart()) rig.Restart();
       rig.Frame(1.0 / 144.0);
@@ -63,6 +68,7 @@ void BM_WorstLanding144Fps10Minutes(benchmark::State& state) {
   }
   state.counters["worst_landing_ms"] = worst * 1000.0;
   state.counters["worst_last_minute_ms"] = worstLate * 1000.0;
+  state.counters["worst_beat_rounding_us"] = rounding * 1e6;
   state.counters["frame_ms"] = 1000.0 / 144.0;
   state.counters["landings"] = landings;
   pawbeat::SongConfigAsset::instance.reset();

@@ -93,13 +93,13 @@ std::optional<float> AutoplayBot::WantedX() {
   const float tileX = TileX(track, index);
   if (givingUp_) return tileX >= 0.0f ? -kOffTrackX : kOffTrackX;
 
-  const float song = AudioManager::Instance()->PlayingTime();
+  const double song = AudioManager::Instance()->PlayingTime();
   const BlockType kind = track.GetBlockType(index);
   const bool onLongTile = IsLongKind(kind) && song >= track.GetBlockTime(index);
   if (onLongTile) {
     if (kind == BlockType::SlipLongBlock) {
       float ballZ = run->player->playerTrans->Position().z;
-      float endZ = ballZ + (track.GetLongEndTime(index) - song) * Common::OriginSpeed;
+      float endZ = ballZ + static_cast<float>(track.GetLongEndTime(index) - song) * Common::OriginSpeed;
       if (auto x = NextSlidePointX(track, ballZ, endZ)) return *x;
       return aimX_;
     }

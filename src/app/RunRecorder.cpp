@@ -42,7 +42,7 @@ void RunRecorder::Install() {
                               MessageManager::CallBack<>::FromCallable([this] { ++diamonds_; }));
 }
 
-void RunRecorder::OnLanded(int index, float beat) {
+void RunRecorder::OnLanded(int index, double beat) {
   // The tile has just scored: a perfect landing raised the streak, a good one reset it.
   bool perfect = BlockBase::HitCount > 0;
   (perfect ? perfect_ : good_) += 1;
@@ -50,7 +50,7 @@ void RunRecorder::OnLanded(int index, float beat) {
     revivedAt_.push_back(index);
     return;
   }
-  double error = std::fabs(static_cast<double>(AudioManager::Instance()->PlayingTime()) - beat) * 1000.0;
+  double error = std::fabs(AudioManager::Instance()->PlayingTime() - beat) * 1000.0;
   landings_.push_back({index, perfect, error});
 }
 

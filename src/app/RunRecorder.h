@@ -23,7 +23,7 @@ class RunRecorder {
   int Tiles() const { return tiles_; }
 
  private:
-  void OnLanded(int index, float beat);
+  void OnLanded(int index, double beat);
 
   struct Landing {
     int index;

@@ -134,7 +134,7 @@ std::string Describe(char kind) { return kind == 'd' ? "long tile" : "slide tile
 void CheckRows(const std::vector<ReadRow>& rows, std::vector<MapProblem>& problems) {
   OpenTile open;
   int tiles = 0;
-  float previousTime = 0.0f;
+  double previousTime = 0.0;
   for (size_t i = 0; i < rows.size(); ++i) {
     const ReadRow& r = rows[i];
     const std::string& type = r.row.type;

@@ -22,6 +22,8 @@ std::optional<int> ParseInt(std::string_view text);
 // A finite decimal number ("1.5", "-2", "3e2") with surrounding white space; nullopt for anything else,
 // including "1,5", "inf" and "nan".
 std::optional<float> ParseFloat(std::string_view text);
+// The same to double precision (beat times late in a long song).
+std::optional<double> ParseDouble(std::string_view text);
 
 // Why ParseInt / ParseFloat refused the text, for the reader's error line.
 std::string DescribeIntFailure(std::string_view text);

@@ -63,6 +63,14 @@ void FillCell(float& field, const std::string& cell, const CellSite& site) {
   }
 }
 
+void FillCell(double& field, const std::string& cell, const CellSite& site) {
+  if (auto value = ParseDouble(cell)) {
+    field = *value;
+  } else {
+    LogCellFailure(DescribeFloatFailure(cell), cell, site);
+  }
+}
+
 void FillCell(std::string& field, const std::string& cell, const CellSite&) { field = std::string(Trim(cell)); }
 
 std::vector<Row> LoadRows(std::string_view path, std::string_view record, int minCells) {

@@ -27,6 +27,7 @@ struct CellSite {
 };
 void FillCell(int& field, const std::string& cell, const CellSite& site);
 void FillCell(float& field, const std::string& cell, const CellSite& site);
+void FillCell(double& field, const std::string& cell, const CellSite& site);
 void FillCell(std::string& field, const std::string& cell, const CellSite& site);
 
 struct Row {

@@ -6,7 +6,7 @@
 // declares the public fields `int id{}; std::string name{}; float speed{};` and, from the same list, the static
 // description the reader walks: the record's name, the field count and ForEachCsvField(visitor), which calls
 // visitor(fieldName, typeName, &Record::field) for every field in declaration order. Each field is therefore named
-// exactly once, and column i always lands in field i. Field types are int, float or std::string.
+// exactly once, and column i always lands in field i. Field types are int, float, double or std::string.
 
 #include <string>
 #include <string_view>
@@ -22,6 +22,10 @@ struct FieldTypeName<int> {
 template <>
 struct FieldTypeName<float> {
   static constexpr std::string_view value = "float";
+};
+template <>
+struct FieldTypeName<double> {
+  static constexpr std::string_view value = "double";
 };
 template <>
 struct FieldTypeName<std::string> {

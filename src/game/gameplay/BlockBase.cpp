@@ -73,7 +73,7 @@ BlockBase::BlockBase(const SongConfig& config, int sceneId, float /*length*/, pa
   (void)kResetRegistered;
   HitCount = 0;
   BlockType = type;
-  BlockTime = config.time == 0.0f ? 0.0f : config.time + delayTime;
+  BlockTime = config.time == 0.0 ? 0.0 : config.time + delayTime;
   startMove = false;
   effectType = config.type;
   TakeObject(config, sceneId);
@@ -102,7 +102,7 @@ BlockBase::BlockBase(const SongConfig& startConfig, const SongConfig& endConfig,
   for (const char* marker : kMarkerNames) ShowChild(marker, false);
   if (BlockType == BlockType::SlipLongBlock) {
     PointState = false;
-    ZValue = LongEndTime * Common::OriginSpeed;
+    ZValue = static_cast<float>(LongEndTime) * Common::OriginSpeed;
     ShowChild("move", true);
     return;
   }
@@ -115,7 +115,7 @@ BlockBase::~BlockBase() {
 
 void BlockBase::TakeObject(const SongConfig& config, int sceneId) {
   objType = PoolTypeFor(sceneId, BlockType);
-  ZValue = BlockTime * Common::OriginSpeed;
+  ZValue = static_cast<float>(BlockTime) * Common::OriginSpeed;
   OriginPos = glm::vec3(config.pos_x, 0.0f, ZValue);
   targetValue = ZValue;
   blockObj = GamePoolManager::Instance()->GetObjByPoolType(objType);
@@ -183,7 +183,7 @@ void BlockBase::ApplyAlpha(float alpha) {
 glm::vec3 BlockBase::Position() const { return BlockTrans ? BlockTrans->Position() : OriginPos; }
 
 void BlockBase::PlaceOnPath() {
-  float distance = (BlockTime - TrackHooks::CurrentSongTime()) * moveSpeed;
+  float distance = static_cast<float>(BlockTime - TrackHooks::CurrentSongTime()) * moveSpeed;
   MovePathPlace place = PlaceOnMovePath(OriginPos.x, distance, directionSign, limitValue);
   moveSign = place.sign;
   glm::vec3 pos = BlockTrans->Position();

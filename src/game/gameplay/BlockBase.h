@@ -72,9 +72,9 @@ class BlockBase {
   engine::Transform* BlockTrans = nullptr;
   PoolType objType = PoolType::Block;
   pawbeat::BlockType BlockType = pawbeat::BlockType::DefaultBlock;
-  float BlockTime = 0.0f;
-  float LongEndTime = 0.0f;
-  float DisTime = 0.0f;
+  double BlockTime = 0.0;  // seconds on the song clock, as every time compared with it
+  double LongEndTime = 0.0;
+  double DisTime = 0.0;
   float ZValue = 0.0f;
   glm::vec3 OriginPos{0.0f};
   float targetValue = 0.0f;
@@ -99,7 +99,7 @@ class BlockBase {
   engine::Transform* progressEndTrans = nullptr;
   float progressStartValue = 0.0f;
   std::function<void()> moveDoneCallBack;
-  float delayTime = 0.2f;
+  double delayTime = 0.2;
   float blockScale = 1.0f;
   float FogBlockScale = 1.0f;
 

@@ -107,7 +107,7 @@ bool BlockManager::BuildTrack(int songID, const std::vector<SongConfig>& rows, f
 }
 
 bool BlockManager::BuildRows(const std::vector<SongConfig>& rows, int sceneId) {
-  float lastBeat = 0.0f;
+  double lastBeat = 0.0;
   for (const SongConfig& row : rows) {
     const std::string& type = row.type;
     if (auto kind = ShortBlockTypeOf(type)) {
@@ -131,16 +131,16 @@ bool BlockManager::BuildRows(const std::vector<SongConfig>& rows, int sceneId) {
       for (std::size_t k = 0; k < waiting; ++k) {
         SongConfig point = vibrateQueue.front();
         vibrateQueue.pop_front();
-        glm::vec3 offset(0.0f, 0.0f, (point.time - open.time) * Common::OriginSpeed);
+        glm::vec3 offset(0.0f, 0.0f, static_cast<float>(point.time - open.time) * Common::OriginSpeed);
         vibrateItemList.push_back(std::make_unique<ItemBase>(offset, parent, PoolType::VibratePoint));
         vibrateItemWindow_.leastZ.push_back(blocks[static_cast<std::size_t>(at)]->OriginPos.z + offset.z);
       }
     } else if (type == "e3") {
-      glm::vec3 pos(row.pos_x, 0.0f, row.time * Common::OriginSpeed);
+      glm::vec3 pos(row.pos_x, 0.0f, static_cast<float>(row.time) * Common::OriginSpeed);
       ballItemList.push_back(std::make_unique<ItemBase>(pos, GameCommons::BlockParent, PoolType::PointBlock));
       ballItemWindow_.leastZ.push_back(pos.z);
     } else if (type == "e2") {
-      glm::vec3 pos(0.0f, 0.0f, row.time * Common::OriginSpeed);
+      glm::vec3 pos(0.0f, 0.0f, static_cast<float>(row.time) * Common::OriginSpeed);
       ballItemList.push_back(std::make_unique<ItemBase>(pos, GameCommons::BlockParent, PoolType::PointEndLine));
       ballItemWindow_.leastZ.push_back(pos.z);
       ballIndexQueue.push_back(static_cast<int>(ballItemList.size()));
@@ -239,21 +239,21 @@ bool BlockManager::AtTrackEnd(int index, bool endless) {
   return true;
 }
 
-float BlockManager::GetDisTime(int index, bool endless) {
+double BlockManager::GetDisTime(int index, bool endless) {
   if (AtTrackEnd(index, endless)) return -1.0f;
   if (!ValidIndex(index)) {
     engine::Log::Error("GetDisTime: no tile " + std::to_string(index));
     return -1.0f;
   }
   if (!endless && static_cast<int>(blocks.size()) == index + moveCount) GenerateDiamond();
-  float result = index == 0 ? 0.0f
+  double result = index == 0 ? 0.0
                             : blocks[static_cast<std::size_t>(index)]->BlockTime -
                                   blocks[static_cast<std::size_t>(index - 1)]->BlockTime;
   LastBlockTime = result;
   return result;
 }
 
-float BlockManager::GetLongStartDisTime(int index, bool endless) {
+double BlockManager::GetLongStartDisTime(int index, bool endless) {
   if (AtTrackEnd(index, endless)) return -1.0f;
   if (!ValidIndex(index) || !IsLongKind(blocks[static_cast<std::size_t>(index)]->BlockType)) {
     engine::Log::Error(kNotLong);
@@ -262,7 +262,7 @@ float BlockManager::GetLongStartDisTime(int index, bool endless) {
   return blocks[static_cast<std::size_t>(index)]->DisTime;
 }
 
-float BlockManager::GetLongEndDisTime(int index, bool endless) {
+double BlockManager::GetLongEndDisTime(int index, bool endless) {
   if (AtTrackEnd(index, endless)) return -1.0f;
   if (!endless && static_cast<int>(blocks.size()) == index + moveCount) GenerateDiamond();
   if (!ValidIndex(index) || index == 0 || !IsLongKind(blocks[static_cast<std::size_t>(index - 1)]->BlockType)) {
@@ -272,7 +272,7 @@ float BlockManager::GetLongEndDisTime(int index, bool endless) {
   return blocks[static_cast<std::size_t>(index)]->BlockTime - blocks[static_cast<std::size_t>(index - 1)]->LongEndTime;
 }
 
-float BlockManager::GetLongEndTime(int index) {
+double BlockManager::GetLongEndTime(int index) {
   if (!ValidIndex(index) || !IsLongKind(blocks[static_cast<std::size_t>(index)]->BlockType)) {
     engine::Log::Error(kNotLong);
     return -1.0f;
@@ -280,8 +280,8 @@ float BlockManager::GetLongEndTime(int index) {
   return blocks[static_cast<std::size_t>(index)]->LongEndTime;
 }
 
-float BlockManager::GetBlockTime(int index) const {
-  return ValidIndex(index) ? blocks[static_cast<std::size_t>(index)]->BlockTime : -1.0f;
+double BlockManager::GetBlockTime(int index) const {
+  return ValidIndex(index) ? blocks[static_cast<std::size_t>(index)]->BlockTime : -1.0;
 }
 
 float BlockManager::GetBlockZValue(int index) const {

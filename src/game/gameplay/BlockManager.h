@@ -57,11 +57,11 @@ class BlockManager : public Singleton<BlockManager> {
   void DisposeBlockScene();
 
   // --- queries (index: position in `blocks`) ---
-  float GetDisTime(int index, bool endless);
-  float GetLongStartDisTime(int index, bool endless);
-  float GetLongEndDisTime(int index, bool endless);
-  float GetLongEndTime(int index);
-  float GetBlockTime(int index) const;
+  double GetDisTime(int index, bool endless);
+  double GetLongStartDisTime(int index, bool endless);
+  double GetLongEndDisTime(int index, bool endless);
+  double GetLongEndTime(int index);
+  double GetBlockTime(int index) const;
   float GetBlockZValue(int index) const;
   pawbeat::BlockType GetBlockType(int index) const;
   std::intptr_t GetColliderInstanceID(int index) const;
@@ -71,7 +71,7 @@ class BlockManager : public Singleton<BlockManager> {
 
   // --- during a run ---
   // Brings in the tiles whose beat is at most 3 s ahead of `curTime`; `index` is the tile the ball heads for.
-  void MoveBlock(int index, float curTime, bool endless);
+  void MoveBlock(int index, double curTime, bool endless);
   // The ball landed on tile `index` at `pos`; `endlessTimes` counts the daily challenge's passes from 1.
   void HitBlock(int index, const glm::vec3& pos, int endlessTimes, bool endless);
   void UpdatePlayerPos(int index, const glm::vec3& pos);
@@ -99,8 +99,8 @@ class BlockManager : public Singleton<BlockManager> {
   std::vector<int> moveList;
   // Tile index of every cake, in cakeItemList order.
   std::vector<int> cakeBlockIndex;
-  float TotalLength = 0.0f;
-  float LastBlockTime = 0.0f;
+  double TotalLength = 0.0;
+  double LastBlockTime = 0.0;
   float lastDisValue = 0.0f;
   std::map<int, std::unique_ptr<BlockScene>> sceneDic;
   BlockScene* curBlockScene = nullptr;

@@ -24,7 +24,7 @@ constexpr float kEffectSeconds = 1.0f;
 
 }  // namespace
 
-void BlockManager::MoveBlock(int index, float curTime, bool endless) {
+void BlockManager::MoveBlock(int index, double curTime, bool endless) {
   int count = static_cast<int>(blocks.size());
   if (index == count) {
     if (endless) UpdateBallPointTarget();

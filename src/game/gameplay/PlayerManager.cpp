@@ -67,7 +67,7 @@ pawbeat::GameState PlayerManager::RunState() const {
   return GameCtrl::HasInstance() ? GameCtrl::Instance()->GameState() : GameState::None;
 }
 
-float PlayerManager::SongPosition() const { return audioManager ? audioManager->PlayingTime() : 0.0f; }
+double PlayerManager::SongPosition() const { return audioManager ? audioManager->PlayingTime() : 0.0; }
 
 void PlayerManager::ReportGameState(pawbeat::GameState state) {
   if (handleGameState) handleGameState(static_cast<int>(state));
@@ -137,7 +137,7 @@ void PlayerManager::OnAudioLoad(int id) {
        {PanelType::CelebratePanel, PanelType::SongPanel, PanelType::LoadingPanel, PanelType::TipPanel}) {
     PanelLinks::CallClosePanel(type);
   }
-  curMP3Length = blockManager->TotalLength + kLengthPadding;
+  curMP3Length = static_cast<float>(blockManager->TotalLength) + kLengthPadding;
   PanelLinks::CallOpenPanel(PanelType::GamePanel);
 }
 
@@ -155,8 +155,8 @@ void PlayerManager::GameStart() {
     audioManager->AudioEnd();
     audioManager->Play(speedScale);
     SongStarted();
-    const float t = blockManager->GetDisTime(blockCheckIndex, IsEndless);
-    if (t == -1.0f) {
+    const double t = blockManager->GetDisTime(blockCheckIndex, IsEndless);
+    if (t == -1.0) {
       SongEnd();
     } else {
       PlayerMove(t, 0.0f);
@@ -178,10 +178,10 @@ void PlayerManager::GameStart() {
     return;
   }
   audioManager->Play(speedScale);
-  const float beat = blockManager->GetBlockTime(i);
+  const double beat = blockManager->GetBlockTime(i);
   blockCheckIndex = i + 1;
-  const float t = blockManager->GetDisTime(i + 1, IsEndless);
-  if (t != -1.0f) {
+  const double t = blockManager->GetDisTime(i + 1, IsEndless);
+  if (t != -1.0) {
     PlayerMove(t, beat - SongPosition());
   } else {
     SongEnd();

@@ -69,10 +69,11 @@ class PlayerManager : public Singleton<PlayerManager> {
   void UpdateProgress();
 
   // --- movement ---
-  void PlayerMove(float t, float dis);
-  void PlayerTranslation(float t, float dis);
-  void PlayerBlockFly(float t, float dis);
-  void PlayerLongFly(float t, float dis);
+  // `t`: seconds to the next beat; `dis`: the beat just left less the song's position (the lag to make up).
+  void PlayerMove(double t, double dis);
+  void PlayerTranslation(double t, double dis);
+  void PlayerBlockFly(double t, double dis);
+  void PlayerLongFly(double t, double dis);
   bool IsGround();
   bool IsLine(int curIndex);
   // Real seconds until the hop under way ends on its beat, or -1 when none is: a paced frame loop wakes for it.
@@ -171,12 +172,12 @@ class PlayerManager : public Singleton<PlayerManager> {
   // True while a song just started is not heard yet; `then` is kept and run in the first frame it is.
   bool AwaitSong(std::function<void()> then);
   void RunAwaitedHop();
-  engine::Sequence StartSequence(float t, float dis);
+  engine::Sequence StartSequence(double t, double dis);
   void CancelInvincible();
   void CheckDiamod();
 
   pawbeat::GameState RunState() const;
-  float SongPosition() const;
+  double SongPosition() const;
   void ReportGameState(pawbeat::GameState state);
 
   Player* TakePlayer(int playerID);
@@ -186,7 +187,7 @@ class PlayerManager : public Singleton<PlayerManager> {
   bool anchored = false;
   // From SongStarted until the song's clock first moves past where it started.
   bool songStarting = false;
-  float songStartPosition = 0.0f;
+  double songStartPosition = 0.0;
   std::function<void()> awaitedHop;
 };
 

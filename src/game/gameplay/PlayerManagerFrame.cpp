@@ -37,9 +37,9 @@ float Lerp01(float from, float to, float t) { return from + (to - from) * std::c
 }  // namespace
 
 void PlayerManager::OnUpdate() {
-  const float position = SongPosition();
-  TrackDataCtrl::Instance()->UpdateFinishTime(position);
-  PlayingTime = position + 0.5f;
+  const double position = SongPosition();
+  TrackDataCtrl::Instance()->UpdateFinishTime(static_cast<float>(position));
+  PlayingTime = static_cast<float>(position) + 0.5f;
 
   const engine::Input& input = GameInput::Main();
   if (!input.PointerHeld()) anchored = false;

@@ -39,21 +39,22 @@ constexpr int32_t kGroundMask = ~(1 << PlayerManager::kDisplayLayer);
 
 float PlayerManager::HopHeight(float t) { return std::clamp(Common::Gravity * t * t * 0.5f, kMinHop, kMaxHop); }
 
-engine::Sequence PlayerManager::StartSequence(float t, float dis) {
+engine::Sequence PlayerManager::StartSequence(double t, double dis) {
   moveSequence.Kill();
-  const float duration = std::max(0.0f, t + dis);
-  const float z = (player ? player->Pos().z : playerParentTrans->Position().z) + Common::OriginSpeed * t;
+  // Summed in double: the lag is the difference of two song times; the tween's span is short enough for a float.
+  const float duration = static_cast<float>(std::max(0.0, t + dis));
+  const float z = (player ? player->Pos().z : playerParentTrans->Position().z) + Common::OriginSpeed * static_cast<float>(t);
   moveSequence = engine::TweenManager::Main().NewSequence(playerParentTrans);
   moveSequence.Insert(0.0f, engine::TweenPositionZ(*playerParentTrans, z, duration).SetEase(engine::Ease::Linear));
   return moveSequence;
 }
 
-void PlayerManager::PlayerMove(float t, float dis) {
+void PlayerManager::PlayerMove(double t, double dis) {
   if (!playerParentTrans) return;
   engine::TweenPositionY(*playerParentTrans, 0.0f, kSettleSeconds);
-  const float height = HopHeight(t);
+  const float height = HopHeight(static_cast<float>(t));
   cameraSpeed = kHopCameraSpeed;
-  const float half = std::max(0.0f, t + dis) * 0.5f;
+  const float half = static_cast<float>(std::max(0.0, t + dis) * 0.5);
   engine::Sequence hop = StartSequence(t, dis);
   hop.Insert(0.0f, engine::TweenPositionY(*playerParentTrans, height, half).SetEase(engine::Ease::OutQuart));
   hop.Insert(half, engine::TweenPositionY(*playerParentTrans, 0.0f, half).SetEase(engine::Ease::InQuart));
@@ -147,8 +148,8 @@ void PlayerManager::ContinueMove() {
   const int i = blockCheckIndex;
   const pawbeat::BlockType kind = blockManager->GetBlockType(i);
   if (IsLongKind(kind)) {
-    const float d = blockManager->GetLongStartDisTime(i, IsEndless);
-    const float lag = blockManager->GetBlockTime(i) - SongPosition();
+    const double d = blockManager->GetLongStartDisTime(i, IsEndless);
+    const double lag = blockManager->GetBlockTime(i) - SongPosition();
     if (invincibleState && !IsLine(1)) {
       PlayerLongFly(d, lag);
     } else {
@@ -157,11 +158,11 @@ void PlayerManager::ContinueMove() {
     return;
   }
   if (kind == BlockType::ColorBlock && player) player->SetPlayerColor(blockManager->ColorIndex);
-  const float beat = blockManager->GetBlockTime(i);
-  const float position = SongPosition();
+  const double beat = blockManager->GetBlockTime(i);
+  const double position = SongPosition();
   blockCheckIndex = i + 1;
-  const float t = blockManager->GetDisTime(i + 1, IsEndless);
-  if (t == -1.0f) {
+  const double t = blockManager->GetDisTime(i + 1, IsEndless);
+  if (t == -1.0) {
     SongEnd();
     return;
   }
@@ -173,7 +174,7 @@ void PlayerManager::ContinueMove() {
   }
 }
 
-void PlayerManager::PlayerTranslation(float t, float dis) {
+void PlayerManager::PlayerTranslation(double t, double dis) {
   if (!playerParentTrans) return;
   if (player) player->PlayAnimator("Turn");
   const pawbeat::BlockType kind = blockManager->GetBlockType(blockCheckIndex);
@@ -201,11 +202,11 @@ void PlayerManager::OnTranslationComplete(pawbeat::BlockType kind) {
                                           kLongEffectSeconds);
     VibrateTool::Instance()->StartVibrate(kLongVibrateMs);
   }
-  const float end = blockManager->GetLongEndTime(blockCheckIndex);
-  const float position = SongPosition();
+  const double end = blockManager->GetLongEndTime(blockCheckIndex);
+  const double position = SongPosition();
   blockCheckIndex += 1;
-  const float t = blockManager->GetLongEndDisTime(blockCheckIndex, IsEndless);
-  if (t == -1.0f) {
+  const double t = blockManager->GetLongEndDisTime(blockCheckIndex, IsEndless);
+  if (t == -1.0) {
     SongEnd();
     return;
   }
@@ -213,7 +214,7 @@ void PlayerManager::OnTranslationComplete(pawbeat::BlockType kind) {
   if (IsHoppingState(RunState())) PlayerMove(t, end - position);
 }
 
-void PlayerManager::PlayerBlockFly(float t, float dis) {
+void PlayerManager::PlayerBlockFly(double t, double dis) {
   if (!playerParentTrans) return;
   engine::Sequence fly = StartSequence(t, dis);
   fly.Insert(0.0f, engine::TweenPositionY(*playerParentTrans, flyHeight, kSettleSeconds).SetEase(engine::Ease::Linear));
@@ -221,7 +222,7 @@ void PlayerManager::PlayerBlockFly(float t, float dis) {
   fly.OnComplete([this] { ContinueMove(); });
 }
 
-void PlayerManager::PlayerLongFly(float t, float dis) {
+void PlayerManager::PlayerLongFly(double t, double dis) {
   if (!playerParentTrans) return;
   engine::Sequence fly = StartSequence(t, dis);
   fly.Insert(0.0f, engine::TweenPositionY(*playerParentTrans, flyHeight, kSettleSeconds).SetEase(engine::Ease::Linear));
@@ -230,11 +231,11 @@ void PlayerManager::PlayerLongFly(float t, float dis) {
 }
 
 void PlayerManager::OnLongFlyComplete() {
-  const float end = blockManager->GetLongEndTime(blockCheckIndex);
-  const float position = SongPosition();
+  const double end = blockManager->GetLongEndTime(blockCheckIndex);
+  const double position = SongPosition();
   blockCheckIndex += 1;
-  const float t = blockManager->GetLongEndDisTime(blockCheckIndex, IsEndless);
-  if (t == -1.0f) {
+  const double t = blockManager->GetLongEndDisTime(blockCheckIndex, IsEndless);
+  if (t == -1.0) {
     SongEnd();
     return;
   }

@@ -17,12 +17,12 @@ struct TrackHooks {
   // Whether a daily-challenge run is being prepared or played.
   static inline std::function<bool()> DailyState;
   // The song's playback position in seconds (the music owner installs it); unset reads 0.
-  static inline std::function<float()> SongTime;
+  static inline std::function<double()> SongTime;
   // Observer of every landing: the tile's index and beat, after the tile scored it (the headless runner's report).
-  static inline std::function<void(int index, float blockTime)> OnLanded;
+  static inline std::function<void(int index, double blockTime)> OnLanded;
 
   static bool IsDaily() { return DailyState && DailyState(); }
-  static float CurrentSongTime() { return SongTime ? SongTime() : 0.0f; }
+  static double CurrentSongTime() { return SongTime ? SongTime() : 0.0; }
   static void Reset() {
     OnHandleHit = nullptr;
     OnHandleBallPoint = nullptr;

@@ -94,11 +94,11 @@ void AudioManager::Pause() {
   if (engine::AudioSource* music = Music()) music->Pause();
 }
 
-float AudioManager::PlayingTime() const {
+double AudioManager::PlayingTime() const {
   engine::AudioSource* music = audioSource ? audioSource : GameCommons::MusicSource;
-  if (!music) return 0.0f;
+  if (!music) return 0.0;
   // The offset is heard time; the clip runs `pitch` seconds per second of it.
-  return static_cast<float>(music->Time() - audioOffsetMs / 1000.0 * music->Pitch());
+  return music->Time() - audioOffsetMs / 1000.0 * music->Pitch();
 }
 
 double AudioManager::MusicClipTime() const {

@@ -42,7 +42,7 @@ class AudioManager : public Singleton<AudioManager> {
   void Pause();
   // Position of the music in seconds of the clip (advances `pitch` seconds per real second), as the player hears
   // it: the device's position (its reported latency already taken off) less the audio offset.
-  float PlayingTime() const;
+  double PlayingTime() const;
   // The device's position without the offset: the calibration's clock.
   double MusicClipTime() const;
   // The audio offset in milliseconds (positive: the song is heard later than the device reports, as through

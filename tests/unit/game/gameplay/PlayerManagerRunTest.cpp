@@ -329,7 +329,7 @@ TEST_F(PlayerManagerRunTest, PauseAndResumeKeepTheBallOnTheBeat) {
   Frame();
   Ctrl()->UpdateGameState(GameState::GamePause);
   const float z = Ball()->playerParentTrans->Position().z;
-  const float song = TrackHooks::CurrentSongTime();
+  const double song = TrackHooks::CurrentSongTime();
   for (int i = 0; i < 60; ++i) Frame();
   EXPECT_EQ(Ball()->playerParentTrans->Position().z, z);
   EXPECT_EQ(TrackHooks::CurrentSongTime(), song);
