@@ -30,6 +30,39 @@ TEST(WindowTest, OpensAPortraitGlCoreWindow) {
   EXPECT_FALSE(window->CloseRequested());
 }
 
+// Fullscreen is asked for and the frame is drawn at the size the window reports, as the window runner does: the
+// middle of that size is on the surface (without a window manager X11 grants no fullscreen, and SDL's own figure
+// was the display's, far outside the window). Back windowed, the reported size is the window's again.
+TEST(WindowTest, AFullscreenFrameFillsTheSurfaceItIsDrawnInto) {
+  engine::Window* window = rendertest::SharedWindow();
+  ASSERT_NE(window, nullptr);
+  const glm::ivec2 windowed = window->DrawableSize();
+  Input input;
+  window->SetFullscreen(true);
+  for (int i = 0; i < 20; ++i) {
+    window->PollEvents(input);
+    SDL_Delay(10);
+  }
+  const glm::ivec2 size = window->DrawableSize();
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+  uint8_t middle[4] = {0, 0, 0, 0};
+  glReadPixels(size.x / 2, size.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle);
+  EXPECT_EQ(middle[0], 255) << "the middle of " << size.x << "x" << size.y << " is not on the surface";
+  EXPECT_EQ(middle[1], 0);
+  window->SwapBuffers();
+  window->SetFullscreen(false);
+  for (int i = 0; i < 50 && window->DrawableSize() != windowed; ++i) {
+    window->PollEvents(input);
+    SDL_Delay(10);
+  }
+  EXPECT_EQ(window->DrawableSize(), windowed);
+  EXPECT_FALSE(window->IsFullscreen());
+}
+
 TEST(SdlEventsTest, MouseBecomesBottomLeftPixelsAndTouchMouseIsIgnored) {
   Input input;
   engine::SdlPixelView view{{360, 780}, {720, 1560}};  // a 2x high-DPI screen

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/GlxSurface.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/SdlEventQueue.h"
 #include "engine/platform/SdlEvents.h"
@@ -67,11 +68,20 @@ class SdlWindow final : public Window {
   glm::ivec2 Size() const override {
     glm::ivec2 size;
     SDL_GetWindowSize(window_, &size.x, &size.y);
+    // Where points are pixels (X11), the surface's own size is the window's too.
+    glm::ivec2 reported;
+    SDL_GL_GetDrawableSize(window_, &reported.x, &reported.y);
+    if (reported == size) return DrawableSize();
     return size;
   }
   glm::ivec2 DrawableSize() const override {
     glm::ivec2 size;
     SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+    // Without a window manager X11 grants no fullscreen: SDL then reports the display's size while the window,
+    // and the surface drawn into, keep theirs. The surface's size is what the frame has to fill.
+    if (glm::ivec2 surface = glx_ ? CurrentGlxSurfaceSize() : glm::ivec2{0, 0}; surface.x > 0 && surface.y > 0) {
+      return surface;
+    }
     return size;
   }
 
@@ -113,6 +123,9 @@ class SdlWindow final : public Window {
   SDL_Window* window_;
   SDL_GLContext context_;
   glm::ivec2 reference_;
+  // SDL's X11 driver makes GLX contexts unless told to use EGL.
+  const bool glx_ = std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11" &&
+                    HasCurrentGlxContext();
   bool closeRequested_ = false;
   SdlGamepads pads_;
   bool padsOpen_ = false;
