@@ -192,6 +192,12 @@ void CelebratePanel::RefreshPanel() {
   } else {
     nextSongId = songId;
   }
+  // Short of three stars the button plays the same song again, and says so.
+  if (engine::GameObject* next = panelContainer ? panelContainer->Get<engine::GameObject>("NoBtn") : nullptr) {
+    for (engine::Text* label : next->GetComponentsInChildren<engine::Text>(true)) {
+      label->SetKey(nextSongId == songId ? "result.retry" : "result.next_song");
+    }
+  }
 }
 
 void CelebratePanel::SetStar(int starCount) {
@@ -199,6 +205,7 @@ void CelebratePanel::SetStar(int starCount) {
   const std::string empty = endless == 2 ? "huangguan2" : endless == 3 ? "cap2" : "cat_js_xing_a";
   if (starNArr) {
     for (int i = 0; i < starNArr->ChildCount(); ++i) {
+      starNArr->GetChild(i)->GetGameObject()->SetActive(true);
       if (auto* image = starNArr->GetChild(i)->GetGameObject()->GetComponent<engine::Image>()) {
         image->SetSprite("Celebrate", empty);
         image->SetNativeSize();
@@ -216,7 +223,10 @@ void CelebratePanel::SetStar(int starCount) {
   const int shown = std::min(starCount, group->ChildCount());
   for (int i = 0; i < shown; ++i) {
     engine::Transform* child = group->GetChild(i);
-    starAniSequence.InsertCallback(kStarStep * static_cast<float>(i), [child] {
+    // The empty slot goes under an earned star: its larger outline would ring the star.
+    engine::Transform* slot = starNArr && i < starNArr->ChildCount() ? starNArr->GetChild(i) : nullptr;
+    starAniSequence.InsertCallback(kStarStep * static_cast<float>(i), [child, slot] {
+      if (slot) slot->GetGameObject()->SetActive(false);
       child->GetGameObject()->SetActive(true);
       child->SetLocalScale(glm::vec3(1.6f));
       engine::TweenScale(*child, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);

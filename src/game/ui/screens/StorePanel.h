@@ -65,8 +65,8 @@ class StorePanel : public BasePanel {
   // The display camera of camera state 4 frames the ball at the middle of the screen, where the rows are. While
   // the store is shown it draws the ball into the stage above them instead: a narrower view (larger ball) over a
   // viewport raised by stageRaise screen heights, cleared to the stage colour. Closing gives the camera back.
-  float stageFieldOfView = 29.0f;
-  float stageRaise = 0.46f;
+  float stageFieldOfView = 35.0f;
+  float stageRaise = 0.40f;
   glm::vec4 stageColor{0.157f, 0.118f, 0.353f, 1.0f};
   std::vector<std::unique_ptr<StoreArrItem>> storeArr;
   std::vector<int> idList;

@@ -9,7 +9,9 @@
 
 #include "engine/storage/PersistentFolder.h"
 #include "engine/ui/Image.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/config/SongListManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/TrackDataCtrl.h"
@@ -154,7 +156,8 @@ TEST_F(CelebratePanelTest, OpeningRecordsTheResultAndThreeStarsUnlockTheNextSong
     int song, stars;
     int next;
     bool wheel;
-  } cases[] = {{kSong, 2, kSong, false}, {last, 3, first, true}};
+    const char* nextLabel;
+  } cases[] = {{kSong, 2, kSong, false, "RETRY"}, {last, 3, first, true, "NEXT SONG"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.song);
     CelebratePanel* view = Open({.song = c.song, .stars = c.stars, .score = 77});
@@ -171,7 +174,11 @@ TEST_F(CelebratePanelTest, OpeningRecordsTheResultAndThreeStarsUnlockTheNextSong
     if (c.stars == 3) {
       EXPECT_TRUE(user->HasSong(c.next));
     }
-    // The next song is the one "NoBtn" plays: the same song again when it fell short of three stars.
+    // The next song is the one "NoBtn" plays: the same song again when it fell short of three stars, and then
+    // the button says "RETRY".
+    engine::Transform* label = view->panelContainer->Get<engine::GameObject>("NoBtn")->GetTransform()->Find("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetGameObject()->GetComponent<engine::Text>()->GetText(), c.nextLabel);
     ASSERT_TRUE(Press(PanelType::CelebratePanel, "NoBtn"));
     EXPECT_EQ(Ball()->ToPalyMp3ID, c.next);
     EXPECT_FALSE(Screens()->IsPanelShown(PanelType::CelebratePanel));
