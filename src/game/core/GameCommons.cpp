@@ -86,8 +86,10 @@ void GameCommons::SetCameraState(int state) {
       if (DisplayCamera) DisplayCamera->SetEnabled(false);
       break;
     case 1:
-    case 3:
       PlaceDisplayCamera(DisplayCameraPos, {20.0f, 0.0f, 0.0f});
+      break;
+    case 3:
+      PlaceDisplayCamera(ReviveViewPos, ReviveViewEuler);
       break;
     case 4:
       PlaceDisplayCamera(StoreCameraPos, StoreEuler);
@@ -96,7 +98,7 @@ void GameCommons::SetCameraState(int state) {
       PlaceDisplayCamera(SongCameraPos, SongEuler);
       break;
     case 6:
-      PlaceDisplayCamera(DailyPos, SongEuler);
+      PlaceDisplayCamera(DailyViewPos, DailyViewEuler);
       break;
     default:
       break;

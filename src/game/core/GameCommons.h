@@ -49,6 +49,12 @@ struct GameCommons {
   static constexpr glm::vec3 SongCameraPos{0.0f, 2.2f, -5.1f};
   static constexpr glm::vec3 SongEuler{16.0f, 0.5f, 0.0f};
   static constexpr glm::vec3 DailyPos{0.0f, 1.75f, -3.96f};
+  // The revive and daily screens show their cat nearer eye level and higher up, above the countdown ring and the
+  // chest card: from DisplayCameraPos and DailyPos it stood low and was seen from above.
+  static constexpr glm::vec3 ReviveViewPos{0.0f, 1.2f, -5.0f};
+  static constexpr glm::vec3 ReviveViewEuler{11.0f, 0.0f, 0.0f};
+  static constexpr glm::vec3 DailyViewPos{0.0f, 1.0f, -3.96f};
+  static constexpr glm::vec3 DailyViewEuler{10.0f, 0.5f, 0.0f};
   static constexpr glm::vec3 SceneCameraPos{0.0f, 3.3f, -6.0f};
   static constexpr glm::vec3 SceneCameraShopPos{0.0f, 1.55f, -5.3f};
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/base/Strings.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GameCommons.h"
 #include "game/core/MessageManager.h"
@@ -71,15 +72,34 @@ void AudioManager::OnHandleLoadSucess(int id, engine::AudioClipPtr clip) {
   if (loadSucess) loadSucess(id);
 }
 
-// An empty error text is the player's cancel: no tip then.
+namespace {
+
+constexpr const char* kSongLoadFailed = "Could not load the song. Check your connection and try again.";
+
+// Whether a failure's text is one of the game's own player messages (its English table's "message." texts).
+bool IsPlayerMessage(const std::string& text) {
+  for (const auto& [key, english] : engine::Strings::Table(engine::Strings::kEnglish)) {
+    if (key.rfind("message.", 0) == 0 && english == text) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// An empty error text is the player's cancel: no tip then. A text of the network or the system is for the log;
+// the player reads what to do.
 void AudioManager::OnLoadFail(const AudioLoadFail& fail, const std::string& error) {
   if (fail) fail();
   AudioManagerLinks::CallResetGameState();
   AudioManagerLinks::CallClosePanel(PanelType::LoadingPanel);
-  if (!error.empty()) {
-    AudioManagerLinks::CallOpenPanel(PanelType::TipPanel);
-    MessageManager::BroadMessage(MessageNames::OnHandleTip, error);
+  if (error.empty()) return;
+  std::string tip = error;
+  if (!IsPlayerMessage(error)) {
+    engine::Log::Warning("song: cannot load: " + error);
+    tip = kSongLoadFailed;  // the tip shows it in the player's language
   }
+  AudioManagerLinks::CallOpenPanel(PanelType::TipPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleTip, tip);
 }
 
 void AudioManager::Play(float pitch) {

@@ -74,10 +74,10 @@ TEST_F(GameCommonsTest, CameraStatesChooseAndPlaceTheCameras) {
       {0, false, {}, {}},
       {1, true, {0, 2.23f, -5}, {20, 0, 0}},
       {2, false, {}, {}},
-      {3, true, {0, 2.23f, -5}, {20, 0, 0}},
+      {3, true, {0, 1.2f, -5}, {11, 0, 0}},  // the revive screen's cat, above its ring
       {4, true, {0, 1.8f, -4.75f}, {14, 0, 0}},
       {5, true, {0, 2.2f, -5.1f}, {16, 0.5f, 0}},
-      {6, true, {0, 1.75f, -3.96f}, {16, 0.5f, 0}},
+      {6, true, {0, 1.0f, -3.96f}, {10, 0.5f, 0}},  // the daily screen's cat, above its card
   };
   for (const Case& c : cases) {
     GameCommons::SetCameraState(0);

@@ -1,5 +1,7 @@
 // A run's song that cannot be had: the caller hears of it, the run state and the loading screen are put back,
-// and the player sees the error as a tip unless they cancelled.
+// and the player sees the error as a tip unless they cancelled: the game's own message as it is, a network or
+// system text as a sentence that says what to do (the text itself goes to the log).
+#include "engine/base/Strings.h"
 #include "unit/game/presentation/AudioManagerTestSupport.h"
 
 namespace pawbeat::testing {
@@ -9,6 +11,10 @@ class AudioManagerLoadFailTest : public AudioManagerTest {
  protected:
   void SetUp() override {
     AudioManagerTest::SetUp();
+    // The shipped string tables, whose player messages a tip may show as they are.
+    std::filesystem::create_directory_symlink(std::filesystem::path(PAWBEAT_SOURCE_ASSETS) / "Strings",
+                                              std::filesystem::path(engine::Resources::Root()) / "Strings");
+    engine::Strings::Reset();
     MessageManager::AddListener(MessageNames::OnHandleTip, MessageManager::CallBack<std::string>::FromCallable(
                                                                [this](std::string text) { tips.push_back(text); }));
     MessageManager::AddListener(
@@ -32,10 +38,15 @@ TEST_F(AudioManagerLoadFailTest, FailureStepRunsInOrderAndTipsOnlyWithAText) {
   struct Case {
     std::string error;
     std::vector<std::string> events;
+    std::string tip;
   };
+  const std::string retry = "Could not load the song. Check your connection and try again.";
+  const std::string unreadable = "The song could not be read. Please try again.";
   const std::vector<Case> cases = {
-      {"HTTP 404", {"fail", "reset", "close LoadingPanel", "open TipPanel"}},
-      {"", {"fail", "reset", "close LoadingPanel"}},  // the player cancelled: no tip
+      {"HTTP 404", {"fail", "reset", "close LoadingPanel", "open TipPanel"}, retry},
+      {"Could not resolve host: songs.example", {"fail", "reset", "close LoadingPanel", "open TipPanel"}, retry},
+      {unreadable, {"fail", "reset", "close LoadingPanel", "open TipPanel"}, unreadable},
+      {"", {"fail", "reset", "close LoadingPanel"}, ""},  // the player cancelled: no tip
   };
   for (const Case& c : cases) {
     ScriptedSongSource source;
@@ -47,10 +58,10 @@ TEST_F(AudioManagerLoadFailTest, FailureStepRunsInOrderAndTipsOnlyWithAText) {
     EXPECT_TRUE(source.requests[0].showTip);
     source.requests[0].fail(c.error);
     EXPECT_EQ(events, c.events) << "error '" << c.error << "'";
-    EXPECT_EQ(tips, c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+    EXPECT_EQ(tips, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip});
     SongAudioSource::Install(nullptr);
   }
-  EXPECT_EQ(failures, 2);
+  EXPECT_EQ(failures, 4);
   EXPECT_EQ(successes, 0);
 }
 

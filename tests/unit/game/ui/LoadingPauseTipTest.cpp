@@ -177,7 +177,9 @@ TEST_F(LoadingPauseTipTest, ALastSongThatCannotLoadBringsTheStartButtonBackUnder
   ASSERT_TRUE(screens->IsPanelShown(PanelType::LoadingPanel));
   EXPECT_TRUE(Shown(view->StartBtn));
   ASSERT_TRUE(screens->IsPanelShown(PanelType::TipPanel));
-  EXPECT_EQ(Screen<TipPanel>(PanelType::TipPanel)->Text->GetText(), "no such song");
+  // The source's own text is for the log; the player reads what to do.
+  EXPECT_EQ(Screen<TipPanel>(PanelType::TipPanel)->Text->GetText(),
+            "Could not load the song. Check your connection and try again.");
   engine::Transform* tip = Screen<TipPanel>(PanelType::TipPanel)->panelObj->GetTransform();
   EXPECT_EQ(tip->GetSiblingIndex(), tip->Parent()->ChildCount() - 1);  // the tip stays readable
 

@@ -167,6 +167,7 @@ const std::vector<CodeBox>& CodeBoxes() {
        {"revive.plea_save_me", "revive.plea_no", "revive.plea_dont_leave", "revive.plea_food"},
        {}},
       {"Panel/LoadingPanel", "Progress/ProgressText", {"loading.progress"}, {{"percent", "100%"}}},
+      {"Panel/CelebratePanel", "SongList/NoBtn/Label", {"result.retry"}, {}},
       {"Panel/UIItem/SongItem", "Difficult/LvText", {"songitem.hard", "songitem.expert"}, {}},
       {"Panel/UIItem/SongItem", "ScoreBG/Score", {"songitem.score"}, {{"score", "999999"}}},
       {"Panel/SettingPanel", "Card/DeviceRow/DeviceText", {"settings.default_device"}, {}},
