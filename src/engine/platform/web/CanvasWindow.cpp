@@ -73,7 +73,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
   const Key key = KeyFromDom(event->key, event->code);
-  if (key == Key::Other || key == Key::F11) return EM_FALSE;  // the browser's own keys stay its own
+  if (key == Key::Other) return EM_FALSE;  // the browser's own keys stay its own
   if (event->repeat && type == EMSCRIPTEN_EVENT_KEYDOWN) return EM_TRUE;
   Queue().push_back({type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::Kind::KeyDown : PageEvent::Kind::KeyUp, 0, {}, key});
   return EM_TRUE;
@@ -186,6 +186,8 @@ class CanvasWindow final : public Window {
         break;
       case PageEvent::Kind::KeyDown:
         input.KeyDown(event.key);
+        // F11 toggles fullscreen as in the desktop window; the browser grants it in the key's release handler.
+        if (event.key == Key::F11) SetFullscreen(!IsFullscreen());
         break;
       case PageEvent::Kind::KeyUp:
         input.KeyUp(event.key);
