@@ -29,13 +29,14 @@ target_compile_options(pawbeat_web_headers INTERFACE -fexceptions
   "SHELL:-include ${PROJECT_SOURCE_DIR}/src/engine/base/web/FloatCharconv.h")
 target_link_options(pawbeat_web_headers INTERFACE -fexceptions)
 
-# Desktop backends the web folders stand in for.
+# Desktop backends the web folders stand in for. A new file that includes SDL, libepoxy's GLX/EGL, OpenAL,
+# mpg123, curl, OpenSSL or FreeType, or starts a thread, belongs here (with a web stand-in where the page needs one).
 set(WEB_REPLACED
   audio/AudioSystem.cpp audio/Mp3Decoder.cpp audio/OpenAlBackend.cpp audio/OpenAlSource.cpp audio/OpenAlStream.cpp
   net/CurlTransfer.cpp net/FileTransfer.cpp net/HttpClient.cpp net/HttpRequest.cpp net/Md5.cpp net/NetErrors.cpp
   net/TrustStore.cpp
   platform/Browser.cpp platform/SdlEventQueue.cpp platform/SdlEvents.cpp platform/SdlGamepads.cpp
-  platform/SdlWindow.cpp
+  platform/GlxSurface.cpp platform/SdlWindow.cpp
   sdk/SdkWorker.cpp
   storage/AtomicFile.cpp
   ui/Font.cpp)
