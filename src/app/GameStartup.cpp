@@ -16,6 +16,7 @@
 #include "game/core/ComponentTypes.h"
 #include "game/core/GameCommons.h"
 #include "game/core/GameReset.h"
+#include "game/mysongs/MySongs.h"
 #include "game/net/SongPackManager.h"
 #include "game/net/WebRequestManager.h"
 
@@ -55,6 +56,8 @@ bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   WebRequestManager::Instance();
   // The songs of the cached song pack now, the server's once its index arrives.
   SongPackManager::Instance();
+  // The player's own songs: those imported before are listed at once, new MP3s are imported in the background.
+  MySongs::Instance();
   // From the first frame on, saves are written by the storage thread, never on a frame; StopGame ends it.
   engine::DurableWriter::Start();
   return true;

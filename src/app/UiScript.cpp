@@ -1,15 +1,18 @@
 #include "app/UiScript.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/SdlEventQueue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/mysongs/MySongs.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -106,13 +109,25 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
       if (argument.empty()) return problem("screenshot needs a file");
       step.kind = ScriptStep::Kind::Screenshot;
       step.file = argument;
+    } else if (verb == "drop") {
+      if (argument.empty()) return problem("drop needs a file");
+      step.kind = ScriptStep::Kind::Drop;
+      step.file = argument;
+    } else if (verb == "wait-imports") {
+      char* end = nullptr;
+      const double seconds = std::strtod(argument.c_str(), &end);
+      if (argument.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0.0) {
+        return problem("wait-imports needs a number of seconds > 0");
+      }
+      step.kind = ScriptStep::Kind::WaitImports;
+      step.seconds = seconds;
     } else if (verb == "quit") {
       if (!argument.empty()) return problem("quit takes nothing");
       step.kind = ScriptStep::Kind::Quit;
     } else {
       return problem("unknown step \"" + verb +
                      "\" (tap, wait, open, expect-open, expect-shown, expect-hidden, expect-text, expect-children, "
-                     "clock, screenshot, quit)");
+                     "clock, screenshot, drop, wait-imports, quit)");
     }
     steps.push_back(std::move(step));
   }
@@ -333,6 +348,28 @@ void UiScript::BeforeFrame(engine::Input& input, double deltaSeconds) {
         shot_ = step.file;
         ++next_;
         return;
+      case ScriptStep::Kind::Drop: {
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(step.file, ec).string();
+        if (!engine::SdlEventQueue::PushDrop(path)) input.AddDroppedFile(path);
+        ++next_;
+        return;  // heard by this frame (or, through SDL, the next)
+      }
+      case ScriptStep::Kind::WaitImports: {
+        // Imports run on their own thread in real time, whatever clock the frames keep.
+        const auto now = std::chrono::steady_clock::now();
+        if (!importWaitSince_) importWaitSince_ = now;
+        if (MySongs::Instance()->Busy()) {
+          if (std::chrono::duration<double>(now - *importWaitSince_).count() > step.seconds) {
+            importWaitSince_.reset();
+            Fail(step, "the My songs imports were still running after " + std::to_string(step.seconds) + " s");
+          }
+          return;
+        }
+        importWaitSince_.reset();
+        ++next_;
+        break;
+      }
       case ScriptStep::Kind::Quit:
         ++next_;
         done_ = true;

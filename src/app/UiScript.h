@@ -13,10 +13,13 @@
 //   clock YYYY-MM-DDTHH:MM:SS
 //                        the progress calendar jumps to that local time and runs on with the game's time
 //   screenshot FILE      a PNG of the next drawn frame (window mode; headless logs that it has none)
+//   drop FILE            the file is dropped on the window (through SDL's queue when SDL runs)
+//   wait-imports SECONDS hold on until no My songs import runs or waits; fails after SECONDS of real time
 //   quit                 stop the game
 // A widget is a name of the screen's PanelContainer or a path below its root. A step that cannot be done logs
 // one "script FILE:LINE: ..." error and stops the script as failed.
 
+#include <chrono>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
@@ -46,6 +49,8 @@ struct ScriptStep {
     ExpectChildren,
     Clock,
     Screenshot,
+    Drop,
+    WaitImports,
     Quit
   };
   Kind kind = Kind::Quit;
@@ -56,7 +61,7 @@ struct ScriptStep {
   int count = 0;         // expect-children
   CivilTime clock;       // clock
   double seconds = 0.0;  // wait
-  std::string file;      // screenshot
+  std::string file;      // screenshot, drop
 };
 
 // The steps of a script's text, or nullopt with "NAME:LINE: problem" in `error`.
@@ -103,6 +108,7 @@ class UiScript {
   std::string name_;
   size_t next_ = 0;
   double waited_ = 0.0;
+  std::optional<std::chrono::steady_clock::time_point> importWaitSince_;
   bool waiting_ = false;
   bool started_ = false;
   bool lift_ = false;        // a tap pressed last frame lifts this frame

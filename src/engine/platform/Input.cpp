@@ -13,6 +13,7 @@ void Input::BeginFrame() {
   focusGained_ = false;
   keys_.clear();
   wheel_ = glm::vec2(0.0f);
+  dropped_.clear();
 }
 
 bool Input::KeyHeld(Key key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
@@ -73,6 +74,10 @@ void Input::SetControllerCount(int count) {
 }
 
 void Input::AddWheel(glm::vec2 notches) { wheel_ += notches; }
+
+void Input::AddDroppedFile(std::string path) {
+  if (!path.empty()) dropped_.push_back(std::move(path));
+}
 
 void Input::SetFocus(bool focused) {
   if (focused == focused_) return;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -57,6 +58,8 @@ class Input {
   int ControllerCount() const { return controllers_; }
   // Scroll wheel or touchpad travel this frame, in notches; positive y scrolls up (content moves down).
   glm::vec2 WheelDelta() const { return wheel_; }
+  // Files dropped on the window this frame, as paths, in the order they came.
+  const std::vector<std::string>& DroppedFiles() const { return dropped_; }
   bool HasFocus() const { return focused_; }
   bool FocusLostThisFrame() const { return focusLost_; }
   bool FocusGainedThisFrame() const { return focusGained_; }
@@ -72,6 +75,7 @@ class Input {
   void SetStickX(float x);
   void SetControllerCount(int count);
   void AddWheel(glm::vec2 notches);
+  void AddDroppedFile(std::string path);
   // Losing focus releases every contact and key: the release may never arrive once the window is in the
   // background.
   void SetFocus(bool focused);
@@ -96,6 +100,7 @@ class Input {
   float stickX_ = 0.0f;
   int controllers_ = 0;
   glm::vec2 wheel_{0.0f};
+  std::vector<std::string> dropped_;
   bool focused_ = true;
   bool focusLost_ = false;
   bool focusGained_ = false;

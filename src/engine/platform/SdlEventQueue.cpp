@@ -99,6 +99,16 @@ void SdlEventQueue::PushWheel(glm::vec2 notches) {
   SDL_PushEvent(&event);
 }
 
+bool SdlEventQueue::PushDrop(const std::string& path) {
+  if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return false;
+  SDL_Event event{};
+  event.type = SDL_DROPFILE;
+  event.drop.file = SDL_strdup(path.c_str());  // freed by the pump, as SDL's own drops are
+  if (SDL_PushEvent(&event) == 1) return true;
+  SDL_free(event.drop.file);
+  return false;
+}
+
 void SdlEventQueue::SetWindowPumps(bool pumps) { State().windowPumps = pumps; }
 
 void SdlEventQueue::Pump(Input& input, glm::ivec2 drawableSize) {

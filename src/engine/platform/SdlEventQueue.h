@@ -4,6 +4,7 @@
 // (PumpSdlEvents). Controllers are SDL's virtual ones, so plugging in and pulling out go through SDL too.
 
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "engine/platform/Input.h"
 
@@ -20,6 +21,8 @@ class SdlEventQueue {
 
   static void PushKey(Key key, bool down);
   static void PushWheel(glm::vec2 notches);
+  // A file dropped on the window, as SDL reports one; false when SDL's events are not running.
+  static bool PushDrop(const std::string& path);
   // Drains the queue into `input` (call input.BeginFrame() first, as the window does). Does nothing while a
   // window is open: its own frames drain the queue then, and pushed events reach the game through them.
   static void Pump(Input& input, glm::ivec2 drawableSize = {720, 1560});

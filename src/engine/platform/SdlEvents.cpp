@@ -136,6 +136,10 @@ SdlEventResult TranslateSdlEvent(const SDL_Event& event, const SdlPixelView& vie
       input.AddWheel(glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * flip);
       break;
     }
+    case SDL_DROPFILE:
+      // SDL hands the path over to us; the pump frees it.
+      if (event.drop.file) input.AddDroppedFile(event.drop.file);
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.SetFocus(false);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocus(true);
@@ -158,6 +162,7 @@ SdlPumpResult PumpSdlEvents(const SdlPixelView& view, Input& input, SdlGamepads&
   while (SDL_PollEvent(&event)) {
     if (pads.Handle(event, input)) continue;
     const SdlEventResult one = TranslateSdlEvent(event, view, input);
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
     if (one == SdlEventResult::Quit) result.quit = true;
     if (one == SdlEventResult::ToggleFullscreen) ++result.fullscreenToggles;
   }

@@ -21,6 +21,14 @@ bool SongListManager::AddSong(const SongList& song) {
   return true;
 }
 
+bool SongListManager::AddUnlistedSong(const SongList& song) {
+  if (!dic.Add(song.id, song)) {
+    engine::Log::Error("the song " + std::to_string(song.id) + " is listed already, the first is kept");
+    return false;
+  }
+  return true;
+}
+
 const SongList* SongListManager::GetSongByID(int id) const {
   const SongList* song = dic.Find(id);
   if (!song) engine::Log::Error("the id not in the dic" + std::to_string(id));
@@ -69,6 +77,7 @@ int SongListManager::GetSongIndexByID(int id) const {
 
 const SongList* SongListManager::GetNextSongByID(int id) const {
   int position = GetSongIndexByID(id);
+  if (position == 0 && dic.Contains(id)) return nullptr;  // unlisted
   if (position == 0) {
     engine::Log::Error("the id not in the dic" + std::to_string(id));
     return nullptr;

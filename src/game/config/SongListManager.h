@@ -21,6 +21,9 @@ class SongListManager : public Singleton<SongListManager> {
   void Init() override;
   // Appends a song after the table's own (a song pack's); an id already listed is refused (false, logged).
   bool AddSong(const SongList& song);
+  // A song that can be looked up and played but is kept out of the table's order (the player's own songs, listed
+  // under My songs): the draws, the unlocks and the next song never pick it. False (logged) for a listed id.
+  bool AddUnlistedSong(const SongList& song);
 
   // The record, or nullptr after logging "the id not in the dic<id>".
   const SongList* GetSongByID(int id) const;
@@ -36,7 +39,8 @@ class SongListManager : public Singleton<SongListManager> {
   const SongList* GetSongByIndex(int index) const;
   // Position counted from 1; 0 when absent.
   int GetSongIndexByID(int id) const;
-  // The song after this one, the first after the last; nullptr (logged) for an unknown id.
+  // The song after this one, the first after the last; nullptr (logged) for an unknown id, nullptr for an
+  // unlisted song (it has no next).
   const SongList* GetNextSongByID(int id) const;
 
   // First song the player has: -1 / 0 when none.

@@ -17,6 +17,7 @@ namespace pawbeat {
 namespace {
 
 double fixedAccumulator = 0.0;
+GameLoop::DropHandler dropHandler;
 const bool kRegistered = (GameReset::RegisterRelease([] { GameLoop::Reset(); }), true);
 
 }  // namespace
@@ -35,6 +36,9 @@ void GameLoop::Step(double realDeltaSeconds, const engine::Input& input) {
   engine::Scene& scene = engine::Scene::Active();
   scene.RunStarts();
   engine::UiSystem::Update(input, engine::Time::UnscaledDeltaTime(), engine::Time::RealTime());
+  if (dropHandler) {
+    for (const std::string& path : input.DroppedFiles()) dropHandler(path);
+  }
   FrameUpdateManager::RunUpdate();
   fixedAccumulator += engine::Time::DeltaTime();
   while (fixedAccumulator >= kFixedStep) {
@@ -48,6 +52,11 @@ void GameLoop::Step(double realDeltaSeconds, const engine::Input& input) {
   scene.EndFrame(engine::Time::GameTime());
 }
 
-void GameLoop::Reset() { fixedAccumulator = 0.0; }
+void GameLoop::Reset() {
+  fixedAccumulator = 0.0;
+  dropHandler = nullptr;
+}
+
+void GameLoop::SetDropHandler(DropHandler handler) { dropHandler = std::move(handler); }
 
 }  // namespace pawbeat

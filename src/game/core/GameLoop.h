@@ -15,6 +15,9 @@
 // Rendering follows, done by the caller: the 3D cameras, then the UI canvases over them (the GL device in the
 // window, the null device in the headless mode).
 
+#include <functional>
+#include <string>
+
 namespace engine {
 class Input;
 }
@@ -30,6 +33,10 @@ class GameLoop {
   // The same with no pointer or keys (headless runs, tests).
   static void Step(double realDeltaSeconds);
   static void Reset();
+
+  // Hears the files dropped on the window, before the frame's updates (My songs imports them).
+  using DropHandler = std::function<void(const std::string& path)>;
+  static void SetDropHandler(DropHandler handler);
 };
 
 }  // namespace pawbeat

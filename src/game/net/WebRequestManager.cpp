@@ -16,6 +16,7 @@
 #include "game/core/FrameUpdateManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/mysongs/OwnSongIds.h"
 #include "game/net/SongPackManager.h"
 #include "game/presentation/AudioManagerLinks.h"
 #include "game/presentation/LocalSongAudioSource.h"
@@ -278,6 +279,11 @@ void WebRequestManager::RequestSigned(const std::string& base, const std::string
 void WebRequestManager::DownLoadSongByID(int songID, ProgressBack progress, SuccessBack loadSuccess,
                                          FailBack loadFail, bool showTip) {
   if (showTip) AudioManagerLinks::CallOpenPanel(PanelType::LoadingPanel);
+  // The player's own songs are never downloaded.
+  if (IsOwnSong(songID)) {
+    LocalSongAudioSource().DownLoadSongByID(songID, progress, loadSuccess, loadFail, false);
+    return;
+  }
   const std::string cached = LocalSongAudioSource::CachedSongPath(songID);
   if (IsFile(cached) || SongCommonData::InStreaming(songID)) {
     DownLoadLocalSong(songID, loadSuccess, loadFail);

@@ -7,6 +7,8 @@
 #include "game/config/SongCommonData.h"
 #include "game/core/AppConstant.h"
 #include "game/core/SongCache.h"
+#include "game/mysongs/MySongs.h"
+#include "game/mysongs/OwnSongIds.h"
 #include "game/presentation/AudioManagerLinks.h"
 
 namespace pawbeat {
@@ -29,9 +31,17 @@ void LocalSongAudioSource::DownLoadSongByID(int songID, ProgressBack /*progress*
                                             FailBack loadFail, bool showTip) {
   if (showTip) AudioManagerLinks::CallOpenPanel(PanelType::LoadingPanel);
   const std::string cached = CachedSongPath(songID);
-  const bool fromCache = IsFile(cached);
+  const bool fromCache = !IsOwnSong(songID) && IsFile(cached);
   std::string path;
-  if (fromCache) {
+  if (IsOwnSong(songID)) {
+    // The player's own file: played where it is, never deleted, whatever it holds.
+    path = MySongs::HasInstance() ? MySongs::Instance()->AudioPath(songID) : std::string();
+    if (path.empty() || !IsFile(path)) {
+      engine::Log::Error("song " + std::to_string(songID) + " is not in the My songs folder any more");
+      if (loadFail) loadFail(kOwnSongGoneText);
+      return;
+    }
+  } else if (fromCache) {
     path = cached;
   } else if (SongCommonData::InStreaming(songID) && IsFile(PackagedSongPath(songID))) {
     path = PackagedSongPath(songID);

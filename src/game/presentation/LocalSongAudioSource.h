@@ -20,6 +20,7 @@ class LocalSongAudioSource : public SongAudioSource {
 
   // Texts handed to the failure callback.
   static constexpr const char* kNotLocalText = "This song has to be downloaded, and downloads are not available.";
+  static constexpr const char* kOwnSongGoneText = "This song's MP3 is no longer in your My songs folder.";
   static constexpr const char* kDamagedText = "The song file was damaged and has been removed. Please try again.";
 };
 

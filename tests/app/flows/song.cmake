@@ -20,7 +20,7 @@ function(song_flow name script record_filter extra check)
 endfunction()
 
 # Tabs: 20 songs under All, the 4 "hot" ones under Hot and the 13 "new" ones under Popular (each listed twice),
-# Piano empty; the first preview plays, the second sends the first row back to its play button.
+# My songs empty; the first preview plays, the second sends the first row back to its play button.
 song_flow(browse_preview browse-preview.script "." "" "true"
   FAIL_REGULAR_EXPRESSION "\\[error\\]")
 

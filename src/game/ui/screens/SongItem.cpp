@@ -13,6 +13,7 @@
 #include "game/core/GameTools.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/mysongs/OwnSongIds.h"
 #include "game/net/WebRequestManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
@@ -69,8 +70,6 @@ void SongItem::DestroyItem() {
 void SongItem::Init(int songId, CallBack handler) {
   SongID = songId;
   callBack = std::move(handler);
-  const SongList* song = SongListManager::Instance()->GetSongByID(songId);
-  songName = song ? song->name : std::string();
   if (!container_) return;
 
   icon = container_->Get<engine::Image>("Icon");
@@ -98,12 +97,26 @@ void SongItem::Init(int songId, CallBack handler) {
   if (playAuditionBtn) playAuditionBtn->AddListener([this] { OnHandlePlayAudition(); });
   if (pauseAuditionBtn) pauseAuditionBtn->AddListener([this] { OnHandlePauseAuditionClick(); });
 
+  if (starArrObj) {
+    engine::Transform* stars = starArrObj->GetTransform();
+    for (int i = 0; i < stars->ChildCount(); ++i) {
+      if (auto* star = stars->GetChild(i)->GetGameObject()->GetComponent<engine::Image>()) starArr.push_back(star);
+    }
+  }
+  SetBtnState();
+  ShowSong(songId);
+}
+
+void SongItem::ShowSong(int songId) {
+  SongID = songId;
+  const SongList* song = SongListManager::Instance()->GetSongByID(songId);
+  songName = song ? song->name : std::string();
+  if (!container_) return;
   if (songNameText) songNameText->SetText(songName);
   if (icon && song) icon->SetSprite("SongIcon", song->icon);
   const std::string badge = song ? song->label : std::string();
   SetActive(label, !badge.empty());
   if (label && !badge.empty()) label->SetSprite("Song", badge);
-  SetBtnState();
   const std::string level = song ? song->difficult : std::string();
   SetActive(difficult, !level.empty());
   SetActive(lvText, !level.empty());
@@ -112,24 +125,19 @@ void SongItem::Init(int songId, CallBack handler) {
     if (lvText && level == "hard") lvText->SetKey("songitem.hard");
     if (lvText && level == "expert") lvText->SetKey("songitem.expert");
   }
-  if (starArrObj) {
-    engine::Transform* stars = starArrObj->GetTransform();
-    for (int i = 0; i < stars->ChildCount(); ++i) {
-      if (auto* star = stars->GetChild(i)->GetGameObject()->GetComponent<engine::Image>()) starArr.push_back(star);
-    }
-  }
   RefreshItem();
 }
 
 void SongItem::RefreshItem() {
   UserDataCtrl* user = UserDataCtrl::Instance();
   const bool last = user->LastSongID() == SongID;
-  const bool unlocked = user->GetSongLockType(SongID) == 1;
+  // The player's own songs are theirs from the start.
+  const bool unlocked = user->GetSongLockType(SongID) == 1 || IsOwnSong(SongID);
   SetActive(continueBtn, last);
   SetActive(playBtn, !last && unlocked);
   SetActive(playVideoBtn, !last && !unlocked);
   const bool played = user->HasSong(SongID);
-  SetActive(lockObj, !played);
+  SetActive(lockObj, !played && !IsOwnSong(SongID));
   SetActive(scoreBG, played);
   SetActive(starArrObj, played);
   SetActive(score, played);

@@ -39,10 +39,15 @@ class SongItem {
 
   // Fills the row for song `songId` of the song table, wires its buttons and refreshes it.
   void Init(int songId, CallBack callBack);
+  // Shows song `songId` on the wired row: name, cover, badges, best (a row that switches between the
+  // difficulties of an own song).
+  void ShowSong(int songId);
   // Runs at the start of the reward handler, before the run record is re-targeted at this song.
   std::function<void()> beforePlay;
 
   void RefreshItem();
+  // The row's widgets by name (the My songs rows reach the ones only they use).
+  PanelContainer* Container() const { return container_; }
   void SetStarCount(int count);
   // The preview buttons back to rest: play shown, pause hidden, the spinner as the loading flag was; the flag
   // is cleared.

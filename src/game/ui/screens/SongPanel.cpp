@@ -1,6 +1,7 @@
 #include "game/ui/screens/SongPanel.h"
 
 #include <cstdio>
+#include <map>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -17,6 +18,8 @@
 #include "game/core/MessageNames.h"
 #include "game/core/MessageSubscriptions.h"
 #include "game/gameplay/GameCtrl.h"
+#include "game/mysongs/MySongs.h"
+#include "game/mysongs/MySongsTexts.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
@@ -87,18 +90,20 @@ void SongPanel::OnAwaken() {
   allBtn = Widget<engine::Button>("AllBtn");
   hotBtn = Widget<engine::Button>("HotBtn");
   popularBtn = Widget<engine::Button>("PopularBtn");
-  pianoBtn = Widget<engine::Button>("PianoBtn");
+  mySongsBtn = Widget<engine::Button>("MySongsBtn");
   allText = Widget<engine::Text>("AllText");
   hotText = Widget<engine::Text>("HotText");
   popText = Widget<engine::Text>("PopText");
+  mySongsText = Widget<engine::Text>("MySongsText");
+  mySongsHint = Widget<engine::Text>("MySongsHint");
   allViewport = Widget<engine::RectTransform>("AllViewport");
   hotViewport = Widget<engine::RectTransform>("HotViewport");
   popularViewport = Widget<engine::RectTransform>("PopularViewport");
-  pianoViewport = Widget<engine::RectTransform>("PianoViewport");
+  mySongsViewport = Widget<engine::RectTransform>("MySongsViewport");
   allContent = Widget<engine::RectTransform>("AllContent");
   hotContent = Widget<engine::RectTransform>("HotContent");
   popContent = Widget<engine::RectTransform>("PopContent");
-  pianoContent = Widget<engine::RectTransform>("PianoContent");
+  mySongsContent = Widget<engine::RectTransform>("MySongsContent");
   songList = Widget<engine::ScrollRect>("SongList");
   coinBG = Widget<engine::Button>("CoinBG");
   goldNum = Widget<engine::Text>("GoldNum");
@@ -119,7 +124,7 @@ void SongPanel::OnAwaken() {
   WireButton(allBtn, &SongPanel::OnHandleAllBtn, false);    // tabs play theirs
   WireButton(hotBtn, &SongPanel::OnHandleHotBtn, false);
   WireButton(popularBtn, &SongPanel::OnHandlePopBtn, false);
-  WireButton(pianoBtn, &SongPanel::OnHandlePianoBtn, false);
+  WireButton(mySongsBtn, &SongPanel::OnHandleMySongsBtn, false);
   WireButton(coinBG, &SongPanel::OnHandleCoinBtn, false);
   WireButton(musicBtn, &SongPanel::OnHandleMusicBtn, false);  // the bar plays its click
   WireButton(shopBtn, &SongPanel::OnHandleShopBtn, false);
@@ -161,7 +166,8 @@ void SongPanel::Dispose() {
   allItemList.clear();
   popItemList.clear();
   hotItemList.clear();
-  pianoItemList.clear();
+  myItemList.clear();
+  mySongsRevision_ = -1;
   BasePanel::Dispose();
 }
 
@@ -176,20 +182,51 @@ void SongPanel::InitItemList() {
       pop.push_back(song.id);
     }
   }
-  // The Piano tab has no songs. Tabs in the order of RefreshPanelBtn's.
+  // Tabs in the order of RefreshPanelBtn's; My songs keeps its own rows.
   tabRows_.clear();
-  tabRows_.reserve(4);
+  tabRows_.reserve(3);
   const auto onPress = [this](int kind, int id) { OnHandleSongItemBtn(kind, id); };
   tabRows_.emplace_back(itemPath, onPress, allItemList).Lay(allContent, std::move(all));
   tabRows_.emplace_back(itemPath, onPress, hotItemList).Lay(hotContent, std::move(hot));
   tabRows_.emplace_back(itemPath, onPress, popItemList).Lay(popContent, std::move(pop));
-  tabRows_.emplace_back(itemPath, onPress, pianoItemList).Lay(pianoContent, {});
+  BuildMySongs();
+}
+
+void SongPanel::BuildMySongs() {
+  MySongs* mine = MySongs::Instance();
+  mySongsRevision_ = mine->Revision();
+  std::map<std::string, int> levels;
+  for (auto& view : myItemList) {
+    if (view->State() == MySongRow::State::Ready) levels[view->Key()] = view->Level();
+    view->Item()->DestroyItem();
+  }
+  myItemList.clear();
+  if (mySongsHint) mySongsHint->SetText(mine->Rows().empty() ? mysongs_text::kEmpty : "");
+  if (!mySongsContent) return;
+  float bottom = -SongRows::kTopPadding;
+  int number = 0;
+  for (const MySongRow& row : mine->Rows()) {
+    std::unique_ptr<MySongRowView> view = MySongRowView::Create(itemPath, mySongsContent->GetTransform());
+    if (!view) continue;  // the loader said why
+    engine::GameObject* object = view->Item()->itemObj;
+    object->SetName("MySong" + std::to_string(++number));
+    if (auto* rect = object->GetComponent<engine::RectTransform>()) {
+      rect->SetAnchoredPosition({0.0f, bottom - rect->SizeDelta().y * 0.5f});
+      bottom -= rect->SizeDelta().y + SongRows::kRowGap;
+    }
+    view->Show(row, [this](int kind, int id) { OnHandleSongItemBtn(kind, id); });
+    if (auto it = levels.find(row.key); it != levels.end()) view->SelectLevel(it->second);
+    myItemList.push_back(std::move(view));
+  }
+  // As tall as its rows, from the top of its viewport.
+  mySongsContent->SetSizeDelta({mySongsContent->SizeDelta().x, SongRows::kTopPadding - bottom});
+  mySongsContent->SetAnchoredPosition({mySongsContent->AnchoredPosition().x, 0.0f});
 }
 
 SongRows* SongPanel::ShownRows() {
   const PanelBtnType order[] = {PanelBtnType::SongPanel_AllBtn, PanelBtnType::SongPanel_HotBtn,
-                                PanelBtnType::SongPanel_PopBtn, PanelBtnType::SongPanel_PianoBtn};
-  for (size_t i = 0; i < tabRows_.size() && i < 4; ++i) {
+                                PanelBtnType::SongPanel_PopBtn};
+  for (size_t i = 0; i < tabRows_.size() && i < 3; ++i) {
     if (order[i] == btnType) return &tabRows_[i];
   }
   return nullptr;
@@ -225,9 +262,13 @@ void SongPanel::RefreshPanel() {
   nextDateTime = UserDataCtrl::Instance()->GetNextDailyTime();
   TrackEventManager::Instance()->Track("enter_songpage");
   OnHandleGoldMessage();
-  for (auto* list : {&allItemList, &hotItemList, &popItemList, &pianoItemList}) {
+  for (auto* list : {&allItemList, &hotItemList, &popItemList}) {
     for (auto& item : *list) item->RefreshItem();
   }
+  // MP3s put in the folder while the game runs come in now.
+  MySongs::Instance()->Rescan();
+  if (MySongs::Instance()->Revision() != mySongsRevision_) BuildMySongs();
+  for (auto& view : myItemList) view->Refresh();
   OnHandleSignMessage();
   OnHandleRefreshRedPoint();
   RefreshDailyBtn();
@@ -257,7 +298,7 @@ void SongPanel::RefreshPanelBtn() {
   const Tab tabs[] = {{PanelBtnType::SongPanel_AllBtn, allBtn, allText, allViewport, allContent},
                       {PanelBtnType::SongPanel_HotBtn, hotBtn, hotText, hotViewport, hotContent},
                       {PanelBtnType::SongPanel_PopBtn, popularBtn, popText, popularViewport, popContent},
-                      {PanelBtnType::SongPanel_PianoBtn, pianoBtn, nullptr, pianoViewport, pianoContent}};
+                      {PanelBtnType::SongPanel_MySongsBtn, mySongsBtn, mySongsText, mySongsViewport, mySongsContent}};
   for (const Tab& tab : tabs) {
     const bool selected = tab.type == btnType;
     if (tab.button) {
@@ -291,6 +332,13 @@ void SongPanel::SetBtnState(int state) {
 void SongPanel::OnUpdaten() {
   MakeRows();
   RefreshDailyTime();
+  // Imports finish in the background: a changed list is made again, a running import's ring follows it.
+  MySongs* mine = MySongs::Instance();
+  if (mine->Revision() != mySongsRevision_) BuildMySongs();
+  const std::vector<MySongRow>& rows = mine->Rows();
+  for (std::size_t i = 0; i < rows.size() && i < myItemList.size(); ++i) {
+    if (rows[i].state == MySongRow::State::Importing) myItemList[i]->SetProgress(rows[i].progress);
+  }
 }
 
 void SongPanel::RefreshDailyTime() {
@@ -388,6 +436,9 @@ void SongPanel::OnHandleUpdatePlayerID(int /*playerID*/) {
 
 void SongPanel::OnHandleAuditionID(int /*id*/) {
   for (auto& item : allItemList) item->SetBtnState();
+  for (auto& view : myItemList) {
+    if (view->State() == MySongRow::State::Ready) view->Item()->SetBtnState();
+  }
 }
 
 }  // namespace pawbeat

@@ -1,6 +1,7 @@
 #pragma once
 // The song list: every song of the song table as a row (SongItem) in four tabs — All, Hot ("hot" songs), Popular
-// ("new" songs) and Piano (always empty) — sharing one scroll view; the gold balance, the countdown to the next
+// ("new" songs) and My songs (the player's own MP3s, MySongs: imported, importing and refused rows, made again
+// whenever that list changes) — sharing one scroll view; the gold balance, the countdown to the next
 // daily reset with the daily button, the sign-in, settings and out-of-gold buttons, the red dots, and the bottom
 // bar to the store. Each tab's rows are made as they come into view (SongRows), the rest a few a frame while the
 // list is shown; a row is made once, and every opening only refreshes the rows made.
@@ -15,6 +16,7 @@
 #include "game/progress/ProgressClock.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelBtnType.h"
+#include "game/ui/screens/MySongRowView.h"
 #include "game/ui/screens/SongItem.h"
 #include "game/ui/screens/SongRows.h"
 
@@ -54,7 +56,7 @@ class SongPanel : public BasePanel {
   void OnHandleAllBtn() { OnHandleTab(PanelBtnType::SongPanel_AllBtn); }
   void OnHandleHotBtn() { OnHandleTab(PanelBtnType::SongPanel_HotBtn); }
   void OnHandlePopBtn() { OnHandleTab(PanelBtnType::SongPanel_PopBtn); }
-  void OnHandlePianoBtn() { OnHandleTab(PanelBtnType::SongPanel_PianoBtn); }
+  void OnHandleMySongsBtn() { OnHandleTab(PanelBtnType::SongPanel_MySongsBtn); }
   void OnHandleCoinBtn();
   void OnHandleMusicBtn();
   void OnHandleShopBtn();
@@ -76,7 +78,7 @@ class SongPanel : public BasePanel {
   std::vector<std::unique_ptr<SongItem>> allItemList;
   std::vector<std::unique_ptr<SongItem>> popItemList;
   std::vector<std::unique_ptr<SongItem>> hotItemList;
-  std::vector<std::unique_ptr<SongItem>> pianoItemList;
+  std::vector<std::unique_ptr<MySongRowView>> myItemList;
   LocalDateTime nextDateTime;
   glm::vec4 textColor{0.8901961f, 0.8f, 1.0f, 1.0f};
 
@@ -85,18 +87,20 @@ class SongPanel : public BasePanel {
   engine::Button* allBtn = nullptr;
   engine::Button* hotBtn = nullptr;
   engine::Button* popularBtn = nullptr;
-  engine::Button* pianoBtn = nullptr;
+  engine::Button* mySongsBtn = nullptr;
   engine::Text* allText = nullptr;
   engine::Text* hotText = nullptr;
   engine::Text* popText = nullptr;
+  engine::Text* mySongsText = nullptr;
+  engine::Text* mySongsHint = nullptr;
   engine::RectTransform* allViewport = nullptr;
   engine::RectTransform* hotViewport = nullptr;
   engine::RectTransform* popularViewport = nullptr;
-  engine::RectTransform* pianoViewport = nullptr;
+  engine::RectTransform* mySongsViewport = nullptr;
   engine::RectTransform* allContent = nullptr;
   engine::RectTransform* hotContent = nullptr;
   engine::RectTransform* popContent = nullptr;
-  engine::RectTransform* pianoContent = nullptr;
+  engine::RectTransform* mySongsContent = nullptr;
   engine::ScrollRect* songList = nullptr;
   engine::Button* coinBG = nullptr;
   engine::Text* goldNum = nullptr;
@@ -122,13 +126,17 @@ class SongPanel : public BasePanel {
   SongRows* ShownRows();
   // The shown tab's rows in view, then a few of those not made yet.
   void MakeRows();
+  // The My songs rows again from MySongs' list (named "MySong1", "MySong2", … in list order), keeping each
+  // song's picked difficulty. Few rows: all are made at once.
+  void BuildMySongs();
   void RegisterMessages();
   void RemoveMessages();
   void StopUpdates();
 
-  std::vector<SongRows> tabRows_;  // All, Hot, Popular, Piano
+  std::vector<SongRows> tabRows_;  // All, Hot, Popular
   MessageSubscriptions messages_;  // every bus listener of the view, removed together
   bool updating_ = false;
+  int mySongsRevision_ = -1;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -92,7 +92,7 @@ class SongPanelTest : public ScreenTest {
   }
 };
 
-TEST_F(SongPanelTest, EveryTabListsItsSongsOnceBuiltAndThePianoTabStaysEmpty) {
+TEST_F(SongPanelTest, EveryTabListsItsSongsOnceBuiltAndMySongsIsEmptyWithoutMp3s) {
   SongPanel* view = OpenList();
   ASSERT_NE(view, nullptr);
   // The first opening makes the rows in view, top first, and lays the list out for every song.
@@ -107,9 +107,10 @@ TEST_F(SongPanelTest, EveryTabListsItsSongsOnceBuiltAndThePianoTabStaysEmpty) {
   EXPECT_EQ(Ids(view->allItemList), all);
   EXPECT_EQ(Ids(view->hotItemList), IdsLabelled("hot"));
   EXPECT_EQ(Ids(view->popItemList), IdsLabelled("new"));
-  EXPECT_TRUE(view->pianoItemList.empty());
+  EXPECT_TRUE(view->myItemList.empty());
+  EXPECT_EQ(view->mySongsHint->GetText(), "Drop an MP3 on the window to play it here.");
   EXPECT_EQ(view->allContent->SizeDelta().y, height);
-  EXPECT_EQ(view->pianoContent->GetTransform()->ChildCount(), 0);
+  EXPECT_EQ(view->mySongsContent->GetTransform()->ChildCount(), 0);
   EXPECT_EQ(view->hotContent->GetTransform()->ChildCount(), static_cast<int>(IdsLabelled("hot").size()));
   // Later openings reuse the rows.
   SongItem* top = view->allItemList.front().get();
@@ -220,9 +221,9 @@ TEST_F(SongPanelTest, ATabSwitchesTheScrollViewAndPressingTheSelectedTabChangesN
   EXPECT_EQ(view->allText->Color(), view->textColor);
   ASSERT_TRUE(Press(PanelType::SongPanel, "HotBtn"));
   EXPECT_EQ(view->songList->Content(), view->hotContent);
-  ASSERT_TRUE(Press(PanelType::SongPanel, "PianoBtn"));
-  EXPECT_EQ(view->songList->Content(), view->pianoContent);
-  EXPECT_EQ(view->pianoContent->GetTransform()->ChildCount(), 0);
+  ASSERT_TRUE(Press(PanelType::SongPanel, "MySongsBtn"));
+  EXPECT_EQ(view->songList->Content(), view->mySongsContent);
+  EXPECT_EQ(view->mySongsText->Color(), glm::vec4(1.0f));
 }
 
 TEST_F(SongPanelTest, APreviewCutShortByAnotherRowsPreviewGoesBackToIdle) {

@@ -1,0 +1,307 @@
+// The player's own songs without the chart library: a fake importer stands in for it (the real one is wired by
+// the app). Ids from the content hash, imports off the main thread, the chart records that spare the next start
+// an import, refusals that change nothing, changed and removed MP3s, drops, and an own song's best kept in the
+// progress record across a restart.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/base/Resources.h"
+#include "engine/net/Md5.h"
+#include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
+#include "game/config/SceneListManager.h"
+#include "game/config/SongConfigAsset.h"
+#include "game/config/SongListManager.h"
+#include "game/core/GameReset.h"
+#include "game/mysongs/MySongs.h"
+#include "game/mysongs/OwnSongIds.h"
+#include "game/progress/UserDataCtrl.h"
+
+namespace pawbeat::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A map the track builder accepts: ten short tiles half a second apart.
+std::string PlainMap() {
+  std::string text = "id,time,pos_x,type,other\n";
+  for (int i = 0; i < 10; ++i) text += std::to_string(i + 1) + "," + std::to_string(0.5 * i) + ",0,c1,0\n";
+  return text;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class MySongsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameReset::ResetAll();
+    engine::Log::SetEcho(false);
+    folder_ = fs::temp_directory_path() / ("pawbeat-mysongs-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "data");
+    previousRoot_ = engine::Resources::Root();
+    engine::Resources::SetRoot(PAWBEAT_SOURCE_ASSETS);
+    engine::PersistentFolder::Override((folder_ / "data").string());
+    engine::Preferences::Reset();
+    SongConfigAsset::instance = std::make_unique<SongConfigAsset>();
+    SongConfigAsset::instance->songConfigArr.emplace();
+    SongConfigAsset::instance->InitSongConfigDic();
+    MySongs::InstallImporter([this](const std::string& path, const std::function<void(float)>& progress,
+                                    const std::atomic<bool>& cancel) { return Import(path, progress, cancel); });
+  }
+  void TearDown() override {
+    GameReset::ResetAll();
+    MySongs::UninstallImporter();
+    SongConfigAsset::instance.reset();
+    engine::Resources::SetRoot(previousRoot_);
+    engine::PersistentFolder::Reset();
+    engine::Preferences::Reset();
+    engine::Log::SetEcho(true);
+    fs::remove_all(folder_);
+  }
+
+  // The fake chart maker: what the file's first line asks for ("song", "short", "long", "nobeat", else not
+  // audio), on whatever thread it runs.
+  ImportedChart Import(const std::string& path, const std::function<void(float)>& progress,
+                       const std::atomic<bool>& cancel) {
+    ++imports;
+    if (std::this_thread::get_id() == mainThread) ++importsOnMainThread;
+    std::ifstream in(path);
+    std::string kind;
+    std::getline(in, kind);
+    ImportedChart chart;
+    progress(0.5f);
+    while (holdImport.load() && !cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (cancel.load()) return chart;
+    if (kind == "song") {
+      chart.title = "Fixture " + fs::path(path).stem().string();
+      chart.artist = "Test";
+      chart.bpm = 120;
+      chart.durationSeconds = 40;
+      chart.beatMaps = {PlainMap(), PlainMap(), PlainMap()};
+    } else {
+      chart.refusal = kind == "short"    ? ImportRefusal::TooShort
+                      : kind == "long"   ? ImportRefusal::TooLong
+                      : kind == "nobeat" ? ImportRefusal::NoSteadyBeat
+                                         : ImportRefusal::NotAudio;
+    }
+    return chart;
+  }
+
+  fs::path SongsFolder() const { return folder_ / "data" / "mysongs"; }
+  // Frames until no import runs (bounded by real time).
+  void Settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (MySongs::Instance()->Busy() && std::chrono::steady_clock::now() < deadline) {
+      MySongs::Instance()->Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(MySongs::Instance()->Busy());
+  }
+  // The game as a new start sees it: every manager made again from the files.
+  void Restart() {
+    GameReset::ResetAll();
+    engine::Preferences::Reset();
+    SongConfigAsset::instance = std::make_unique<SongConfigAsset>();
+    SongConfigAsset::instance->songConfigArr.emplace();
+    SongConfigAsset::instance->InitSongConfigDic();
+  }
+  static std::vector<std::string> ChartRecords(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path folder_;
+  std::string previousRoot_;
+  std::thread::id mainThread = std::this_thread::get_id();
+  std::atomic<int> imports{0};
+  std::atomic<int> importsOnMainThread{0};
+  std::atomic<bool> holdImport{false};
+  engine::LogCapture log;
+};
+
+TEST(OwnSongIdsTest, TheHashGivesThreeIdsAboveEveryOtherSongAndACollisionTakesTheNextSlot) {
+  const struct {
+    const char* md5;
+  } hashes[] = {{"00000000000000000000000000000000"}, {"ffffffffffffffffffffffffffffffff"},
+                {"d41d8cd98f00b204e9800998ecf8427e"}, {"29b00e2b2a2ea5c36b1bbd3c1b0ba51a"}};
+  for (const auto& h : hashes) {
+    const int base = OwnSongBaseId(h.md5, nullptr);
+    EXPECT_GE(base, kOwnSongIdFirst) << h.md5;
+    EXPECT_LE(base + kOwnSongLevels - 1, 2147483647 - 1) << h.md5;
+    EXPECT_EQ(OwnSongLevel(base), 0) << h.md5;
+    for (int level = 0; level < kOwnSongLevels; ++level) {
+      EXPECT_TRUE(IsOwnSong(base + level));
+      EXPECT_EQ(OwnSongBase(base + level), base);
+      EXPECT_EQ(OwnSongLevel(base + level), level);
+    }
+    EXPECT_EQ(OwnSongBaseId(h.md5, nullptr), base) << "the same content, the same ids";
+    // Another song holds the slot: the next one, and the one after when that is held too.
+    EXPECT_EQ(OwnSongBaseId(h.md5, [&](int b) { return b == base; }), base + 3);
+    EXPECT_EQ(OwnSongBaseId(h.md5, [&](int b) { return b == base || b == base + 3; }), base + 6);
+  }
+  EXPECT_FALSE(IsOwnSong(999999));  // the last song-pack id
+  EXPECT_FALSE(IsOwnSong(1020));
+}
+
+TEST_F(MySongsTest, AnMp3InTheFolderIsImportedOffTheMainThreadAndPlaysUnderThreeIds) {
+  WriteFile(SongsFolder() / "tune.mp3", "song\nbytes");
+  MySongs* mine = MySongs::Instance();
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  EXPECT_EQ(mine->Rows()[0].state, MySongRow::State::Importing);
+  EXPECT_EQ(mine->Rows()[0].title, "tune");
+  Settle();
+  EXPECT_EQ(imports.load(), 1);
+  EXPECT_EQ(importsOnMainThread.load(), 0);
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  const MySongRow& row = mine->Rows()[0];
+  EXPECT_EQ(row.state, MySongRow::State::Ready);
+  EXPECT_EQ(row.title, "Fixture tune");
+  EXPECT_EQ(row.baseId, OwnSongBaseId(engine::Md5Hex("song\nbytes"), nullptr));
+  SongListManager* table = SongListManager::Instance();
+  const char* levels[] = {"", "hard", "expert"};
+  for (int level = 0; level < kOwnSongLevels; ++level) {
+    const SongList* song = table->GetSongByID(row.baseId + level);
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->name, "Fixture tune");
+    EXPECT_EQ(song->difficult, levels[level]);
+    EXPECT_TRUE(SceneListManager::Instance()->sceneDic.Contains(song->sceneId));
+    ASSERT_NE(SongConfigAsset::Instance()->GetSongConfigByID(row.baseId + level), nullptr);
+    EXPECT_EQ(mine->AudioPath(row.baseId + level), (SongsFolder() / "tune.mp3").string());
+  }
+  // Kept out of the table's order: no draw, unlock or next song picks it.
+  EXPECT_EQ(table->ReadData.size(), 20u);
+  EXPECT_EQ(table->GetNextSongByID(row.baseId), nullptr);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(MySongsTest, TheNextStartListsAnImportedSongWithoutImportingItAgain) {
+  WriteFile(SongsFolder() / "tune.mp3", "song\nbytes");
+  MySongs::Instance();
+  Settle();
+  const int base = MySongs::Instance()->Rows()[0].baseId;
+  Restart();
+  MySongs* mine = MySongs::Instance();
+  EXPECT_FALSE(mine->Busy());
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  EXPECT_EQ(mine->Rows()[0].state, MySongRow::State::Ready);
+  EXPECT_EQ(mine->Rows()[0].baseId, base);
+  EXPECT_NE(SongListManager::Instance()->dic.Find(base + 2), nullptr);
+  EXPECT_EQ(imports.load(), 1);
+}
+
+TEST_F(MySongsTest, AChangedMp3IsImportedAgainAndARemovedOneLeavesTheList) {
+  WriteFile(SongsFolder() / "tune.mp3", "song\nfirst take");
+  WriteFile(SongsFolder() / "other.mp3", "song\nother");
+  MySongs::Instance();
+  Settle();
+  const int firstBase = MySongs::Instance()->Rows()[1].baseId;  // rows in name order: other, tune
+  ASSERT_EQ(MySongs::Instance()->Rows()[1].file, "tune.mp3");
+  WriteFile(SongsFolder() / "tune.mp3", "song\nsecond take, longer");
+  fs::remove(SongsFolder() / "other.mp3");
+  Restart();
+  MySongs* mine = MySongs::Instance();
+  Settle();
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  EXPECT_EQ(mine->Rows()[0].file, "tune.mp3");
+  EXPECT_NE(mine->Rows()[0].baseId, firstBase);
+  EXPECT_EQ(mine->Rows()[0].baseId, OwnSongBaseId(engine::Md5Hex("song\nsecond take, longer"), nullptr));
+  EXPECT_EQ(imports.load(), 3);
+  // One chart record left: the changed file's old one and the removed file's are gone.
+  EXPECT_EQ(ChartRecords(folder_ / "data" / "mysongcharts").size(), 1u);
+}
+
+TEST_F(MySongsTest, ARefusedFileShowsItsSentenceAndChangesNothingElse) {
+  const struct {
+    const char* content;
+    const char* sentence;
+  } cases[] = {{"hello, I am a text file", "This file is not a song we can play."},
+               {"short", "This song is too short (under 30 seconds)."},
+               {"long", "This song is too long (over 10 minutes)."},
+               {"nobeat", "We could not find a steady beat in this song."}};
+  fs::create_directories(folder_ / "elsewhere");
+  MySongs* mine = MySongs::Instance();
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path dropped = folder_ / "elsewhere" / ("file" + std::to_string(++n) + ".mp3");
+    WriteFile(dropped, std::string(c.content) + "\n");
+    mine->Drop(dropped.string());
+    Settle();
+    ASSERT_EQ(mine->Rows().size(), static_cast<size_t>(n));
+    EXPECT_EQ(mine->Rows().back().state, MySongRow::State::Refused) << c.content;
+    EXPECT_EQ(mine->Rows().back().sentence, c.sentence);
+  }
+  EXPECT_EQ(SongListManager::Instance()->dic.size(), 20u);
+  EXPECT_TRUE(fs::is_empty(SongsFolder()));  // no copy kept
+  EXPECT_EQ(ChartRecords(folder_ / "data" / "mysongcharts"), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(folder_ / "data" / "json" / "userData.json"));
+  // A folder's refused file is not analysed again on every look at the folder.
+  WriteFile(SongsFolder() / "bad.mp3", "short\n");
+  mine->Rescan();
+  Settle();
+  const int analysed = imports.load();
+  mine->Rescan();
+  Settle();
+  EXPECT_EQ(imports.load(), analysed);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(MySongsTest, ADroppedSongIsCopiedIntoTheFolderAndTheSameContentTwiceIsOneSong) {
+  const fs::path dropped = folder_ / "Downloads" / "tune.mp3";
+  WriteFile(dropped, "song\nbytes");
+  WriteFile(SongsFolder() / "tune.mp3", "song\nsomething else");  // the name is taken
+  MySongs* mine = MySongs::Instance();
+  Settle();
+  holdImport = true;
+  mine->Drop(dropped.string());
+  mine->Update();
+  ASSERT_EQ(mine->Rows().size(), 2u);
+  EXPECT_EQ(mine->Rows()[1].state, MySongRow::State::Importing);
+  holdImport = false;
+  Settle();
+  ASSERT_EQ(mine->Rows().size(), 2u);
+  EXPECT_EQ(mine->Rows()[1].state, MySongRow::State::Ready);
+  EXPECT_EQ(mine->Rows()[1].file, "tune (2).mp3");
+  EXPECT_TRUE(fs::exists(SongsFolder() / "tune (2).mp3"));
+  EXPECT_TRUE(fs::exists(dropped));  // the player's own copy stays where it was
+  // The same bytes again under another name: nothing new.
+  const fs::path again = folder_ / "Downloads" / "copy.mp3";
+  fs::copy_file(dropped, again);
+  mine->Drop(again.string());
+  Settle();
+  EXPECT_EQ(mine->Rows().size(), 2u);
+  EXPECT_FALSE(fs::exists(SongsFolder() / "copy.mp3"));
+}
+
+TEST_F(MySongsTest, AnOwnSongsBestSurvivesARestartInTheProgressRecord) {
+  const int base = OwnSongBaseId("ffffffffffffffffffffffffffffffff", nullptr);  // the top of the range
+  UserDataCtrl::Instance()->UpdateSongData(base + 2, 3, 123456);
+  UserDataCtrl::Instance()->RecordeSongID(base + 2);
+  Restart();
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  EXPECT_EQ(user->GetSongScore(base + 2), 123456);
+  EXPECT_EQ(user->GetSongStar(base + 2), 3);
+  EXPECT_EQ(user->LastSongID(), base + 2);
+  EXPECT_EQ(user->GetSongScore(base), -1);  // the other difficulties keep their own
+  // Written as a plain number under the old keys, as older builds read it.
+  std::ifstream in(folder_ / "data" / "json" / "userData.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"songID\": " + std::to_string(base + 2)), std::string::npos);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace pawbeat::testing
