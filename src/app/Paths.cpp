@@ -64,6 +64,8 @@ std::string PathsJson(const AppOptions& options) {
       {"preferences", data + "/prefs.json"},
       {"events", data + "/events.jsonl"},
       {"song_cache", songCache},
+      {"my_songs", data + "/mysongs"},
+      {"my_song_charts", data + "/mysongcharts"},
       {"log", log},
   };
   return out.dump(2);

@@ -1,4 +1,4 @@
-// Keys, the wheel and game controllers through SDL's own event queue and the translation the window's frames use:
+// Keys, the wheel, dropped files and game controllers through SDL's own event queue and the translation the window's frames use:
 // events are pushed or made by SDL's virtual controllers, then pumped into the engine input.
 
 #include <gtest/gtest.h>
@@ -54,6 +54,16 @@ TEST_F(SdlEventQueueTest, WheelNotchesAddUpWithinAFrameAndStartAgainAtTheNext) {
   EXPECT_FLOAT_EQ(input.WheelDelta().y, 1.25f);
   Frame();
   EXPECT_FLOAT_EQ(input.WheelDelta().y, 0.0f);
+}
+
+TEST_F(SdlEventQueueTest, FilesDroppedOnTheWindowArePathsOnTheirFrameOnly) {
+  ASSERT_TRUE(SdlEventQueue::PushDrop("/home/cat/Music/first song.mp3"));
+  ASSERT_TRUE(SdlEventQueue::PushDrop("/home/cat/Music/second.mp3"));
+  Frame();
+  EXPECT_EQ(input.DroppedFiles(), (std::vector<std::string>{"/home/cat/Music/first song.mp3",
+                                                            "/home/cat/Music/second.mp3"}));
+  Frame();
+  EXPECT_TRUE(input.DroppedFiles().empty());
 }
 
 TEST_F(SdlEventQueueTest, AControllerPluggedInMidRunSteersConfirmsAndLetsGoWhenPulledOut) {

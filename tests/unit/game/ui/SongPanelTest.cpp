@@ -5,15 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <thread>
 
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/storage/PersistentFolder.h"
 #include "game/config/SongListManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/mysongs/MySongs.h"
 #include "game/net/WebRequestManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
@@ -400,6 +409,111 @@ TEST_F(SongPanelTest, TheSignInButtonGoesAfterTheSeventhDayAndTheDotsFollowTheRe
   EXPECT_EQ(view->dailyBtn->GetGameObject()->GetComponent<engine::Image>()->GetSprite()->name, "cat_liwu2");
   EXPECT_FALSE(Shown(view->endTime));
   EXPECT_FALSE(view->hungry->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace pawbeat::testing
+
+namespace pawbeat::testing {
+namespace {
+
+// My songs with a stand-in importer that holds each import until the test lets it go: the rows while importing,
+// once refused and once imported, and the difficulty picker that re-aims an imported row's play button.
+class MySongsTabTest : public SongPanelTest {
+ protected:
+  void SetUp() override {
+    SongPanelTest::SetUp();
+    MySongs::InstallImporter([this](const std::string& path, const std::function<void(float)>& progress,
+                                    const std::atomic<bool>& cancel) {
+      progress(0.5f);
+      while (hold.load() && !cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::ifstream in(path);
+      std::string kind;
+      std::getline(in, kind);
+      ImportedChart chart;
+      if (kind != "song") {
+        chart.refusal = ImportRefusal::TooShort;
+        return chart;
+      }
+      std::string map = "id,time,pos_x,type,other\n";
+      for (int i = 0; i < 10; ++i) map += std::to_string(i + 1) + "," + std::to_string(0.5 * i) + ",0,c1,0\n";
+      chart.title = "Own Tune";
+      chart.beatMaps = {map, map, map};
+      return chart;
+    });
+  }
+  void TearDown() override {
+    hold = false;
+    MySongs::UninstallImporter();
+    SongPanelTest::TearDown();
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    const std::string folder = engine::PersistentFolder::Path() + "/mysongs";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+  }
+  // Frames of the list until the imports are done (bounded by real time).
+  void Settle(SongPanel* view) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      MySongs::Instance()->Update();
+      view->OnUpdaten();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (MySongs::Instance()->Busy() && std::chrono::steady_clock::now() < deadline);
+    MySongs::Instance()->Update();
+    view->OnUpdaten();
+  }
+  template <typename T>
+  static T* Part(MySongRowView* row, const char* name) {
+    return row->Item()->Container()->Get<T>(name);
+  }
+  std::atomic<bool> hold{true};
+};
+
+TEST_F(MySongsTabTest, ImportingRefusedAndImportedRowsAndTheDifficultyPickerReaimsThePlayButton) {
+  Put("a tune.mp3", "song\n");
+  Put("b clip.mp3", "short\n");
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Press(PanelType::SongPanel, "MySongsBtn"));
+  EXPECT_EQ(view->songList->Content(), view->mySongsContent);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (MySongs::Instance()->Rows()[0].progress < 0.5f && std::chrono::steady_clock::now() < deadline) {
+    MySongs::Instance()->Update();
+  }
+  view->OnUpdaten();
+  ASSERT_EQ(view->myItemList.size(), 2u);
+  MySongRowView* first = view->myItemList[0].get();
+  EXPECT_EQ(first->Item()->itemObj->Name(), "MySong1");
+  EXPECT_TRUE(Shown(Part<engine::Image>(first, "ImportRing")));
+  EXPECT_GE(Part<engine::Image>(first, "ImportRing")->FillAmount(), 0.5f);
+  EXPECT_FALSE(Shown(first->Item()->playBtn));
+  EXPECT_EQ(Part<engine::Text>(first, "SongName")->GetText(), "a tune");
+
+  hold = false;
+  Settle(view);
+  ASSERT_EQ(view->myItemList.size(), 2u);
+  first = view->myItemList[0].get();
+  MySongRowView* second = view->myItemList[1].get();
+  EXPECT_EQ(second->State(), MySongRow::State::Refused);
+  EXPECT_EQ(Part<engine::Text>(second, "Note")->GetText(), "This song is too short (under 30 seconds).");
+  EXPECT_FALSE(Shown(Part<engine::Image>(second, "ImportRing")));
+  EXPECT_FALSE(Shown(second->Item()->playBtn));
+  EXPECT_FALSE(Shown(second->Item()->playVideoBtn));
+
+  ASSERT_EQ(first->State(), MySongRow::State::Ready);
+  const int base = MySongs::Instance()->Rows()[0].baseId;
+  EXPECT_EQ(first->Item()->SongID, base);
+  EXPECT_EQ(Part<engine::Text>(first, "SongName")->GetText(), "Own Tune");
+  EXPECT_FALSE(Shown(Part<engine::Text>(first, "Note")));
+  EXPECT_TRUE(Shown(first->Item()->playBtn));  // the player's own: no video, no lock
+  EXPECT_FALSE(first->Item()->lockObj->ActiveSelf());
+  ASSERT_TRUE(Part<engine::Button>(first, "HardBtn")->Press());
+  EXPECT_EQ(first->Item()->SongID, base + 1);
+  EXPECT_EQ(first->Level(), 1);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});  // every widget and sprite the rows ask for exists
+  ASSERT_TRUE(first->Item()->playBtn->Press());
+  EXPECT_EQ(Ball()->ToPalyMp3ID, base + 1);
 }
 
 }  // namespace
