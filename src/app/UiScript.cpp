@@ -51,8 +51,8 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
     };
     ScriptStep step;
     step.line = number;
-    // Only expect-text and expect-children read the rest of their line.
-    if (!rest.empty() && verb != "expect-text" && verb != "expect-children")
+    // Only expect-text, expect-children and drop (a path may hold spaces) read the rest of their line.
+    if (!rest.empty() && verb != "expect-text" && verb != "expect-children" && verb != "drop")
       return problem("too many words in \"" + raw + "\"");
     auto widgetStep = [&](ScriptStep::Kind kind) -> bool {
       const size_t slash = argument.find('/');
@@ -112,7 +112,7 @@ std::optional<std::vector<ScriptStep>> ParseUiScript(const std::string& text, co
     } else if (verb == "drop") {
       if (argument.empty()) return problem("drop needs a file");
       step.kind = ScriptStep::Kind::Drop;
-      step.file = argument;
+      step.file = rest.empty() ? argument : argument + " " + rest;
     } else if (verb == "wait-imports") {
       char* end = nullptr;
       const double seconds = std::strtod(argument.c_str(), &end);

@@ -42,7 +42,10 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
       {"wait 1 2", "s:1: too many words in \"wait 1 2\""},
       {"press StartBtn",
        "s:1: unknown step \"press\" (tap, wait, open, expect-open, expect-shown, expect-hidden, "
-       "expect-text, expect-children, clock, screenshot, quit)"},
+       "expect-text, expect-children, clock, screenshot, drop, wait-imports, quit)"},
+      {"drop", "s:1: drop needs a file"},
+      {"wait-imports", "s:1: wait-imports needs a number of seconds > 0"},
+      {"wait-imports 0", "s:1: wait-imports needs a number of seconds > 0"},
       {"expect-children SongPanel/AllContent", "s:1: expect-children needs PANEL/WIDGET and a count >= 0"},
       {"expect-children SongPanel/AllContent many", "s:1: expect-children needs PANEL/WIDGET and a count >= 0"},
       {"expect-shown GamePanel", "s:1: expect-shown needs PANEL/WIDGET"},
@@ -52,7 +55,9 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
       {"clock 2026-12-24", "s:1: clock needs a local time YYYY-MM-DDTHH:MM:SS"},
   };
   auto checks = ParseUiScript(
-      "expect-text SongPanel/GoldNum  Score 1 200 \nclock 2026-12-24T23:59:58\nopen StorePanel\n", "s", error);
+      "expect-text SongPanel/GoldNum  Score 1 200 \nclock 2026-12-24T23:59:58\nopen StorePanel\n"
+      "drop /music/a song.mp3\nwait-imports 30\n",
+      "s", error);
   ASSERT_TRUE(checks) << error;
   EXPECT_EQ((*checks)[0].kind, ScriptStep::Kind::ExpectText);
   EXPECT_EQ((*checks)[0].widget, "GoldNum");
@@ -61,6 +66,10 @@ TEST(UiScriptParse, StepsAndWhatIsRefused) {
   EXPECT_EQ((*checks)[1].clock.second, 58);
   EXPECT_EQ((*checks)[2].kind, ScriptStep::Kind::Open);
   EXPECT_EQ((*checks)[2].panel, PanelType::StorePanel);
+  EXPECT_EQ((*checks)[3].kind, ScriptStep::Kind::Drop);
+  EXPECT_EQ((*checks)[3].file, "/music/a song.mp3");
+  EXPECT_EQ((*checks)[4].kind, ScriptStep::Kind::WaitImports);
+  EXPECT_EQ((*checks)[4].seconds, 30.0);
 
   for (const auto& [text, expected] : refused) {
     EXPECT_FALSE(ParseUiScript(text, "s", error)) << text;
