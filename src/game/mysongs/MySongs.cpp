@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/Strings.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/PersistentFolder.h"
 #include "game/config/BeatMapCheck.h"
@@ -16,7 +17,6 @@
 #include "game/config/SongListManager.h"
 #include "game/core/FrameUpdateManager.h"
 #include "game/core/GameLoop.h"
-#include "game/mysongs/MySongsTexts.h"
 #include "game/mysongs/OwnSongIds.h"
 
 namespace pawbeat {
@@ -36,6 +36,18 @@ bool IsMp3Name(const fs::path& path) {
   std::string ext = path.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext == ".mp3";
+}
+
+// For the log, which stays in English.
+const char* RefusalReason(ImportRefusal refusal) {
+  switch (refusal) {
+    case ImportRefusal::TooShort: return "under 30 seconds";
+    case ImportRefusal::TooLong: return "over 10 minutes";
+    case ImportRefusal::NoSteadyBeat: return "no steady beat";
+    case ImportRefusal::NotAudio:
+    case ImportRefusal::None: break;
+  }
+  return "not audio";
 }
 
 std::string Stem(const std::string& file) { return fs::path(file).stem().string(); }
@@ -68,16 +80,18 @@ bool MySongs::HasImporter() { return static_cast<bool>(InstalledWork()); }
 std::string MySongs::Folder() { return engine::PersistentFolder::Path() + "/mysongs"; }
 std::string MySongs::ChartFolder() { return engine::PersistentFolder::Path() + "/mysongcharts"; }
 
-const char* MySongs::Sentence(ImportRefusal refusal) {
+const char* MySongs::SentenceKey(ImportRefusal refusal) {
   switch (refusal) {
-    case ImportRefusal::TooShort: return mysongs_text::kTooShort;
-    case ImportRefusal::TooLong: return mysongs_text::kTooLong;
-    case ImportRefusal::NoSteadyBeat: return mysongs_text::kNoSteadyBeat;
+    case ImportRefusal::TooShort: return "mysongs.too_short";
+    case ImportRefusal::TooLong: return "mysongs.too_long";
+    case ImportRefusal::NoSteadyBeat: return "mysongs.no_steady_beat";
     case ImportRefusal::NotAudio:
     case ImportRefusal::None: break;
   }
-  return mysongs_text::kNotAudio;
+  return "mysongs.not_audio";
 }
+
+std::string MySongs::Sentence(ImportRefusal refusal) { return engine::Strings::Get(SentenceKey(refusal)); }
 
 void MySongs::Init() {
   std::error_code ec;
@@ -166,7 +180,7 @@ void MySongs::Drop(const std::string& path) {
     row.key = path;
     row.file = pending.file;
     row.title = Stem(pending.file);
-    row.sentence = mysongs_text::kNotAudio;
+    row.refusal = ImportRefusal::NotAudio;
     SetRow(std::move(row));
     return;
   }
@@ -267,13 +281,13 @@ void MySongs::FinishJob() {
   const bool charted = chart.refusal == ImportRefusal::None && !chart.beatMaps[0].empty();
   if (chart.refusal != ImportRefusal::None || job_->ContentMd5().empty()) {
     const ImportRefusal refusal = job_->ContentMd5().empty() ? ImportRefusal::NotAudio : chart.refusal;
-    engine::Log::Info("my songs: " + current_.source + " refused: " + Sentence(refusal));
+    engine::Log::Info("my songs: " + current_.source + " refused: " + RefusalReason(refusal));
     MySongRow row;
     row.state = MySongRow::State::Refused;
     row.key = key;
     row.file = file;
     row.title = Stem(file);
-    row.sentence = Sentence(refusal);
+    row.refusal = refusal;
     SetRow(std::move(row));
     Stat stat;
     if (!current_.dropped && StatOwnSongFile(current_.source, stat.size, stat.modified)) refused_[file] = stat;

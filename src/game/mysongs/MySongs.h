@@ -29,7 +29,7 @@ struct MySongRow {
   std::string file;      // the MP3's file name
   std::string title;     // the song's title once imported, else the file name's stem
   float progress = 0;    // 0..1 while importing
-  std::string sentence;  // why it was refused
+  ImportRefusal refusal = ImportRefusal::None;  // why it was refused
   int baseId = 0;        // the normal chart's id once ready
 };
 
@@ -60,8 +60,9 @@ class MySongs : public Singleton<MySongs> {
   // The MP3 of an own song id; empty for any other id.
   std::string AudioPath(int songID) const;
 
-  // The sentence a refusal shows.
-  static const char* Sentence(ImportRefusal refusal);
+  // The string-table key of the sentence a refusal shows, and that sentence in the shown language.
+  static const char* SentenceKey(ImportRefusal refusal);
+  static std::string Sentence(ImportRefusal refusal);
 
  private:
   struct Pending {

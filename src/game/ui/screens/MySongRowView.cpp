@@ -2,11 +2,11 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/mysongs/MySongsTexts.h"
 #include "game/mysongs/OwnSongIds.h"
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
@@ -64,9 +64,10 @@ void MySongRowView::Show(const MySongRow& row, const SongItem::CallBack& callBac
     if (auto* name = container->Get<engine::Text>("SongName")) name->SetText(row.title);
     if (note_) {
       const bool refused = row.state == MySongRow::State::Refused;
-      note_->SetText(refused ? row.sentence : mysongs_text::kImporting);
+      if (refused) note_->SetKey(MySongs::SentenceKey(row.refusal));
       note_->SetColor(refused ? kRefusedColor : kNoteColor);
     }
+    shownPercent_ = -1;
     SetProgress(row.progress);
     return;
   }
@@ -91,9 +92,10 @@ void MySongRowView::Show(const MySongRow& row, const SongItem::CallBack& callBac
 
 void MySongRowView::SetProgress(float progress) {
   if (ring_) ring_->SetFillAmount(progress);
-  if (note_ && state_ == MySongRow::State::Importing) {
-    note_->SetText(std::string(mysongs_text::kImporting) + " " + std::to_string(static_cast<int>(progress * 100.0f)) +
-                   "%");
+  const int percent = static_cast<int>(progress * 100.0f);
+  if (note_ && state_ == MySongRow::State::Importing && percent != shownPercent_) {
+    shownPercent_ = percent;
+    note_->SetText(engine::Strings::Format("mysongs.importing", {{"percent", std::to_string(percent) + "%"}}));
   }
 }
 

@@ -44,6 +44,7 @@ class MySongRowView {
   int baseId_ = 0;
   int level_ = 0;
   bool wired_ = false;
+  int shownPercent_ = -1;
   engine::Image* ring_ = nullptr;
   engine::Text* note_ = nullptr;
   engine::Button* levelBtn_[3] = {nullptr, nullptr, nullptr};

@@ -19,7 +19,6 @@
 #include "game/core/MessageSubscriptions.h"
 #include "game/gameplay/GameCtrl.h"
 #include "game/mysongs/MySongs.h"
-#include "game/mysongs/MySongsTexts.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
@@ -201,7 +200,13 @@ void SongPanel::BuildMySongs() {
     view->Item()->DestroyItem();
   }
   myItemList.clear();
-  if (mySongsHint) mySongsHint->SetText(mine->Rows().empty() ? mysongs_text::kEmpty : "");
+  if (mySongsHint) {
+    if (mine->Rows().empty()) {
+      mySongsHint->SetKey("mysongs.hint");
+    } else {
+      mySongsHint->SetText("");
+    }
+  }
   if (!mySongsContent) return;
   float bottom = -SongRows::kTopPadding;
   int number = 0;

@@ -242,7 +242,7 @@ TEST_F(MySongsTest, ARefusedFileShowsItsSentenceAndChangesNothingElse) {
     Settle();
     ASSERT_EQ(mine->Rows().size(), static_cast<size_t>(n));
     EXPECT_EQ(mine->Rows().back().state, MySongRow::State::Refused) << c.content;
-    EXPECT_EQ(mine->Rows().back().sentence, c.sentence);
+    EXPECT_EQ(MySongs::Sentence(mine->Rows().back().refusal), c.sentence);
   }
   EXPECT_EQ(SongListManager::Instance()->dic.size(), 20u);
   EXPECT_TRUE(fs::is_empty(SongsFolder()));  // no copy kept
