@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Paths.h"
+#include "app/SongImporterWiring.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -57,6 +58,7 @@ bool StartGame(const AppOptions& options, int screenWidth, int screenHeight) {
   // The songs of the cached song pack now, the server's once its index arrives.
   SongPackManager::Instance();
   // The player's own songs: those imported before are listed at once, new MP3s are imported in the background.
+  InstallSongImporter();
   MySongs::Instance();
   // From the first frame on, saves are written by the storage thread, never on a frame; StopGame ends it.
   engine::DurableWriter::Start();

@@ -1,7 +1,8 @@
 #include "game/mysongs/OwnSongRecord.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -92,14 +93,10 @@ std::vector<OwnSongRecord> ReadOwnSongRecords(const std::string& folder) {
 }
 
 bool StatOwnSongFile(const std::string& path, std::int64_t& size, std::int64_t& modified) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const auto bytes = std::filesystem::file_size(path, ec);
-  if (ec) return false;
-  const auto time = std::filesystem::last_write_time(path, ec);
-  if (ec) return false;
-  size = static_cast<std::int64_t>(bytes);
-  modified = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = static_cast<std::int64_t>(info.st_size);
+  modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return true;
 }
 
