@@ -22,6 +22,7 @@
 #include "game/core/GameReset.h"
 #include "game/mysongs/MySongs.h"
 #include "game/mysongs/OwnSongIds.h"
+#include "game/mysongs/OwnSongRecord.h"
 #include "game/progress/UserDataCtrl.h"
 
 namespace pawbeat::testing {
@@ -284,6 +285,38 @@ TEST_F(MySongsTest, ADroppedSongIsCopiedIntoTheFolderAndTheSameContentTwiceIsOne
   Settle();
   EXPECT_EQ(mine->Rows().size(), 2u);
   EXPECT_FALSE(fs::exists(SongsFolder() / "copy.mp3"));
+}
+
+TEST_F(MySongsTest, ASongWhoseSlotAnotherSongHoldsTakesTheNextAndKeepsItAfterARestart) {
+  // A song listed before under the ids the new file's hash asks for.
+  const std::string bytes = "song\nnew";
+  const int wanted = OwnSongBaseId(engine::Md5Hex(bytes), nullptr);
+  WriteFile(SongsFolder() / "older.mp3", "song\nolder");
+  OwnSongRecord older;
+  older.file = "older.mp3";
+  ASSERT_TRUE(StatOwnSongFile((SongsFolder() / "older.mp3").string(), older.size, older.modified));
+  older.md5 = "0123456789abcdef0123456789abcdef";
+  older.baseId = wanted;
+  older.title = "Older";
+  older.maps = {PlainMap(), PlainMap(), PlainMap()};
+  WriteFile(folder_ / "data" / "mysongcharts" / (older.md5 + ".json"), WriteOwnSongRecord(older));
+  WriteFile(SongsFolder() / "newer.mp3", bytes);
+  const auto idOf = [](const std::string& file) {
+    for (const MySongRow& row : MySongs::Instance()->Rows()) {
+      if (row.file == file) return row.baseId;
+    }
+    return 0;
+  };
+  MySongs::Instance();
+  Settle();
+  EXPECT_EQ(idOf("older.mp3"), wanted);
+  EXPECT_EQ(idOf("newer.mp3"), wanted + kOwnSongLevels);
+  EXPECT_EQ(imports.load(), 1);
+  Restart();
+  EXPECT_FALSE(MySongs::Instance()->Busy());
+  EXPECT_EQ(idOf("older.mp3"), wanted);
+  EXPECT_EQ(idOf("newer.mp3"), wanted + kOwnSongLevels);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
 TEST_F(MySongsTest, AnOwnSongsBestSurvivesARestartInTheProgressRecord) {
