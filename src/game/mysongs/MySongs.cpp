@@ -253,23 +253,40 @@ void MySongs::StartNext() {
     }
   };
   job_ = std::make_unique<SongImportJob>(current_.source, InstalledWork(), std::move(finish));
+  afterLeft_ = 0;  // the next import's frames are no comparison
   frames_ = FrameTimes{};
   frames_.begun = std::chrono::steady_clock::now();
   engine::Log::Info("my songs: importing " + current_.source);
 }
 
-void MySongs::Update() {
-  if (!job_) return;
-  // The wall-clock time between frames while the import runs: the import must not hold the frames up.
-  const auto now = std::chrono::steady_clock::now();
-  if (frames_.started) {
-    const double ms = std::chrono::duration<double, std::milli>(now - frames_.last).count();
-    frames_.longestMs = std::max(frames_.longestMs, ms);
-    if (ms > kSlowFrameMs) ++frames_.slow;
-    ++frames_.count;
+void MySongs::Tick(FrameTimes& times, std::chrono::steady_clock::time_point now) {
+  if (times.started) {
+    const double ms = std::chrono::duration<double, std::milli>(now - times.last).count();
+    times.longestMs = std::max(times.longestMs, ms);
+    if (ms > kSlowFrameMs) ++times.slow;
+    ++times.count;
   }
-  frames_.started = true;
-  frames_.last = now;
+  times.started = true;
+  times.last = now;
+}
+
+void MySongs::Update() {
+  // The wall-clock time between frames while an import runs, and as many frames after it to compare: the import
+  // must not hold the frames up.
+  const auto now = std::chrono::steady_clock::now();
+  if (!job_) {
+    if (afterLeft_ <= 0) return;
+    Tick(after_, now);
+    if (after_.count < afterLeft_) return;
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "longest %.1f ms, %d over %.0f ms", after_.longestMs, after_.slow,
+                  kSlowFrameMs);
+    engine::Log::Info("my songs: the " + std::to_string(after_.count) + " frames after the import of " + afterFile_ +
+                      ": " + figures);
+    afterLeft_ = 0;
+    return;
+  }
+  Tick(frames_, now);
   if (MySongRow* row = FindRow(current_.source)) row->progress = job_->Progress();
   if (job_->Done()) FinishJob();
 }
@@ -316,6 +333,9 @@ void MySongs::FinishJob() {
   std::snprintf(figures, sizeof figures, "%.0f ms; %d frames meanwhile, longest %.1f ms, %d over %.0f ms", took,
                 frames_.count, frames_.longestMs, frames_.slow, kSlowFrameMs);
   engine::Log::Info("my songs: import of " + file + " took " + figures);
+  after_ = FrameTimes{};
+  afterLeft_ = frames_.count;  // the frame that lists the song is the first of these
+  afterFile_ = file;
   job_.reset();
   current_ = Pending{};
   StartNext();

@@ -65,6 +65,15 @@ class MySongs : public Singleton<MySongs> {
   static std::string Sentence(ImportRefusal refusal);
 
  private:
+  struct FrameTimes {
+    std::chrono::steady_clock::time_point begun;
+    std::chrono::steady_clock::time_point last;
+    bool started = false;
+    int count = 0;
+    int slow = 0;
+    double longestMs = 0;
+  };
+  static constexpr double kSlowFrameMs = 20.0;
   struct Pending {
     std::string source;  // where the file is read from
     std::string file;    // its name in the folder
@@ -77,6 +86,7 @@ class MySongs : public Singleton<MySongs> {
     std::int64_t modified = 0;
   };
 
+  static void Tick(FrameTimes& times, std::chrono::steady_clock::time_point now);
   void Queue(Pending pending);
   void StartNext();
   void FinishJob();
@@ -85,16 +95,6 @@ class MySongs : public Singleton<MySongs> {
   void SetRow(MySongRow row);
   void RemoveRow(const std::string& key);
   bool Known(const std::string& file, const Stat& stat) const;
-
-  struct FrameTimes {
-    std::chrono::steady_clock::time_point begun;
-    std::chrono::steady_clock::time_point last;
-    bool started = false;
-    int count = 0;
-    int slow = 0;
-    double longestMs = 0;
-  };
-  static constexpr double kSlowFrameMs = 20.0;
 
   std::vector<OwnSongRecord> songs_;    // registered, in listing order
   std::map<std::string, Stat> refused_;  // folder files refused, not imported again unless they change
@@ -106,6 +106,9 @@ class MySongs : public Singleton<MySongs> {
   bool updating_ = false;
   bool toldNoImporter_ = false;
   FrameTimes frames_;
+  FrameTimes after_;
+  int afterLeft_ = 0;
+  std::string afterFile_;
 };
 
 }  // namespace pawbeat
