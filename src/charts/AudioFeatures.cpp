@@ -128,12 +128,28 @@ std::optional<AudioFeatures> AnalyseMp3(engine::Mp3Decoder& decoder, std::string
       features.accent.push_back(aubio_onset_get_descriptor(onset.get()));
       aubio_pvoc_do(pvoc.get(), hop.get(), spectrum.get());
       features.melodyPitch.push_back(StrongestPitch(spectrum->norm, lowBin, highBin, binHz));
+      {
+        uint_t best = lowBin;
+        for (uint_t b = lowBin; b <= highBin; ++b) {
+          if (spectrum->norm[b] > spectrum->norm[best]) best = b;
+        }
+        float now = 0, before = 0;
+        for (uint_t b = best - 1; b <= best + 1; ++b) {
+          now += spectrum->norm[b];
+          before += previous[b];
+        }
+        features.leadRise.push_back(std::max(0.0f, now - before));
+        features.leadLevel.push_back(now);
+      }
       float flux = 0;
       for (uint_t b = lowBin; b <= highBin; ++b) {
         flux += std::max(0.0f, spectrum->norm[b] - previous[b]);
         previous[b] = spectrum->norm[b];
       }
       features.melodyFlux.push_back(flux);
+      float level = 0;
+      for (uint_t b = lowBin; b <= highBin; ++b) level += spectrum->norm[b];
+      features.melodyLevel.push_back(level);
       float bass = 0;
       for (uint_t b = 1; b < lowBin; ++b) {
         bass += std::max(0.0f, spectrum->norm[b] - previous[b]);

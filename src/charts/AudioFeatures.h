@@ -25,6 +25,9 @@ struct AudioFeatures {
   std::vector<float> melodyFlux;   // positive spectral change in that register, per hop
   std::vector<float> loudness;     // RMS per hop, 0..1 full scale
   std::vector<float> accent;       // the onset detector's spectral flux over the whole band, per hop
+  std::vector<float> leadRise;     // how much the strongest partial of the melody register rose, per hop
+  std::vector<float> leadLevel;    // magnitude of the strongest partial of the melody register, per hop
+  std::vector<float> melodyLevel;  // magnitude summed over the melody register, per hop
   std::vector<float> bassFlux;     // positive spectral change below the melody register (kick, bass), per hop
   std::string title;
   std::string artist;

@@ -8,12 +8,24 @@ namespace {
 
 // An onset this far from a sixteenth or a triplet of the grid is not a note the song's meter plays.
 constexpr double kGridTolerance = 0.030;
-// A note counts when its attack is at least this share of the strong attacks around it (their 75th percentile
-// over a few seconds), so quiet passages keep their notes and loud ones lose their ghost onsets.
-constexpr double kConfidentShare = 0.45;
+// A note counts when its attack in the melody register is at least this share of the strong attacks around it
+// (their 75th percentile over a few seconds), so quiet passages keep their notes and loud ones lose their ghost
+// onsets. Beats carry the melody's main notes; between them a strong attack is as often a drum or a chord as the
+// tune, so it has to stand out more, and onsets between the eighths are not charted.
+// Harder maps take more of the off-beats and, on expert, the strongest sixteenths.
+struct Shares {
+  double beat, offBeat, sixteenth;
+};
+Shares SharesFor(Difficulty difficulty) {
+  switch (difficulty) {
+    case Difficulty::Expert: return {0.9, 0.9, 1.4};
+    case Difficulty::Hard: return {0.9, 1.1, 1e9};
+    default: return {0.9, 1.3, 1e9};
+  }
+}
 constexpr double kLocalSeconds = 4.0;
-// aubio reports an onset a little after the attack begins; the heard note is where the attack begins.
-constexpr double kOnsetLead = 0.0;
+// aubio reports an onset about 10 ms before the note is heard (its window reaches ahead of the attack).
+constexpr double kOnsetLead = -0.0105;
 // A fast run: at least this many notes, each at most this far after the one before.
 constexpr int kRunNotes = 4;
 constexpr double kRunGapBeats = 0.3;
@@ -117,7 +129,8 @@ std::vector<SectionSpan> Sections(const AudioFeatures& f, const TimeGrid& grid, 
 
 }  // namespace
 
-ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo) {
+ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Difficulty difficulty) {
+  const Shares shares = SharesFor(difficulty);
   const double period = tempo.Period();
   // Beat 0 at or before the song's start, so every note has a beat number of zero or more.
   const double origin = tempo.firstBeat - period * std::ceil(tempo.firstBeat / period);
@@ -133,10 +146,15 @@ ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo) {
     times.push_back(t);
     strengths.push_back(AttackStrength(features, t));
   }
-  // 2. The confident ones.
+  // 2. The confident ones: on a beat, or standing out on an off-beat eighth.
   std::vector<double> kept;
   for (size_t i = 0; i < times.size(); ++i) {
-    if (strengths[i] >= kConfidentShare * LocalPercentile(times, strengths, i, 0.75)) kept.push_back(times[i]);
+    const double beat = beatOf(times[i]);
+    const double fraction = beat - std::floor(beat);
+    const bool onBeat = std::min(fraction, 1 - fraction) * period <= kGridTolerance;
+    const bool offBeat = std::fabs(fraction - 0.5) * period <= kGridTolerance;
+    const double share = onBeat ? shares.beat : offBeat ? shares.offBeat : shares.sixteenth;
+    if (strengths[i] >= share * LocalPercentile(times, strengths, i, 0.75)) kept.push_back(times[i]);
   }
   if (kept.empty()) return song;
 

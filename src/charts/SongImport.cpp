@@ -1,5 +1,6 @@
 #include "charts/SongImport.h"
 
+#include <array>
 #include <filesystem>
 
 #include "charts/AudioFeatures.h"
@@ -80,19 +81,20 @@ ImportedSong ImportSong(const std::string& mp3Path, const std::function<void(flo
     return Refuse(song, ImportRefusal::NoSteadyBeat, mp3Path, grid ? "onsets off any grid" : "too few beats");
   }
   song.bpm = grid->bpm;
-  ChartSong chart = HearMelody(*features, *grid);
-  if (chart.melody.size() < kMinNotesPerMinute * song.durationSeconds / 60) {
+  const Difficulty difficulties[] = {Difficulty::Normal, Difficulty::Hard, Difficulty::Expert};
+  std::array<ChartSong, 3> charts;
+  for (size_t d = 0; d < charts.size(); ++d) charts[d] = HearMelody(*features, *grid, difficulties[d]);
+  if (charts[0].melody.size() < kMinNotesPerMinute * song.durationSeconds / 60) {
     return Refuse(song, ImportRefusal::NoSteadyBeat, mp3Path, "too few notes on the beat");
   }
   const uint64_t seed = SeedOf(song, static_cast<int64_t>(song.durationSeconds * 1000));
-  const Difficulty difficulties[] = {Difficulty::Normal, Difficulty::Hard, Difficulty::Expert};
   for (size_t d = 0; d < song.beatMaps.size(); ++d) {
     if (cancel.load()) return ImportedSong{};
-    song.beatMaps[d] = BeatMapCsv(BuildBeatMap(chart, difficulties[d], seed));
+    song.beatMaps[d] = BeatMapCsv(BuildBeatMap(charts[d], difficulties[d], seed));
     report(kAnalysisShare + (1 - kAnalysisShare) * static_cast<float>(d + 1) / song.beatMaps.size());
   }
   engine::Log::Info("import " + mp3Path + ": \"" + song.title + "\" at " + std::to_string(song.bpm) + " bpm (grid strength " + std::to_string(grid->strength) + "), " +
-                    std::to_string(chart.melody.size()) + " notes heard");
+                    std::to_string(charts[2].melody.size()) + " notes heard");
   return song;
 }
 
