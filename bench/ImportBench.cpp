@@ -26,9 +26,17 @@ namespace fs = std::filesystem;
 // An MP3 of `seconds` of song 1001 (100 bpm, 4/4) looped over its whole bars, so the beat runs on through every
 // repeat; "" when the song or lame is missing.
 std::string SongOf(int seconds) {
+  // The songs live in a folder of this process, removed when it ends.
+  static const struct Folder {
+    fs::path path = fs::temp_directory_path() / ("pawbeat-importbench-" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  } scratch;
   static std::map<int, std::string> made;
   if (made.count(seconds)) return made[seconds];
-  const fs::path folder = fs::temp_directory_path() / ("pawbeat-importbench-" + std::to_string(::getpid()));
+  const fs::path& folder = scratch.path;
   fs::create_directories(folder);
   std::ifstream file(fs::path(PAWBEAT_BUILT_ASSETS) / "mp3" / "1001.mp3", std::ios::binary);
   auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(file),
@@ -96,10 +104,13 @@ void BM_ImportSong(benchmark::State& state) {
   state.counters["peak_rss_mb"] = ImportPeakMegabytes(path);
   engine::Log::SetEnabled(true);
 }
+// The smoke run leaves out the long song: encoding nine minutes would be most of its cost.
 BENCHMARK(BM_ImportSong)
     ->ArgName("seconds")
     ->Arg(180)
-    ->Arg(540)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (!benchsmoke::Active()) b->Arg(540);
+    })
     ->Unit(benchmark::kMillisecond)
     ->MinTime(benchsmoke::Seconds(1.0));
 
