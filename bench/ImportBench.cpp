@@ -39,8 +39,8 @@ std::string SongOf(int seconds) {
   const fs::path& folder = scratch.path;
   fs::create_directories(folder);
   std::ifstream file(fs::path(PAWBEAT_BUILT_ASSETS) / "mp3" / "1001.mp3", std::ios::binary);
-  auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(file),
-                                                      std::istreambuf_iterator<char>());
+  auto bytes =
+      std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   std::string error;
   auto decoder = engine::Mp3Decoder::Open(bytes, error);
   if (!decoder || decoder->Channels() != 2 || decoder->SampleRate() != 44100) return made[seconds] = "";

@@ -49,8 +49,7 @@ float StrongestPitch(const smpl_t* norm, uint_t low, uint_t high, double binHz) 
 
 }  // namespace
 
-std::unique_ptr<engine::Mp3Decoder> OpenMp3File(const std::string& path, std::string& error,
-                                                std::uintmax_t maxBytes) {
+std::unique_ptr<engine::Mp3Decoder> OpenMp3File(const std::string& path, std::string& error, std::uintmax_t maxBytes) {
   std::error_code sizeError;
   const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
   std::ifstream file(path, std::ios::binary);
@@ -62,8 +61,8 @@ std::unique_ptr<engine::Mp3Decoder> OpenMp3File(const std::string& path, std::st
     error = "too large";
     return nullptr;
   }
-  auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(file),
-                                                      std::istreambuf_iterator<char>());
+  auto bytes =
+      std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   std::unique_ptr<engine::Mp3Decoder> decoder = engine::Mp3Decoder::Open(bytes, error);
   if (!decoder || decoder->Frames() <= 0 || decoder->SampleRate() <= 0) {
     if (error.empty()) error = "no MP3 audio";

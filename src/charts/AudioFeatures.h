@@ -17,10 +17,10 @@
 namespace pawbeat::charts {
 
 struct AudioFeatures {
-  double seconds = 0;         // length of the decoded audio
-  double hopSeconds = 0;      // spacing of `pitch`, `pitchConfidence` and `loudness`
-  std::vector<double> beats;  // seconds
-  std::vector<double> onsets; // seconds, rising
+  double seconds = 0;              // length of the decoded audio
+  double hopSeconds = 0;           // spacing of `pitch`, `pitchConfidence` and `loudness`
+  std::vector<double> beats;       // seconds
+  std::vector<double> onsets;      // seconds, rising
   std::vector<float> melodyPitch;  // MIDI note number of the strongest partial in the melody register, per hop
   std::vector<float> melodyFlux;   // positive spectral change in that register, per hop
   std::vector<float> loudness;     // RMS per hop, 0..1 full scale

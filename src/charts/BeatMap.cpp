@@ -15,10 +15,10 @@ enum class TileKind { Short, Long, Slide };
 
 struct Tile {
   TileKind kind = TileKind::Short;
-  double onset = 0;          // heard landing, seconds
-  double end = 0;            // long and slide tiles: where the ball leaves them
-  double heldEnd = 0;        // long candidates: the end of the held note
-  size_t note = 0;           // index into the melody
+  double onset = 0;    // heard landing, seconds
+  double end = 0;      // long and slide tiles: where the ball leaves them
+  double heldEnd = 0;  // long candidates: the end of the held note
+  size_t note = 0;     // index into the melody
   std::vector<size_t> runNotes;
   std::vector<double> pointX;  // slide tiles: the sideways place of each slide point after the first run note
   std::string type = "c1";
@@ -99,7 +99,7 @@ class Builder {
           lastSlide = tile.end;
           i = k + 1;  // the run's landing note is where the slide ends
         } else {
-          i = k;      // heard, but too close to the last landing: no tiles on the run
+          i = k;  // heard, but too close to the last landing: no tiles on the run
         }
         continue;
       }
@@ -338,8 +338,7 @@ class Builder {
     if (outside() >= rules_.outOfReach) return;
     std::vector<size_t> order;
     for (size_t n = 1; n + 1 < tiles_.size(); ++n) {
-      if (tiles_[n].kind == TileKind::Short && !Opening(tiles_[n]) &&
-          std::fabs(tiles_[n].x) <= reach::kTouchRadius) {
+      if (tiles_[n].kind == TileKind::Short && !Opening(tiles_[n]) && std::fabs(tiles_[n].x) <= reach::kTouchRadius) {
         order.push_back(n);
       }
     }
@@ -408,9 +407,12 @@ class Builder {
 
 MapRules RulesFor(Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::Hard: return {0.29, 0.2, 0.70, 2.2, true, 0.7, 0.45, 1.1, 0.3, 0.32, 6};
-    case Difficulty::Expert: return {0.19, 0.15, 0.55, 2.8, true, 0.8, 0.4, 1.3, 0.45, 0.18, 10};
-    default: return {0.42, 0.42, 0.85, 1.5, false, 0.55, 0.4, 0.8, 0.0, 0.5, 0};
+    case Difficulty::Hard:
+      return {0.29, 0.2, 0.70, 2.2, true, 0.7, 0.45, 1.1, 0.3, 0.32, 6};
+    case Difficulty::Expert:
+      return {0.19, 0.15, 0.55, 2.8, true, 0.8, 0.4, 1.3, 0.45, 0.18, 10};
+    default:
+      return {0.42, 0.42, 0.85, 1.5, false, 0.55, 0.4, 0.8, 0.0, 0.5, 0};
   }
 }
 

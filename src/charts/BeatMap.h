@@ -1,8 +1,9 @@
 #pragma once
 // The beat map of a song's melody: one row per tile event, placed on notes of the lead melody so every landing is
 // heard. The composer writes its songs' maps with it from the melody it composed, the import from the notes it
-// heard in an MP3: the same rules for both. The game lands the ball on a tile 0.2 s after its row's time (the tile delay), so tile rows are written
-// that much before their note; slide points are passed at their row's own time and sit on their note exactly.
+// heard in an MP3: the same rules for both. The game lands the ball on a tile 0.2 s after its row's time (the tile
+// delay), so tile rows are written that much before their note; slide points are passed at their row's own time and sit
+// on their note exactly.
 //   c1 plain tile on a main hit, c2 moving tile on a syncopated note (other: -1 arrives moving right, 1 left),
 //   c3 colour tile on the first tile of a new section, c5 turn tile at a phrase's end, c4 transfer tile now and
 //   then, d1..d2 long tile over a held note with d3 vibration points on the beats inside it, e1..e2 slide tile
@@ -11,8 +12,8 @@
 // that line; a leap in the melody jumps to the other side of the last tile (a zig-zag), long and moving tiles sit
 // well off the middle and a slide sweeps across with its run. Later sections swing wider. The first 10 s teach
 // steering: every tile a little off the middle, where a cat that does not steer yet still lands, not perfectly.
-// No hop asks for more sideways speed than a comfortable drag gives (game/gameplay/SteeringReach.h), and a cat that never steers
-// cannot get far.
+// No hop asks for more sideways speed than a comfortable drag gives (game/gameplay/SteeringReach.h), and a cat that
+// never steers cannot get far.
 
 #include <cstdint>
 #include <string>

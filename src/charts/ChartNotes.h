@@ -30,7 +30,8 @@ struct SectionSpan {
 class TimeGrid {
  public:
   // `origin`: the seconds of beat 0 (a recording's first beat is wherever it falls).
-  TimeGrid(double tempo, double swing, double origin = 0) : secondsPerBeat_(60.0 / tempo), swing_(swing), origin_(origin) {}
+  TimeGrid(double tempo, double swing, double origin = 0)
+      : secondsPerBeat_(60.0 / tempo), swing_(swing), origin_(origin) {}
   // Off-beat eighths move later by up to a triplet's worth (2/3 of the beat) as swing goes to 1.
   double Seconds(double beat) const {
     double whole = static_cast<double>(static_cast<long long>(beat));
@@ -49,9 +50,9 @@ class TimeGrid {
 
 struct ChartSong {
   TimeGrid grid{120.0, 0.0};
-  std::vector<MelodyNote> melody;    // the lead line, in time order
+  std::vector<MelodyNote> melody;  // the lead line, in time order
   std::vector<SectionSpan> sections;
-  double finalBeat = 0;              // the closing chord: the song's last tile
+  double finalBeat = 0;  // the closing chord: the song's last tile
 };
 
 }  // namespace pawbeat::charts

@@ -18,9 +18,12 @@ struct Shares {
 };
 Shares SharesFor(Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::Expert: return {0.9, 0.9, 1.4};
-    case Difficulty::Hard: return {0.9, 1.1, 1e9};
-    default: return {0.9, 1.3, 1e9};
+    case Difficulty::Expert:
+      return {0.9, 0.9, 1.4};
+    case Difficulty::Hard:
+      return {0.9, 1.1, 1e9};
+    default:
+      return {0.9, 1.3, 1e9};
   }
 }
 constexpr double kLocalSeconds = 4.0;

@@ -25,7 +25,9 @@ constexpr float kAnalysisShare = 0.9f;
 ImportedSong Refuse(ImportedSong song, ImportRefusal refusal, const std::string& path, const std::string& why) {
   song.refusal = refusal;
   song.beatMaps = {};
-  engine::Log::Error("import " + path + ": refused, " + RefusalText(refusal) + (why.empty() ? "" : " (" + why + ")"));
+  // The player's file, not the game, is at fault: a warning, and the song is simply not added.
+  engine::Log::Warning("import: " + engine::QuoteForLog(path) + " refused, " + RefusalText(refusal) +
+                       (why.empty() ? "" : " (" + why + ")"));
   return song;
 }
 
@@ -39,11 +41,16 @@ uint64_t SeedOf(const ImportedSong& song, int64_t frames) {
 
 const char* RefusalText(ImportRefusal refusal) {
   switch (refusal) {
-    case ImportRefusal::NotAudio: return "not audio";
-    case ImportRefusal::TooShort: return "too short";
-    case ImportRefusal::TooLong: return "too long";
-    case ImportRefusal::NoSteadyBeat: return "no steady beat";
-    case ImportRefusal::None: break;
+    case ImportRefusal::NotAudio:
+      return "not audio";
+    case ImportRefusal::TooShort:
+      return "too short";
+    case ImportRefusal::TooLong:
+      return "too long";
+    case ImportRefusal::NoSteadyBeat:
+      return "no steady beat";
+    case ImportRefusal::None:
+      break;
   }
   return "";
 }
@@ -93,7 +100,8 @@ ImportedSong ImportSong(const std::string& mp3Path, const std::function<void(flo
     song.beatMaps[d] = BeatMapCsv(BuildBeatMap(charts[d], difficulties[d], seed));
     report(kAnalysisShare + (1 - kAnalysisShare) * static_cast<float>(d + 1) / song.beatMaps.size());
   }
-  engine::Log::Info("import " + mp3Path + ": \"" + song.title + "\" at " + std::to_string(song.bpm) + " bpm (grid strength " + std::to_string(grid->strength) + "), " +
+  engine::Log::Info("import: " + engine::QuoteForLog(mp3Path) + ": \"" + song.title + "\" at " +
+                    std::to_string(song.bpm) + " bpm (grid strength " + std::to_string(grid->strength) + "), " +
                     std::to_string(charts[2].melody.size()) + " notes heard");
   return song;
 }

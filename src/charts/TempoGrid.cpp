@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace pawbeat::charts {
 namespace {
@@ -119,7 +119,8 @@ std::optional<TempoGrid> FindTempoGrid(const std::vector<double>& trackedBeats, 
   if (!(estimate > 0)) return std::nullopt;
 
   // A dotted beat: the sixteenths of one two thirds as long fit where its own do not.
-  const bool dotted = SixteenthFit(onsets, estimate) < kLatticeMiss && SixteenthFit(onsets, estimate / 1.5) > kLatticeHit;
+  const bool dotted =
+      SixteenthFit(onsets, estimate) < kLatticeMiss && SixteenthFit(onsets, estimate / 1.5) > kLatticeHit;
   double score = 0;
   double period = Refine(onsets, dotted ? estimate / 1.5 : estimate, score);
   double phase = BeatPhase(onsets, period);

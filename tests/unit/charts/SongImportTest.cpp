@@ -24,7 +24,7 @@ std::vector<int16_t> Tune(double seconds, double beat, int rate = 44100, unsigne
   if (beat < 0) return pcm;
   std::mt19937 random(seed);
   std::vector<double> starts;
-  for (double t = 0.25; t < seconds - 1; t += beat > 0 ? beat : std::uniform_real_distribution<>(0.13, 0.9)(random)) {
+  for (double t = 0.25; t<seconds - 1; t += beat> 0 ? beat : std::uniform_real_distribution<>(0.13, 0.9)(random)) {
     starts.push_back(t);
   }
   const int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 11, 9, 7, 5, 4, 2};
@@ -102,7 +102,8 @@ TEST(SongImportTest, ASteadyTuneGetsThreeBuildableMapsItsTagAndItsTempo) {
   const std::string path = WriteSong("steady", Tune(45, 0.5), 44100, Id3("Night Drive", "Tabby"));
   std::vector<float> progress;
   std::atomic<bool> cancel{false};
-  ImportedSong song = ImportSong(path, [&](float p) { progress.push_back(p); }, cancel);
+  ImportedSong song = ImportSong(
+      path, [&](float p) { progress.push_back(p); }, cancel);
   ASSERT_EQ(song.refusal, ImportRefusal::None) << RefusalText(song.refusal);
   EXPECT_EQ(song.title, "Night Drive");
   EXPECT_EQ(song.artist, "Tabby");

@@ -4,9 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
-
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "charts/AudioFeatures.h"
 #include "charts/TempoGrid.h"

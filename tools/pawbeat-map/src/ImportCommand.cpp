@@ -31,7 +31,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kExitProblems;
   }
   const std::string& map = imported.beatMaps[level];
-  const std::filesystem::path path = std::filesystem::path(folder) / (std::filesystem::path(song).stem().string() + ".csv");
+  const std::filesystem::path path =
+      std::filesystem::path(folder) / (std::filesystem::path(song).stem().string() + ".csv");
   for (const pawbeat::MapProblem& p : pawbeat::CheckBeatMap(map, path.string())) {
     err << path.string() << ":" << p.line << ": " << p.text << "\n";  // a writer fault: say it, keep nothing
     return kExitProblems;

@@ -19,10 +19,10 @@ TEST(ImportCommandTest, ASongBecomesAValidMapAndWhatIsNoSongIsRefused) {
   const fs::path out = fs::temp_directory_path() / "pawbeat-import-command";
   fs::remove_all(out);
   std::ostringstream said, complaints;
-  ASSERT_EQ(pawbeatmap::RunMapTool({"pawbeat-map", "import", song.string(), "--difficulty", "hard", "--out",
-                                    out.string()},
-                                   said, complaints),
-            pawbeatmap::kExitClean)
+  ASSERT_EQ(
+      pawbeatmap::RunMapTool({"pawbeat-map", "import", song.string(), "--difficulty", "hard", "--out", out.string()},
+                             said, complaints),
+      pawbeatmap::kExitClean)
       << complaints.str();
   const fs::path map = out / "1001.csv";
   EXPECT_NE(said.str().find("wrote " + map.string()), std::string::npos) << said.str();
@@ -34,17 +34,17 @@ TEST(ImportCommandTest, ASongBecomesAValidMapAndWhatIsNoSongIsRefused) {
   const fs::path text = out / "notes.mp3";
   std::ofstream(text) << "id,time,pos_x,type,other\n";
   std::ostringstream refusal;
-  EXPECT_EQ(pawbeatmap::RunMapTool({"pawbeat-map", "import", text.string(), "--difficulty", "normal", "--out",
-                                    out.string()},
-                                   ignored, refusal),
-            pawbeatmap::kExitProblems);
+  EXPECT_EQ(
+      pawbeatmap::RunMapTool({"pawbeat-map", "import", text.string(), "--difficulty", "normal", "--out", out.string()},
+                             ignored, refusal),
+      pawbeatmap::kExitProblems);
   EXPECT_NE(refusal.str().find("refused, not audio"), std::string::npos) << refusal.str();
   EXPECT_FALSE(fs::exists(out / "notes.csv"));
 
-  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {"pawbeat-map", "import", song.string()},
-           {"pawbeat-map", "import", song.string(), "--difficulty", "insane"},
-           {"pawbeat-map", "import", "--difficulty", "hard"}}) {
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{"pawbeat-map", "import", song.string()},
+                                             {"pawbeat-map", "import", song.string(), "--difficulty", "insane"},
+                                             {"pawbeat-map", "import", "--difficulty", "hard"}}) {
     std::ostringstream usage;
     EXPECT_EQ(pawbeatmap::RunMapTool(wrong, ignored, usage), pawbeatmap::kExitUsage) << wrong.back();
   }
