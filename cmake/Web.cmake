@@ -57,7 +57,9 @@ pawbeat_layer_headers(pawbeat_game game)
 target_link_libraries(pawbeat_game PUBLIC pawbeat_engine)
 
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp ${PROJECT_SOURCE_DIR}/src/app/web/*.cpp)
-list(REMOVE_ITEM WEB_APP_SOURCES ${PROJECT_SOURCE_DIR}/src/app/WindowRunner.cpp)
+# The window loop and the chart importer (mpg123, aubio, a thread) have page versions in src/app/web.
+list(REMOVE_ITEM WEB_APP_SOURCES ${PROJECT_SOURCE_DIR}/src/app/WindowRunner.cpp
+  ${PROJECT_SOURCE_DIR}/src/app/SongImporterWiring.cpp)
 add_executable(pawbeat ${WEB_APP_SOURCES})
 pawbeat_layer_headers(pawbeat app)
 target_compile_definitions(pawbeat PRIVATE PAWBEAT_DEFAULT_ASSETS="/assets" PAWBEAT_INSTALLED_ASSETS="/assets")
