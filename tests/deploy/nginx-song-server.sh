@@ -117,7 +117,8 @@ wait 3.5
 tap LoadingPanel/StartBtn
 wait 1
 tap GamePanel/SongBtn
-wait 0.5
+# rows out of view are made a few a frame; the pack songs sit at the end of the list
+wait 3
 expect-open SongPanel
 expect-shown SongPanel/SongList/AllViewport/AllContent/Song2001
 expect-shown SongPanel/SongList/AllViewport/AllContent/Song2002
