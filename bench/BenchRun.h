@@ -3,10 +3,13 @@
 // the decoder), the ball is kept over its next tile (a perfect player), and a run that ends or dies is set off
 // again by the caller outside its timing (`NeedsRestart`, `Restart`).
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -136,7 +139,9 @@ class RunRig {
   int landings = 0;
 
  private:
-  std::filesystem::path data_ = std::filesystem::temp_directory_path() / "pawbeat-bench-run";
+  // One folder per process: two benchmark runs at once (several checkouts) must not clear each other's.
+  std::filesystem::path data_ =
+      std::filesystem::temp_directory_path() / ("pawbeat-bench-run-" + std::to_string(::getpid()));
   SilentSongs songs_;
   bool ok_ = false;
   bool start_ = false;
