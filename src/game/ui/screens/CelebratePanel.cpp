@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ui/NullSafe.h"
 #include "engine/base/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -35,12 +36,6 @@
 namespace pawbeat {
 namespace {
 
-void Show(engine::GameObject* object, bool state) {
-  if (object) object->SetActive(state);
-}
-void Show(engine::Transform* transform, bool state) {
-  if (transform) transform->GetGameObject()->SetActive(state);
-}
 void SetText(engine::Text* text, const std::string& value) {
   if (text) text->SetText(value);
 }
@@ -157,18 +152,18 @@ void CelebratePanel::RefreshPanel() {
   const int songId = run->ToPalyMp3ID;
   const bool daily = PanelLinks::DailyState;
 
-  Show(starArr, run->EndlessTimes == 1);
-  Show(crownArr, run->EndlessTimes == 2);
-  Show(cupArr, run->EndlessTimes == 3);
+  SetActive(starArr, run->EndlessTimes == 1);
+  SetActive(crownArr, run->EndlessTimes == 2);
+  SetActive(cupArr, run->EndlessTimes == 3);
   isOpenPanel = true;
   stopState = false;
   PlayEffect(false);
 
-  Show(newRecord, user->GetSongScore(songId) < run->PlayingScore);
+  SetActive(newRecord, user->GetSongScore(songId) < run->PlayingScore);
   if (!daily) user->UpdateSongData(songId, run->StarCount, run->PlayingScore);
-  Show(panelContainer ? panelContainer->Get<engine::GameObject>("RestartBtn") : nullptr, !daily);
-  Show(panelContainer ? panelContainer->Get<engine::GameObject>("NoBtn") : nullptr, !daily);
-  Show(panelContainer ? panelContainer->Get<engine::GameObject>("ReplayBtn") : nullptr, daily);
+  SetActive(panelContainer ? panelContainer->Get<engine::GameObject>("RestartBtn") : nullptr, !daily);
+  SetActive(panelContainer ? panelContainer->Get<engine::GameObject>("NoBtn") : nullptr, !daily);
+  SetActive(panelContainer ? panelContainer->Get<engine::GameObject>("ReplayBtn") : nullptr, daily);
 
   run->ShowPlayer(run->StarCount < 3 ? "Cat_cry" : "");
   SetStar(run->StarCount);
@@ -260,7 +255,7 @@ void CelebratePanel::PlayEffect(bool play) {
 }
 
 void CelebratePanel::SetSongList(bool state) {
-  Show(circleBG, state);
+  SetActive(circleBG, state);
   if (songList) songList->SetSizeDelta(state ? glm::vec2(720.0f, 491.0f) : glm::vec2(720.0f, 800.0f));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/ui/NullSafe.h"
 #include "engine/base/Strings.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -49,15 +50,6 @@ constexpr float kPulseScale = 0.8f;
 constexpr float kPulseSeconds = 0.8f;
 constexpr float kRewardPopSeconds = 0.2f;
 
-void Show(engine::GameObject* object, bool state) {
-  if (object) object->SetActive(state);
-}
-void Show(engine::Component* component, bool state) {
-  if (component) component->GetGameObject()->SetActive(state);
-}
-void Show(engine::Transform* transform, bool state) {
-  if (transform) transform->GetGameObject()->SetActive(state);
-}
 bool Shown(engine::Transform* transform) { return transform && transform->GetGameObject()->ActiveSelf(); }
 
 engine::Transform* TransformOf(PanelContainer& container, const std::string& name) {
@@ -185,14 +177,14 @@ void DailyPanel::RefreshPanel() {
   // The normal view, without the claim button until the bar has filled.
   GameCommons::SetCameraState(6);
   ShowGold();
-  Show(DailyBG, true);
-  Show(Reward, false);
-  Show(ClaimBtn, false);
+  SetActive(DailyBG, true);
+  SetActive(Reward, false);
+  SetActive(ClaimBtn, false);
 
   // The red dot stays until today's last chest is claimed.
   const int food = user->CakeNum();
   const bool done = user->DailyPointState() == 2;
-  Show(RedPoint, !done);
+  SetActive(RedPoint, !done);
 
   // The bubble pops up; a full cat then offers its gift.
   const std::string& text = done ? str5 : food == 0 ? str1 : food >= kFullFood ? str3 : str2;
@@ -246,8 +238,8 @@ void DailyPanel::RefreshPanel() {
 
   // PLAY while the bar is not full; no closing while a full bar waits to be claimed.
   const int last = user->DailyPointState();
-  Show(PlayBtn, last == 0);
-  Show(CloseBtn, last != 1);
+  SetActive(PlayBtn, last == 0);
+  SetActive(CloseBtn, last != 1);
 }
 
 void DailyPanel::PopBubble(const std::string& text, float seconds) {
@@ -260,7 +252,7 @@ void DailyPanel::PopBubble(const std::string& text, float seconds) {
 
 void DailyPanel::OnFillDone() {
   for (auto& item : dailyItemArr) item->RefreshItem(0);
-  Show(ClaimBtn, UserDataCtrl::Instance()->DailyPointState() == 1);
+  SetActive(ClaimBtn, UserDataCtrl::Instance()->DailyPointState() == 1);
   if (pendingGold <= 0) return;
   Timer::Cancel(timer);
   timer = Timer::Register(kPayoutDelay, Timer::CompleteCallback::Bind<&DailyPanel::OnPayoutTimer>(this));
@@ -336,7 +328,7 @@ void DailyPanel::SetFoodArr() {
   UserDataCtrl* user = UserDataCtrl::Instance();
   int reached = 0;
   for (int i = 0; i < 3; ++i) reached += user->GetDailyDataByIndex(i).lockState != 0 ? 1 : 0;
-  for (size_t k = 0; k < foodObjArr.size(); ++k) Show(foodObjArr[k], static_cast<int>(k) < reached);
+  for (size_t k = 0; k < foodObjArr.size(); ++k) SetActive(foodObjArr[k], static_cast<int>(k) < reached);
 }
 
 void DailyPanel::DestroyBowl() {
@@ -374,12 +366,12 @@ void DailyPanel::OnHandleClaimBtn() {
       RewardImage->SetNativeSize();
     }
     if (Count) {
-      Show(Count, !ball);
+      SetActive(Count, !ball);
       if (!ball) Count->SetText("X" + std::to_string(row->num3));
     }
-    Show(GoldTrans, row->type3 == 1);
-    Show(DailyBG, false);
-    Show(Reward, true);
+    SetActive(GoldTrans, row->type3 == 1);
+    SetActive(DailyBG, false);
+    SetActive(Reward, true);
     if (Reward) {
       engine::KillTweens(*Reward);
       Reward->SetLocalScale(glm::vec3(0.0f));

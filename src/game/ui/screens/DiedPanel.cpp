@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/ui/NullSafe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/tween/Ease.h"
@@ -28,9 +29,6 @@
 namespace pawbeat {
 namespace {
 
-void Show(engine::GameObject* object, bool state) {
-  if (object) object->SetActive(state);
-}
 
 std::string SongName() { return PlayerManager::Instance()->PlayingSongName; }
 float MusicTime() { return AudioManager::Instance()->PlayingTime(); }
@@ -68,7 +66,7 @@ void DiedPanel::OnOpenPanel() {
 
 void DiedPanel::Refresh() {
   sadState = 0;
-  Show(noBtn, false);
+  SetActive(noBtn, false);
   PlayAnimation(1);
   if (!timer || timer->isDone()) {
     timer =
@@ -77,9 +75,9 @@ void DiedPanel::Refresh() {
   }
   videoShowing_ = false;
   const bool newPlayer = UserDataCtrl::Instance()->IsNewPlayer();
-  Show(circle, !newPlayer);
-  Show(reviveBtn, !newPlayer);
-  Show(freeReviveBtn, newPlayer);
+  SetActive(circle, !newPlayer);
+  SetActive(reviveBtn, !newPlayer);
+  SetActive(freeReviveBtn, newPlayer);
   if (cakeTrans) {
     cakeTrans->GetGameObject()->SetActive(PanelLinks::DailyState);
     for (int i = 0; i < cakeTrans->ChildCount(); ++i) cakeTrans->GetChild(i)->GetGameObject()->SetActive(true);
@@ -96,7 +94,7 @@ void DiedPanel::OnTimerUpdate(float t) {
     if (index < cakeTrans->ChildCount()) cakeTrans->GetChild(index)->GetGameObject()->SetActive(false);
   }
   if (shown == 3 && sadState != 2) {
-    Show(noBtn, !UserDataCtrl::Instance()->IsNewPlayer());
+    SetActive(noBtn, !UserDataCtrl::Instance()->IsNewPlayer());
     if (Player* ball = PlayerManager::Instance()->player) ball->PlayAnimator("Cat_cry");
     PlayAnimation(2);
   }

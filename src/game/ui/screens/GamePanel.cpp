@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/vec3.hpp>
 
+#include "game/ui/NullSafe.h"
 #include "engine/base/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -46,13 +47,6 @@
 namespace pawbeat {
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-template <typename C>
-void SetActive(C* component, bool active) {
-  if (component) component->GetGameObject()->SetActive(active);
-}
 void SetText(engine::Text* text, std::string value) {
   if (text) text->SetText(std::move(value));
 }

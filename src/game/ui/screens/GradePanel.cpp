@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ui/NullSafe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -15,9 +16,6 @@
 namespace pawbeat {
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
 
 void Close() { UIPanelManager::Instance()->ClosePanel(PanelType::GradePanel); }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/ui/NullSafe.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
@@ -35,9 +36,6 @@ using OpenCallBack = MessageManager::CallBack<>;
 // "P0" under the fixed culture: whole percent, halves away from zero, no space before the sign.
 std::string WholePercent(float value) { return std::to_string(std::lround(value * 100.0f)) + "%"; }
 
-void SetShown(engine::Component* widget, bool shown) {
-  if (widget) widget->GetGameObject()->SetActive(shown);
-}
 
 }  // namespace
 
@@ -70,8 +68,8 @@ void LoadingPanel::OnOpenPanel() {
 
 void LoadingPanel::RefreshPanel() {
   if (Progress) Progress->SetActive(true);
-  SetShown(StartBtn, false);
-  SetShown(BackBtn, false);
+  SetActive(StartBtn, false);
+  SetActive(BackBtn, false);
   ShowProgress(0.0f);
   Timer::Cancel(timer);
   timer = Timer::Register(kBackBtnSeconds, Timer::CompleteCallback::Bind<&LoadingPanel::ShowBackBtn>(this));
@@ -122,7 +120,7 @@ void LoadingPanel::OnHandleOpenLoadingPanle() {
 void LoadingPanel::ShowStartBtn() {
   Timer::Cancel(timer);
   if (Progress) Progress->SetActive(false);
-  SetShown(StartBtn, true);
+  SetActive(StartBtn, true);
   if (!StartBtn) return;
   engine::Transform* button = StartBtn->GetTransform();
   pulse_.Kill();
@@ -135,7 +133,7 @@ void LoadingPanel::OnHandleDownLoadProgress(float progress) { ShowProgress(progr
 void LoadingPanel::OnStartBtn() {
   AudioManager::Instance()->PlayOneShot("btn");
   // The start is taken once: the button gives way to the bar, which now shows the song's own loading.
-  SetShown(StartBtn, false);
+  SetActive(StartBtn, false);
   if (Progress) Progress->SetActive(true);
   StartSong();
 }
@@ -197,7 +195,7 @@ void LoadingPanel::OnBackBtn() {
   WebRequestManager::Instance()->DisposeDownRequest();
 }
 
-void LoadingPanel::ShowBackBtn() { SetShown(BackBtn, true); }
+void LoadingPanel::ShowBackBtn() { SetActive(BackBtn, true); }
 
 void LoadingPanel::ClosePanel() {
   Timer::Cancel(timer);

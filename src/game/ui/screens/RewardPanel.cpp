@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "game/ui/NullSafe.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -28,12 +29,6 @@
 namespace pawbeat {
 namespace {
 
-void Show(engine::GameObject* object, bool state) {
-  if (object) object->SetActive(state);
-}
-void Show(engine::Component* widget, bool state) {
-  if (widget) widget->GetGameObject()->SetActive(state);
-}
 
 void Sound() { AudioManager::Instance()->PlayOneShot("btn"); }
 
@@ -175,18 +170,18 @@ void RewardPanel::RefreshMaskProgress(int progress) {
 }
 
 void RewardPanel::SetClaimBtnState(bool full) {
-  Show(rewardADBtn, full);
-  Show(noBtn, full);
-  Show(mask, !full);
-  Show(continueBtn, !full);
-  Show(adProgressBtn, !full);
+  SetActive(rewardADBtn, full);
+  SetActive(noBtn, full);
+  SetActive(mask, !full);
+  SetActive(continueBtn, !full);
+  SetActive(adProgressBtn, !full);
 }
 
 void RewardPanel::SetTipState(bool state) {
-  Show(tipTrans, state);
-  Show(giveUpBtn, state);
+  SetActive(tipTrans, state);
+  SetActive(giveUpBtn, state);
   if (!state) return;
-  Show(noBtn, false);
+  SetActive(noBtn, false);
   if (tipTrans) {
     engine::Transform& tip = *tipTrans->GetTransform();
     tipTween_.Kill();

@@ -1,5 +1,6 @@
 #include "game/ui/screens/SignPanel.h"
 
+#include "game/ui/NullSafe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -31,9 +32,6 @@ void ShowBallPortrait(engine::Transform* cell, int playerID) {
   image->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
 }
 
-void Show(engine::GameObject* object, bool state) {
-  if (object) object->SetActive(state);
-}
 
 }  // namespace
 
@@ -91,11 +89,11 @@ void SignPanel::RefreshSignItem() {
   signDay = user->SignDay();
   signState = user->GetSignState() && signDay < kDays;
   for (auto& item : signArr) item->RefreshItem(signDay, signState);
-  Show(claimBtn, signState);
-  Show(closeBtn, !signState);
-  Show(doubleRedPoint, signState);
+  SetActive(claimBtn, signState);
+  SetActive(closeBtn, !signState);
+  SetActive(doubleRedPoint, signState);
   // Ball days cannot be doubled.
-  Show(doubleBtn, signState && RewardOf(signDay).player < 0);
+  SetActive(doubleBtn, signState && RewardOf(signDay).player < 0);
 }
 
 void SignPanel::OnHandleCloseBtn() {

@@ -2,6 +2,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/ui/NullSafe.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -26,13 +27,6 @@
 namespace pawbeat {
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-template <typename C>
-void SetActive(C* component, bool active) {
-  if (component) component->GetGameObject()->SetActive(active);
-}
 
 constexpr float kSpinDegreesPerSecond = 60.0f;
 

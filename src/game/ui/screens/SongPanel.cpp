@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "game/ui/NullSafe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -35,13 +36,6 @@
 namespace pawbeat {
 namespace {
 
-void SetActive(engine::GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-template <typename C>
-void SetActive(C* component, bool active) {
-  if (component) component->GetGameObject()->SetActive(active);
-}
 void SetText(engine::Text* text, const std::string& value) {
   if (text && text->GetText() != value) text->SetText(value);
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <type_traits>
 
+#include "game/ui/NullSafe.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -27,15 +28,6 @@ namespace {
 
 void Sound(const char* name) { AudioManager::Instance()->PlayOneShot(name); }
 
-template <typename C>
-void Show(C* widget, bool state) {
-  if (!widget) return;
-  if constexpr (std::is_same_v<C, engine::GameObject>) {
-    widget->SetActive(state);
-  } else {
-    widget->GetGameObject()->SetActive(state);
-  }
-}
 
 bool OneVideoGroup() { return LogEventManager::HasInstance() && LogEventManager::Instance()->UserStateInfo == 1; }
 
@@ -96,10 +88,10 @@ StoreItem::StoreItem(engine::GameObject* slot, const PlayerInfo& info, ClickCall
     icon->SetNativeSize();
   }
   if (labelImage) {
-    Show(labelImage, !info.label.empty());
+    SetActive(labelImage, !info.label.empty());
     if (!info.label.empty()) labelImage->SetSprite("Store", info.label);
   }
-  Show(redPoint, false);
+  SetActive(redPoint, false);
 
   // Only a ball that is sold needs a readable cost; a free or hidden one never shows it.
   lockType = PlayerInfoManager::Instance()->GetLockTypeById(ItemID);
@@ -123,11 +115,11 @@ void StoreItem::RefreshItem() {
   UserDataCtrl* user = UserDataCtrl::Instance();
   const bool selected = user->PlayerID() == ItemID;
   const bool owned = user->GainedPlayer(ItemID);
-  Show(okImage, selected);
-  Show(selectBtn, !selected && owned);
-  Show(goldBtn, !selected && !owned && lockType == 1 && goldNeed >= 0);
-  Show(adBtn, !selected && !owned && lockType == 2 && adNeed >= 0);
-  Show(redPoint, !user->GetGainPlayerState(ItemID));
+  SetActive(okImage, selected);
+  SetActive(selectBtn, !selected && owned);
+  SetActive(goldBtn, !selected && !owned && lockType == 1 && goldNeed >= 0);
+  SetActive(adBtn, !selected && !owned && lockType == 2 && adNeed >= 0);
+  SetActive(redPoint, !user->GetGainPlayerState(ItemID));
   if (!selected) {
     if (adCount) {
       adCount->SetText(std::to_string(user->GetUnlockPlayerTimes(ItemID)) + "/" + std::to_string(adNeed));
@@ -158,13 +150,13 @@ void StoreItem::Report(int id) const {
 }
 
 void StoreItem::OnHandleIconBtn() {
-  Show(redPoint, false);
+  SetActive(redPoint, false);
   Sound("playerclick");
   Report(ItemID);
 }
 
 void StoreItem::OnHandleSelectBtn() {
-  Show(redPoint, false);
+  SetActive(redPoint, false);
   Sound("playerclick");
   Sound("player1");
   UserDataCtrl::Instance()->UpdatePlayerID(ItemID);
