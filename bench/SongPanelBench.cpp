@@ -20,7 +20,7 @@
 #include "game/core/PanelLinks.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/SongPanel.h"
+#include "game/ui/screens/songs/SongPanel.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/DiedPanel.h"
-#include "game/ui/screens/GamePanel.h"
-#include "game/ui/screens/LoadingPanel.h"
-#include "game/ui/screens/PausePanel.h"
-#include "game/ui/screens/SettingPanel.h"
+#include "game/ui/screens/run/DiedPanel.h"
+#include "game/ui/screens/run/GamePanel.h"
+#include "game/ui/screens/loading/LoadingPanel.h"
+#include "game/ui/screens/run/PausePanel.h"
+#include "game/ui/screens/settings/SettingPanel.h"
 
 namespace pawbeat::app {
 namespace {

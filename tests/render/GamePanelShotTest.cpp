@@ -13,7 +13,7 @@
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/run/GamePanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

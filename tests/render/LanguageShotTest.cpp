@@ -28,7 +28,7 @@
 #include "game/progress/ProgressClock.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/run/GamePanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

@@ -35,8 +35,8 @@
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/DiedPanel.h"
-#include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/run/DiedPanel.h"
+#include "game/ui/screens/run/GamePanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

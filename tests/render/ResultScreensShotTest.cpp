@@ -20,7 +20,7 @@
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/CelebratePanel.h"
+#include "game/ui/screens/result/CelebratePanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

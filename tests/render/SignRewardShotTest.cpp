@@ -12,7 +12,7 @@
 #include "game/progress/ProgressClock.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/RewardPanel.h"
+#include "game/ui/screens/dialogs/RewardPanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/presentation/SongAudioSource.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/SongPanel.h"
+#include "game/ui/screens/songs/SongPanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

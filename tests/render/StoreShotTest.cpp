@@ -12,7 +12,7 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/StorePanel.h"
+#include "game/ui/screens/store/StorePanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/DiedPanel.h"
-#include "game/ui/screens/SettingPanel.h"
+#include "game/ui/screens/run/DiedPanel.h"
+#include "game/ui/screens/settings/SettingPanel.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 
 namespace pawbeat::app {

@@ -15,9 +15,9 @@
 #include "game/config/SongListManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/TrackDataCtrl.h"
-#include "game/ui/screens/CelebratePanel.h"
-#include "game/ui/screens/GamePanel.h"
-#include "game/ui/screens/PausePanel.h"
+#include "game/ui/screens/result/CelebratePanel.h"
+#include "game/ui/screens/run/GamePanel.h"
+#include "game/ui/screens/run/PausePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

@@ -12,9 +12,9 @@
 #include "game/core/PanelLinks.h"
 #include "game/progress/ProgressClock.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/screens/DailyPanel.h"
-#include "game/ui/screens/GamePanel.h"
-#include "game/ui/screens/SongPanel.h"
+#include "game/ui/screens/daily/DailyPanel.h"
+#include "game/ui/screens/run/GamePanel.h"
+#include "game/ui/screens/songs/SongPanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

@@ -25,9 +25,9 @@
 #include "game/presentation/OffsetCalibration.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/ScreenLanguage.h"
-#include "game/ui/screens/GradePanel.h"
-#include "game/ui/screens/LackGoldPanel.h"
-#include "game/ui/screens/SettingPanel.h"
+#include "game/ui/screens/result/GradePanel.h"
+#include "game/ui/screens/dialogs/LackGoldPanel.h"
+#include "game/ui/screens/settings/SettingPanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

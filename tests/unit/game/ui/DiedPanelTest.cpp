@@ -8,8 +8,8 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/screens/DiedPanel.h"
-#include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/run/DiedPanel.h"
+#include "game/ui/screens/run/GamePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

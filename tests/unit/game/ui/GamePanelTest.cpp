@@ -35,7 +35,7 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
-#include "game/ui/screens/GamePanel.h"
+#include "game/ui/screens/run/GamePanel.h"
 #include "game/ui/UIPanelManager.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 

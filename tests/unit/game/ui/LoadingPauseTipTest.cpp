@@ -21,9 +21,9 @@
 #include "game/core/MainScript.h"
 #include "game/presentation/CatIcons.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/screens/LoadingPanel.h"
-#include "game/ui/screens/PausePanel.h"
-#include "game/ui/screens/TipPanel.h"
+#include "game/ui/screens/loading/LoadingPanel.h"
+#include "game/ui/screens/run/PausePanel.h"
+#include "game/ui/screens/dialogs/TipPanel.h"
 #include "game/ui/UIPanelManager.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/screens/RewardPanel.h"
+#include "game/ui/screens/dialogs/RewardPanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

@@ -11,8 +11,8 @@
 #include "game/core/MessageNames.h"
 #include "game/progress/ProgressClock.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/screens/GamePanel.h"
-#include "game/ui/screens/SignPanel.h"
+#include "game/ui/screens/run/GamePanel.h"
+#include "game/ui/screens/sign/SignPanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

@@ -27,10 +27,10 @@
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/ClaimGoldRoute.h"
-#include "game/ui/screens/GamePanel.h"
-#include "game/ui/screens/SongLogic.h"
-#include "game/ui/screens/SongPanel.h"
-#include "game/ui/screens/SongRows.h"
+#include "game/ui/screens/run/GamePanel.h"
+#include "game/ui/screens/songs/SongLogic.h"
+#include "game/ui/screens/songs/SongPanel.h"
+#include "game/ui/screens/songs/SongRows.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

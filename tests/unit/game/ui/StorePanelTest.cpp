@@ -19,7 +19,7 @@
 #include "game/services/LogEventManager.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
-#include "game/ui/screens/StorePanel.h"
+#include "game/ui/screens/store/StorePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {

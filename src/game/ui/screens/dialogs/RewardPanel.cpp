@@ -1,0 +1,245 @@
+#include "game/ui/screens/dialogs/RewardPanel.h"
+
+#include <glm/vec2.hpp>
+
+#include "game/ui/NullSafe.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/config/PlayerInfoManager.h"
+#include "game/core/GameCommons.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/services/AdManager.h"
+#include "game/ui/PanelContainer.h"
+#include "game/ui/UIPanelManager.h"
+
+namespace pawbeat {
+namespace {
+
+
+void Sound() { AudioManager::Instance()->PlayOneShot("btn"); }
+
+int Progress() {
+  const UnlockPlayer* target = UserDataCtrl::Instance()->LockPlayer();
+  return target ? target->progressValue : 0;
+}
+
+}  // namespace
+
+RewardPanel::~RewardPanel() { KillTweens(); }
+
+int RewardPanel::RewardPlayerID() {
+  const UnlockPlayer* target = UserDataCtrl::Instance()->LockPlayer();
+  return target ? target->playerID : -1;
+}
+
+void RewardPanel::OnAwaken() {
+  if (!panelObj || !panelContainer) return;
+  PanelContainer& c = *panelContainer;
+  noBtn = c.Get<engine::GameObject>("NoBtn");
+  continueBtn = c.Get<engine::GameObject>("ContinueBtn");
+  rewardADBtn = c.Get<engine::GameObject>("RewardADBtn");
+  adProgressBtn = c.Get<engine::GameObject>("ADProgressBtn");
+  giveUpBtn = c.Get<engine::GameObject>("GiveUpBtn");
+  progressText = c.Get<engine::Text>("ProgressText");
+  goldNum = c.Get<engine::Text>("GoldNum");
+  adProgressTrans = c.Get<engine::RectTransform>("ADProgressTrans");
+  tipTrans = c.Get<engine::RectTransform>("TipTrans");
+  light = c.Get<engine::RectTransform>("Light");
+  mask = c.Get<engine::Image>("Mask");
+  stage = c.Get<engine::Image>("Stage");
+  const auto wire = [](engine::GameObject* object, auto handler) {
+    if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr) button->AddListener(handler);
+  };
+  wire(noBtn, [this] { OnHandleNoBtn(); });
+  wire(continueBtn, [this] { OnHandleCloseBtn(); });
+  wire(giveUpBtn, [this] { OnHandleCloseBtn(); });
+  wire(rewardADBtn, [this] { OnHandleRewardBtn(); });
+  wire(adProgressBtn, [this] { OnHandleProgressADBtn(); });
+  InitPanel();
+}
+
+void RewardPanel::InitPanel() {
+  if (adProgressTrans) {
+    engine::ShakeSettings shake;
+    shake.duration = 2.0f;
+    shake.strength = glm::vec3(5.0f);
+    shake.vibrato = 10;
+    shake.randomness = 90.0f;
+    shake.snapping = false;
+    shake.fadeOut = true;
+    engine::RectTransform* rect = adProgressTrans;
+    shakeTween_ = engine::TweenManager::Main()
+                      .Shake([rect] { return rect->AnchoredPosition(); },
+                             [rect](const glm::vec2& at) { rect->SetAnchoredPosition(at); }, shake, rect)
+                      .SetLoops(-1, engine::LoopType::Restart);
+  }
+  if (light) {
+    lightTween_ = engine::TweenRotateBy(*light->GetTransform(), {0.0f, 0.0f, 1.0f}, -360.0f, 10.0f,
+                                        engine::TweenSpace::World)
+                      .SetEase(engine::Ease::Linear)
+                      .SetLoops(-1, engine::LoopType::Restart);
+  }
+}
+
+void RewardPanel::SetStageState(bool state) {
+  if (!stageCamera_ && state && stage && GameCommons::DisplayCamera) {
+    stageTexture_ = std::make_shared<engine::RenderTexture>(kStagePixels[0], kStagePixels[1], "RewardStage");
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "RewardStage";
+    sprite->texture = stageTexture_;
+    sprite->pixelSize = {static_cast<float>(kStagePixels[0]), static_cast<float>(kStagePixels[1])};
+    stage->SetSprite(sprite);
+    stage->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    engine::GameObject* eye = engine::GameObject::Create("RewardStageCamera", GameCommons::DisplayCamera->GetTransform());
+    eye->GetTransform()->SetLocalEulerAngles({kStagePitch, 0.0f, 0.0f});
+    stageCamera_ = eye->AddComponent<engine::Camera>();
+    stageCamera_->SetFieldOfView(kStageFieldOfView);
+    stageCamera_->SetCullingMask(1u << PlayerManager::kDisplayLayer);
+    stageCamera_->SetBackgroundColor({0.0f, 0.0f, 0.0f, 0.0f});
+    stageCamera_->SetTargetTexture(stageTexture_);
+  }
+  if (stageCamera_) stageCamera_->SetEnabled(state);
+}
+
+void RewardPanel::OnOpenPanel() {
+  BasePanel::OnOpenPanel();
+  RefreshPanel();
+  AdManager::Instance()->HideBannerAd(false);
+}
+
+void RewardPanel::ClosePanel() {
+  SetStageState(false);
+  BasePanel::ClosePanel();
+  GameCommons::SetCameraState(0);
+  PlayerManager::Instance()->ChangePlayer(UserDataCtrl::Instance()->PlayerID());
+  AdManager::Instance()->HideBannerAd(true);
+}
+
+void RewardPanel::Dispose() {
+  KillTweens();
+  if (stageCamera_ && panelObj) engine::GameObject::Destroy(stageCamera_->GetGameObject());
+  stageCamera_ = nullptr;
+  BasePanel::Dispose();
+}
+
+void RewardPanel::KillTweens() {
+  shakeTween_.Kill();
+  lightTween_.Kill();
+  maskTween_.Kill();
+  tipTween_.Kill();
+}
+
+void RewardPanel::RefreshPanel() {
+  GameCommons::SetCameraState(1);
+  if (goldNum) goldNum->SetText(std::to_string(UserDataCtrl::Instance()->GoldNum()));
+  SetTipState(false);
+  const int playerID = RewardPlayerID();
+  if (playerID == -1) {
+    UIPanelManager::Instance()->ClosePanel(PanelType::RewardPanel);
+    return;
+  }
+  SetStageState(true);
+  PlayerManager::Instance()->ShowRewardPlayer(playerID);
+  ShowProgress(Progress());
+}
+
+void RewardPanel::ShowProgress(int progress) {
+  RefreshMaskProgress(progress);
+  if (progressText) progressText->SetText(std::to_string(progress) + "%");
+  SetClaimBtnState(progress >= 100);
+}
+
+void RewardPanel::RefreshMaskProgress(int progress) {
+  if (!mask) return;
+  maskTween_.Kill();
+  maskTween_ = engine::TweenFillAmount(*mask, 1.0f - static_cast<float>(progress) * 0.01f, kFillSeconds);
+}
+
+void RewardPanel::SetClaimBtnState(bool full) {
+  SetActive(rewardADBtn, full);
+  SetActive(noBtn, full);
+  SetActive(mask, !full);
+  SetActive(continueBtn, !full);
+  SetActive(adProgressBtn, !full);
+}
+
+void RewardPanel::SetTipState(bool state) {
+  SetActive(tipTrans, state);
+  SetActive(giveUpBtn, state);
+  if (!state) return;
+  SetActive(noBtn, false);
+  if (tipTrans) {
+    engine::Transform& tip = *tipTrans->GetTransform();
+    tipTween_.Kill();
+    tip.SetLocalScale(glm::vec3(0.0f));
+    tipTween_ = engine::TweenScale(tip, 1.0f, 0.2f);
+  }
+  const int playerID = RewardPlayerID();
+  if (playerID != -1) PlayerManager::Instance()->PlayAnimator("Cat_sad", playerID);
+}
+
+void RewardPanel::OnHandleCloseBtn() {
+  Sound();
+  UIPanelManager::Instance()->ClosePanel(PanelType::RewardPanel);
+}
+
+void RewardPanel::OnHandleNoBtn() {
+  Sound();
+  SetTipState(true);
+}
+
+void RewardPanel::OnHandleProgressADBtn() {
+  Sound();
+  AdManager* ads = AdManager::Instance();  // made first, so it hears what the video is for
+  MessageManager::BroadMessage(MessageNames::OnHandleRewardType, std::string("type=raise_reward"));
+  ads->ShowRewardAd(OnHandleRewardCallBack::Bind<&RewardPanel::OnRaiseReward>(this), {});
+}
+
+void RewardPanel::OnHandleRewardBtn() {
+  Sound();
+  AdManager* ads = AdManager::Instance();
+  MessageManager::BroadMessage(MessageNames::OnHandleRewardType, std::string("type=claim_reward"));
+  MessageManager::BroadMessage(MessageNames::OnHandleRewardParam, std::to_string(RewardPlayerID()));
+  ads->ShowRewardAd(OnHandleRewardCallBack::Bind<&RewardPanel::OnClaimReward>(this), {});
+}
+
+void RewardPanel::OnRaiseReward() {
+  const int playerID = RewardPlayerID();
+  if (playerID == -1) return;
+  UserDataCtrl::Instance()->UpdateLockPlayer(playerID);
+  PlayerManager::Instance()->ShowRewardPlayer(playerID);
+  ShowProgress(Progress());
+}
+
+void RewardPanel::OnClaimReward() {
+  const int id = RewardPlayerID();
+  if (id == -1) return;
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  user->UpdatePlayerID(id);
+  UIPanelManager::Instance()->ClosePanel(PanelType::RewardPanel);
+  PlayerManager::Instance()->ChangePlayer(id);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleUpdatePlayerID, id);
+  user->UpdateGainPlayer(id, false);
+  MessageManager::BroadMessageIfHeard(MessageNames::OnHandleRefreshRedPoint);
+  if (Progress() < 100) return;
+  // The next target starts from nothing, and the file says so at once: a restart must not find it at 20.
+  user->UpdateLockPlayer(PlayerInfoManager::Instance()->GetPlayerID(0));
+  if (UnlockPlayer* next = user->LockPlayer()) next->progressValue = 0;
+  user->WriteData();
+}
+
+}  // namespace pawbeat

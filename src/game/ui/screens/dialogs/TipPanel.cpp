@@ -1,0 +1,63 @@
+#include "game/ui/screens/dialogs/TipPanel.h"
+
+#include "engine/base/Strings.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Text.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/ui/PanelContainer.h"
+#include "game/ui/UIPanelManager.h"
+
+namespace pawbeat {
+namespace {
+
+using TipCallBack = MessageManager::CallBack<std::string>;
+
+}  // namespace
+
+TipPanel::~TipPanel() {
+  Unlisten();
+  tweener.Kill();
+}
+
+void TipPanel::OnAwaken() {
+  TipTrans = panelContainer->Get<engine::GameObject>("TipTrans");
+  Text = panelContainer->Get<engine::Text>("Text");
+  MessageManager::AddListener(MessageNames::OnHandleTip, TipCallBack::Bind<&TipPanel::OnHandleTip>(this));
+  listening_ = true;
+}
+
+void TipPanel::OnHandleTip(std::string text) {
+  // Messages come in English (the log keeps them so); the player reads them in the shown language.
+  if (Text) Text->SetText(engine::Strings::LocalizeMessage(text));
+  tweener.Kill();
+  if (!TipTrans) return;
+  engine::Transform* bubble = TipTrans->GetTransform();
+  bubble->SetLocalPosition(glm::vec3(0.0f));
+  tweener = engine::TweenLocalPositionY(*bubble, kRiseTo, kRiseSeconds).OnComplete([] {
+    UIPanelManager::Instance()->ClosePanel(PanelType::TipPanel);
+  });
+}
+
+void TipPanel::ClosePanel() {
+  tweener.Kill();
+  BasePanel::ClosePanel();
+}
+
+void TipPanel::Dispose() {
+  Unlisten();
+  tweener.Kill();
+  BasePanel::Dispose();
+}
+
+void TipPanel::Unlisten() {
+  if (!listening_) return;
+  listening_ = false;
+  // A game reset may have emptied the bus before the screens go.
+  if (MessageManager::IsExist(MessageNames::OnHandleTip)) {
+    MessageManager::RemoveListener(MessageNames::OnHandleTip, TipCallBack::Bind<&TipPanel::OnHandleTip>(this));
+  }
+}
+
+}  // namespace pawbeat

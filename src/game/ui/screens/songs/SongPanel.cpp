@@ -1,0 +1,443 @@
+#include "game/ui/screens/songs/SongPanel.h"
+
+#include <cstdio>
+#include <map>
+
+#include "game/ui/NullSafe.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/config/PoolType.h"
+#include "game/config/SongListManager.h"
+#include "game/core/FrameUpdateManager.h"
+#include "game/core/GameCommons.h"
+#include "game/core/MessageManager.h"
+#include "game/core/MessageNames.h"
+#include "game/core/MessageSubscriptions.h"
+#include "game/gameplay/GameCtrl.h"
+#include "game/mysongs/MySongs.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/EffectManager.h"
+#include "game/progress/UserDataCtrl.h"
+#include "game/services/AdManager.h"
+#include "game/services/TrackDataCtrl.h"
+#include "game/services/TrackEventManager.h"
+#include "game/ui/ClaimGoldRoute.h"
+#include "game/ui/PanelContainer.h"
+#include "game/ui/RedDots.h"
+#include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/songs/SongRows.h"
+
+namespace pawbeat {
+namespace {
+
+void SetText(engine::Text* text, const std::string& value) {
+  if (text && text->GetText() != value) text->SetText(value);
+}
+void Sound(const char* name) { AudioManager::Instance()->PlayOneShot(name); }
+
+// Rows not yet in view made in the background while the list is shown: 1,400 rows take some 6 s at 60 fps.
+constexpr int kRowsMadePerFrame = 4;
+constexpr glm::vec4 kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kClear{1.0f, 1.0f, 1.0f, 0.0f};
+
+// A song whose audio cannot be had brings the player back to the list.
+void ReopenSongList() { UIPanelManager::Instance()->OpenPanel(PanelType::SongPanel); }
+
+// A time span as hh:mm:ss (the hours of the span's day part, as a clock shows them).
+std::string FormatSpan(int64_t seconds) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>((seconds / 3600) % 24),
+                static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+}  // namespace
+
+SongPanel::~SongPanel() {
+  RemoveMessages();
+  StopUpdates();
+}
+
+template <typename T>
+T* SongPanel::Widget(const char* name) const {
+  return panelContainer ? panelContainer->Get<T>(name) : nullptr;
+}
+
+void SongPanel::WireButton(engine::Button* button, void (SongPanel::*handler)(), bool sound) {
+  if (!button) return;
+  button->AddListener([this, handler, sound] {
+    if (sound) Sound("btn");
+    (this->*handler)();
+  });
+}
+
+void SongPanel::OnAwaken() {
+  if (!panelObj || !panelContainer) return;
+  backBtn = Widget<engine::Button>("BackBtn");
+  allBtn = Widget<engine::Button>("AllBtn");
+  hotBtn = Widget<engine::Button>("HotBtn");
+  popularBtn = Widget<engine::Button>("PopularBtn");
+  mySongsBtn = Widget<engine::Button>("MySongsBtn");
+  allText = Widget<engine::Text>("AllText");
+  hotText = Widget<engine::Text>("HotText");
+  popText = Widget<engine::Text>("PopText");
+  mySongsText = Widget<engine::Text>("MySongsText");
+  mySongsHint = Widget<engine::Text>("MySongsHint");
+  allViewport = Widget<engine::RectTransform>("AllViewport");
+  hotViewport = Widget<engine::RectTransform>("HotViewport");
+  popularViewport = Widget<engine::RectTransform>("PopularViewport");
+  mySongsViewport = Widget<engine::RectTransform>("MySongsViewport");
+  allContent = Widget<engine::RectTransform>("AllContent");
+  hotContent = Widget<engine::RectTransform>("HotContent");
+  popContent = Widget<engine::RectTransform>("PopContent");
+  mySongsContent = Widget<engine::RectTransform>("MySongsContent");
+  songList = Widget<engine::ScrollRect>("SongList");
+  coinBG = Widget<engine::Button>("CoinBG");
+  goldNum = Widget<engine::Text>("GoldNum");
+  musicBtn = Widget<engine::Button>("MusicBtn");
+  musicIcon = Widget<engine::Image>("MusicIcon");
+  shopBtn = Widget<engine::Button>("ShopBtn");
+  shopIcon = Widget<engine::Image>("ShopIcon");
+  signBtn = Widget<engine::Button>("SignBtn");
+  signPoint = Widget<engine::Image>("SignPoint");
+  dailyBtn = Widget<engine::Button>("DailyBtn");
+  dailyPoint = Widget<engine::Image>("DailyPoint");
+  hungry = Widget<engine::GameObject>("Hungry");
+  endTime = Widget<engine::Text>("EndTime");
+  shopPoint = Widget<engine::Image>("ShopPoint");
+  settingBtn = Widget<engine::Button>("SettingBtn");
+
+  WireButton(backBtn, &SongPanel::OnHandleBackBtn, false);  // it plays its own click
+  WireButton(allBtn, &SongPanel::OnHandleAllBtn, false);    // tabs play theirs
+  WireButton(hotBtn, &SongPanel::OnHandleHotBtn, false);
+  WireButton(popularBtn, &SongPanel::OnHandlePopBtn, false);
+  WireButton(mySongsBtn, &SongPanel::OnHandleMySongsBtn, false);
+  WireButton(coinBG, &SongPanel::OnHandleCoinBtn, false);
+  WireButton(musicBtn, &SongPanel::OnHandleMusicBtn, false);  // the bar plays its click
+  WireButton(shopBtn, &SongPanel::OnHandleShopBtn, false);
+  WireButton(signBtn, &SongPanel::OnHandleSignBtn);
+  WireButton(dailyBtn, &SongPanel::OnHandleDailyBtn);
+  WireButton(settingBtn, &SongPanel::OnHandleSettingBtn);
+
+  InitItemList();
+  RefreshPanelBtn();
+  RegisterMessages();
+}
+
+void SongPanel::RegisterMessages() {
+  if (!messages_.Empty()) return;
+  using MM = MessageManager;
+  MessageSubscriptions& m = messages_;
+  m.Listen(MessageNames::OnHandleAuditionID, MM::CallBack<int>::Bind<&SongPanel::OnHandleAuditionID>(this));
+  m.Listen(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleGoldMessage>(this));
+  m.Listen(MessageNames::OnHandleRefreshRedPoint, MM::CallBack<>::Bind<&SongPanel::OnHandleRefreshRedPoint>(this));
+  m.Listen(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleSignMessage>(this));
+  m.Listen(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&SongPanel::OnHandleClaimGold>(this));
+  m.Listen(MessageNames::OnHandleUpdatePlayerID, MM::CallBack<int>::Bind<&SongPanel::OnHandleUpdatePlayerID>(this));
+  m.Listen(MessageNames::RefreshDailyBtn, MM::CallBack<>::Bind<&SongPanel::RefreshDailyBtn>(this));
+}
+
+// The screen lives as long as the app, but a destroyed view must not be called by the bus afterwards.
+void SongPanel::RemoveMessages() { messages_.RemoveAll(); }
+
+void SongPanel::StopUpdates() {
+  if (!updating_) return;
+  updating_ = false;
+  FrameUpdateManager::RemoveUpdate(FrameUpdateManager::Callback::Bind<&SongPanel::OnUpdaten>(this));
+}
+
+void SongPanel::Dispose() {
+  RemoveMessages();
+  StopUpdates();
+  tabRows_.clear();
+  allItemList.clear();
+  popItemList.clear();
+  hotItemList.clear();
+  myItemList.clear();
+  mySongsRevision_ = -1;
+  BasePanel::Dispose();
+}
+
+void SongPanel::InitItemList() {
+  nextDateTime = UserDataCtrl::Instance()->GetNextDailyTime();
+  std::vector<int> all, hot, pop;
+  for (const SongList& song : SongListManager::Instance()->ReadData) {
+    all.push_back(song.id);
+    if (song.label == "hot") {
+      hot.push_back(song.id);
+    } else if (song.label == "new") {
+      pop.push_back(song.id);
+    }
+  }
+  // Tabs in the order of RefreshPanelBtn's; My songs keeps its own rows.
+  tabRows_.clear();
+  tabRows_.reserve(3);
+  const auto onPress = [this](int kind, int id) { OnHandleSongItemBtn(kind, id); };
+  tabRows_.emplace_back(itemPath, onPress, allItemList).Lay(allContent, std::move(all));
+  tabRows_.emplace_back(itemPath, onPress, hotItemList).Lay(hotContent, std::move(hot));
+  tabRows_.emplace_back(itemPath, onPress, popItemList).Lay(popContent, std::move(pop));
+  BuildMySongs();
+}
+
+void SongPanel::BuildMySongs() {
+  MySongs* mine = MySongs::Instance();
+  mySongsRevision_ = mine->Revision();
+  std::map<std::string, int> levels;
+  for (auto& view : myItemList) {
+    if (view->State() == MySongRow::State::Ready) levels[view->Key()] = view->Level();
+    view->Item()->DestroyItem();
+  }
+  myItemList.clear();
+  if (mySongsHint) {
+    if (mine->Rows().empty()) {
+      mySongsHint->SetKey("mysongs.hint");
+    } else {
+      mySongsHint->SetText("");
+    }
+  }
+  if (!mySongsContent) return;
+  float bottom = -SongRows::kTopPadding;
+  int number = 0;
+  for (const MySongRow& row : mine->Rows()) {
+    std::unique_ptr<MySongRowView> view = MySongRowView::Create(itemPath, mySongsContent->GetTransform());
+    if (!view) continue;  // the loader said why
+    engine::GameObject* object = view->Item()->itemObj;
+    object->SetName("MySong" + std::to_string(++number));
+    if (auto* rect = object->GetComponent<engine::RectTransform>()) {
+      rect->SetAnchoredPosition({0.0f, bottom - rect->SizeDelta().y * 0.5f});
+      bottom -= rect->SizeDelta().y + SongRows::kRowGap;
+    }
+    view->Show(row, [this](int kind, int id) { OnHandleSongItemBtn(kind, id); });
+    if (auto it = levels.find(row.key); it != levels.end()) view->SelectLevel(it->second);
+    myItemList.push_back(std::move(view));
+  }
+  // As tall as its rows, from the top of its viewport.
+  mySongsContent->SetSizeDelta({mySongsContent->SizeDelta().x, SongRows::kTopPadding - bottom});
+  mySongsContent->SetAnchoredPosition({mySongsContent->AnchoredPosition().x, 0.0f});
+}
+
+SongRows* SongPanel::ShownRows() {
+  const PanelBtnType order[] = {PanelBtnType::SongPanel_AllBtn, PanelBtnType::SongPanel_HotBtn,
+                                PanelBtnType::SongPanel_PopBtn};
+  for (size_t i = 0; i < tabRows_.size() && i < 3; ++i) {
+    if (order[i] == btnType) return &tabRows_[i];
+  }
+  return nullptr;
+}
+
+void SongPanel::MakeRows() {
+  if (SongRows* shown = ShownRows()) shown->MakeShown(songList ? songList->Viewport() : nullptr);
+  int budget = kRowsMadePerFrame;
+  for (SongRows& rows : tabRows_) {
+    if (budget <= 0) break;
+    budget -= rows.MakeNext(budget);
+  }
+}
+
+void SongPanel::OnOpenPanel() {
+  BasePanel::OnOpenPanel();
+  if (!panelObj) return;
+  SetBtnState(1);
+  PlayerManager::Instance()->ShowPlayer("");
+  GameCommons::SetCameraState(5);
+  RefreshPanel();
+  AdManager::Instance()->HideBannerAd(true);
+}
+
+void SongPanel::RefreshPanel() {
+  // Opening an open list again only refreshes it: the countdown must not run twice a frame.
+  if (!updating_) {
+    updating_ = true;
+    FrameUpdateManager::RegisterUpdate(FrameUpdateManager::Callback::Bind<&SongPanel::OnUpdaten>(this));
+  }
+  // A new day turns over before the daily button and dots read it.
+  UserDataCtrl::Instance()->RollDailyOver();
+  nextDateTime = UserDataCtrl::Instance()->GetNextDailyTime();
+  TrackEventManager::Instance()->Track("enter_songpage");
+  OnHandleGoldMessage();
+  for (auto* list : {&allItemList, &hotItemList, &popItemList}) {
+    for (auto& item : *list) item->RefreshItem();
+  }
+  // MP3s put in the folder while the game runs come in now.
+  MySongs::Instance()->Rescan();
+  if (MySongs::Instance()->Revision() != mySongsRevision_) BuildMySongs();
+  for (auto& view : myItemList) view->Refresh();
+  OnHandleSignMessage();
+  OnHandleRefreshRedPoint();
+  RefreshDailyBtn();
+  OnHandleAuditionID(0);
+}
+
+void SongPanel::ClosePanel() {
+  StopUpdates();
+  BasePanel::ClosePanel();
+}
+
+void SongPanel::OnHandleTab(PanelBtnType type) {
+  Sound("btn");
+  if (type == btnType) return;
+  btnType = type;
+  RefreshPanelBtn();
+}
+
+void SongPanel::RefreshPanelBtn() {
+  struct Tab {
+    PanelBtnType type;
+    engine::Button* button;
+    engine::Text* text;
+    engine::RectTransform* viewport;
+    engine::RectTransform* content;
+  };
+  const Tab tabs[] = {{PanelBtnType::SongPanel_AllBtn, allBtn, allText, allViewport, allContent},
+                      {PanelBtnType::SongPanel_HotBtn, hotBtn, hotText, hotViewport, hotContent},
+                      {PanelBtnType::SongPanel_PopBtn, popularBtn, popText, popularViewport, popContent},
+                      {PanelBtnType::SongPanel_MySongsBtn, mySongsBtn, mySongsText, mySongsViewport, mySongsContent}};
+  for (const Tab& tab : tabs) {
+    const bool selected = tab.type == btnType;
+    if (tab.button) {
+      if (auto* image = tab.button->GetGameObject()->GetComponent<engine::Image>()) {
+        image->SetColor(selected ? kOpaqueWhite : kClear);
+      }
+    }
+    if (tab.text) tab.text->SetColor(selected ? kOpaqueWhite : textColor);
+    SetActive(tab.viewport, selected);
+    if (selected && songList) {
+      songList->SetViewport(tab.viewport);
+      songList->SetContent(tab.content);
+    }
+  }
+  // The tab's rows in view are there in the frame that shows it.
+  if (SongRows* shown = ShownRows()) shown->MakeShown(songList ? songList->Viewport() : tabs[0].viewport);
+}
+
+void SongPanel::SetBtnState(int state) {
+  Sound("btn");
+  auto tint = [](engine::Button* button, bool on) {
+    if (!button) return;
+    if (auto* image = button->GetGameObject()->GetComponent<engine::Image>()) image->SetColor(on ? kOpaqueWhite : kClear);
+  };
+  tint(musicBtn, state == 1);
+  tint(shopBtn, state == 2);
+  if (musicIcon) musicIcon->SetSprite("Song", state == 1 ? "music_l" : "music");
+  if (shopIcon) shopIcon->SetSprite("Song", state == 2 ? "shop_l" : "shop");
+}
+
+void SongPanel::OnUpdaten() {
+  MakeRows();
+  RefreshDailyTime();
+  // Imports finish in the background: a changed list is made again, a running import's ring follows it.
+  MySongs* mine = MySongs::Instance();
+  if (mine->Revision() != mySongsRevision_) BuildMySongs();
+  const std::vector<MySongRow>& rows = mine->Rows();
+  for (std::size_t i = 0; i < rows.size() && i < myItemList.size(); ++i) {
+    if (rows[i].state == MySongRow::State::Importing) myItemList[i]->SetProgress(rows[i].progress);
+  }
+}
+
+void SongPanel::RefreshDailyTime() {
+  const int64_t remaining = nextDateTime - ProgressClock::NowLocal();
+  if (remaining >= 0) {
+    SetText(endTime, FormatSpan(remaining));
+    return;
+  }
+  SetText(endTime, "00:00:00");
+  // The daily screen keeps its own copy of the reset time and may have rolled the day over already.
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  user->RollDailyOver();
+  nextDateTime = user->GetNextDailyTime();
+  RefreshDailyBtn();
+  OnHandleRefreshRedPoint();
+}
+
+void SongPanel::RefreshDailyBtn() {
+  const bool complete = UserDataCtrl::Instance()->DailyPointState() == 2;
+  if (dailyBtn) {
+    if (auto* image = dailyBtn->GetGameObject()->GetComponent<engine::Image>()) {
+      image->SetSprite("Song", complete ? "cat_liwu2" : "cat_liwu");
+    }
+  }
+  SetActive(hungry, !complete);
+  SetActive(endTime, !complete);
+}
+
+void SongPanel::OnHandleSongItemBtn(int kind, int id) {
+  if (kind != 0) return;
+  GameCommons::SetCameraState(0);
+  AudioManager::Instance()->StopBGMusic();
+  GameCtrl::Instance()->GameReady(id, 1, AudioLoadFail::Bind<&ReopenSongList>(), false);
+}
+
+void SongPanel::OnHandleBackBtn() {
+  Sound("btn");
+  GameCommons::SetCameraState(0);
+  AudioManager::Instance()->StopBGMusic();
+  PlayerManager* ball = PlayerManager::Instance();
+  GameCtrl::Instance()->GameReady(ball->ToPalyMp3ID, 1, {}, false);
+  TrackDataCtrl::Instance()->UpdateSongName(ball->PlayingSongName, "normal");
+  UIPanelManager::Instance()->ClosePanel(PanelType::SongPanel);
+}
+
+void SongPanel::OnHandleCoinBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::LackGoldPanel); }
+
+void SongPanel::OnHandleMusicBtn() {
+  UIPanelManager::Instance()->OpenPanel(PanelType::SongPanel);
+  SetBtnState(1);
+}
+
+void SongPanel::OnHandleShopBtn() {
+  UIPanelManager::Instance()->OpenPanel(PanelType::StorePanel);
+  SetBtnState(2);
+}
+
+void SongPanel::OnHandleSignBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::SignPanel); }
+void SongPanel::OnHandleDailyBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::DailyPanel); }
+void SongPanel::OnHandleSettingBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::SettingPanel); }
+
+void SongPanel::OnHandleGoldMessage() { SetText(goldNum, std::to_string(UserDataCtrl::Instance()->GoldNum())); }
+
+void SongPanel::OnHandleRefreshRedPoint() {
+  SetActive(shopPoint, RedDots::Store());
+  SetActive(dailyPoint, RedDots::Daily());
+}
+
+void SongPanel::OnHandleSignMessage() {
+  SetActive(signBtn, UserDataCtrl::Instance()->SignDay() < 7);
+  SetActive(signPoint, RedDots::Sign());
+}
+
+void SongPanel::OnHandleClaimGold(int amount) {
+  if (!ClaimGoldRoute::Credits(PanelType::SongPanel)) return;  // the home screen, or the sender, credits it
+  Sound("coin");
+  const glm::vec3 target = goldNum ? goldNum->GetTransform()->Position() : glm::vec3(0.0f);
+  // The credit waits for the coins to land; it must not reach a view that was destroyed meanwhile.
+  std::weak_ptr<bool> alive = alive_;
+  EffectManager::Instance()->PlayDiamondEffect(
+      panelObj ? panelObj->GetTransform() : nullptr, target, 6,
+      [this, alive, amount] {
+        UserDataCtrl::Instance()->UpdateGold(amount);
+        if (!alive.expired()) OnHandleGoldMessage();
+      },
+      PoolType::UIDiamond);
+}
+
+void SongPanel::OnHandleUpdatePlayerID(int /*playerID*/) {
+  // The home screen shows the new ball itself; the song list's camera only while the list is up.
+  if (!IsShown()) return;
+  PlayerManager::Instance()->ShowPlayer("");
+  GameCommons::SetCameraState(5);
+}
+
+void SongPanel::OnHandleAuditionID(int /*id*/) {
+  for (auto& item : allItemList) item->SetBtnState();
+  for (auto& view : myItemList) {
+    if (view->State() == MySongRow::State::Ready) view->Item()->SetBtnState();
+  }
+}
+
+}  // namespace pawbeat
