@@ -33,8 +33,9 @@ const std::string& SongMp3() {
     std::uniform_real_distribution<double> hiss(-300.0, 300.0);
     for (int i = 0; i < frames; ++i) {
       const double t = static_cast<double>(i) / kRate;
-      const double v = 3000.0 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277.2 * t) +
-                                 std::sin(2 * M_PI * 329.6 * t)) + hiss(noise);
+      const double v =
+          3000.0 * (std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277.2 * t) + std::sin(2 * M_PI * 329.6 * t)) +
+          hiss(noise);
       pcm[static_cast<size_t>(i) * 2] = static_cast<int16_t>(v);
       pcm[static_cast<size_t>(i) * 2 + 1] = static_cast<int16_t>(v * 0.8);
     }

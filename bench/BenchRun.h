@@ -78,8 +78,8 @@ class RunRig {
       // Against the map's own beats and the music's clock when known, so rounding in the game shows.
       const bool exact = index >= 0 && static_cast<std::size_t>(index) < exactBeats.size();
       if (exact) blockTime = exactBeats[static_cast<std::size_t>(index)];
-      const double now = exact ? AudioManager::Instance()->MusicClipTime()
-                               : static_cast<double>(TrackHooks::CurrentSongTime());
+      const double now =
+          exact ? AudioManager::Instance()->MusicClipTime() : static_cast<double>(TrackHooks::CurrentSongTime());
       const double error = std::fabs(now - blockTime);
       maxLandingError = std::max(maxLandingError, error);
       if (blockTime >= kLateSeconds) maxLateLandingError = std::max(maxLateLandingError, error);

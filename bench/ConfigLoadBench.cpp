@@ -38,7 +38,8 @@ fs::path PrepareAssets() {
   fs::path packaged = PackagedAssets();
   fs::create_directories(root / "Config" / "SongConfig");
   fs::copy(packaged / "CSV", root / "CSV", fs::copy_options::recursive);
-  for (const char* asset : {"Config/PoolConfig.json", "Config/PanelConfig.json"}) fs::copy(packaged / asset, root / asset);
+  for (const char* asset : {"Config/PoolConfig.json", "Config/PanelConfig.json"})
+    fs::copy(packaged / asset, root / asset);
   std::error_code ec;
   if (fs::exists(packaged / "Config" / "SongConfig", ec) && !fs::is_empty(packaged / "Config" / "SongConfig", ec)) {
     fs::copy(packaged / "Config" / "SongConfig", root / "Config" / "SongConfig", fs::copy_options::recursive);

@@ -32,9 +32,9 @@ void BM_TimersUpdateOneFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   std::vector<std::shared_ptr<pawbeat::Timer>> timers;
   for (int i = 0; i < count; ++i) {
-    timers.push_back(pawbeat::Timer::Register(
-        0.5f + 0.01f * static_cast<float>(i % 100), pawbeat::Timer::CompleteCallback::Bind<&Sink::OnComplete>(&sink),
-        pawbeat::Timer::UpdateCallback::Bind<&Sink::OnUpdate>(&sink), true));
+    timers.push_back(pawbeat::Timer::Register(0.5f + 0.01f * static_cast<float>(i % 100),
+                                              pawbeat::Timer::CompleteCallback::Bind<&Sink::OnComplete>(&sink),
+                                              pawbeat::Timer::UpdateCallback::Bind<&Sink::OnUpdate>(&sink), true));
   }
   for (auto _ : state) {
     engine::Time::Advance(1.0 / 60.0);

@@ -1,8 +1,8 @@
 // The net layer's cost on a frame: HttpClient::Poll() when idle and with requests waiting on a silent peer, and a
 // 5 MiB body over HTTPS from a local pawbeat-cdn (started as a child on a random loopback port, with a certificate
 // made by the openssl tool) or from a local file. "max_poll_ms" is the longest single poll: the worst frame stall.
-#include <benchmark/benchmark.h>
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -62,10 +62,10 @@ ChildServer* Server() {
     auto s = std::make_unique<ChildServer>();
     fs::path folder = BenchFolder();
     fs::path tool = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools/pawbeat-cdn/pawbeat-cdn";
-    std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-                       " -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                       (folder / "server.key").string() + " -out " + (folder / "server.crt").string() +
-                       " >/dev/null 2>&1";
+    std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+        " -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        (folder / "server.key").string() + " -out " + (folder / "server.crt").string() + " >/dev/null 2>&1";
     if (!fs::exists(tool) || std::system(make.c_str()) != 0) return s;
     std::ofstream(folder / "song.key") << kKey << "\n";
     fs::path portFile = folder / "port";
@@ -97,8 +97,8 @@ std::string SignedSongUrl(int port) {
   char stamp[16];
   std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M", &fields);
   std::string path = "/vorlip/mp3/1.mp3";
-  return "https://127.0.0.1:" + std::to_string(port) + "/" + stamp + "/" + engine::Md5Hex(kKey + std::string(stamp) + path) +
-         path;
+  return "https://127.0.0.1:" + std::to_string(port) + "/" + stamp + "/" +
+         engine::Md5Hex(kKey + std::string(stamp) + path) + path;
 }
 
 // Polls `request` to its end without pausing; returns the longest single poll in milliseconds.
@@ -109,7 +109,8 @@ double PollToEnd(engine::HttpRequest& request, int& polls) {
   while (!request.IsDone() && std::chrono::steady_clock::now() < deadline) {
     auto start = std::chrono::steady_clock::now();
     engine::HttpClient::Poll();
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    longest =
+        std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     ++polls;
   }
   return longest;

@@ -7,9 +7,9 @@ namespace pawbeat::app {
 
 struct AppOptions {
   bool headless = false;
-  std::string dataDir;     // empty: the XDG data folder
-  std::string assetsDir;   // empty: $PAWBEAT_ASSETS, the installed assets or the build tree's (AssetsFolder)
-  std::string configFile;  // empty: the user's settings file
+  std::string dataDir;            // empty: the XDG data folder
+  std::string assetsDir;          // empty: $PAWBEAT_ASSETS, the installed assets or the build tree's (AssetsFolder)
+  std::string configFile;         // empty: the user's settings file
   std::string clock = "virtual";  // headless: "virtual" (simulated frames) or "audio" (real time)
   int fps = 60;
   double seconds = 0.0;  // stop after this many seconds of play; 0: run until closed (headless: 10 s, or a run's end)

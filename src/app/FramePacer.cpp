@@ -22,7 +22,8 @@ int FramePacer::CapFor(const std::string& value, int displayHz) {
   if (value == "display") return DisplayOrDefault(displayHz);
   if (value == "uncapped") return 0;
   if (value == "60" || value == "120" || value == "144") return std::stoi(value);
-  engine::Log::Error(std::string(engine::setting::kWindowFrameCap.name) + ": \"" + value + "\" is not 60, 120, 144, uncapped or display; using display");
+  engine::Log::Error(std::string(engine::setting::kWindowFrameCap.name) + ": \"" + value +
+                     "\" is not 60, 120, 144, uncapped or display; using display");
   return DisplayOrDefault(displayHz);
 }
 

@@ -100,8 +100,7 @@ int RunHeadless(const AppOptions& options) {
   }
 
   const double frame = 1.0 / (options.fps > 0 ? options.fps : 60);
-  const double seconds =
-      options.seconds > 0 ? options.seconds : (session || script) ? kRunLimitSeconds : kIdleSeconds;
+  const double seconds = options.seconds > 0 ? options.seconds : (session || script) ? kRunLimitSeconds : kIdleSeconds;
   // The bot's finger reaches the game through the same input the window fills from its events.
   engine::Input& input = GameInput::Main();
   using Clock = std::chrono::steady_clock;

@@ -36,8 +36,8 @@ std::string AssetsFolder(const AppOptions& options) {
 
 void UseFolders(const AppOptions& options) {
   engine::Resources::SetRoot(Absolute(AssetsFolder(options)));
-  engine::PersistentFolder::Override(Absolute(options.dataDir.empty() ? engine::PersistentFolder::Where()
-                                                                      : options.dataDir));
+  engine::PersistentFolder::Override(
+      Absolute(options.dataDir.empty() ? engine::PersistentFolder::Where() : options.dataDir));
 }
 
 std::string PathsJson(const AppOptions& options) {

@@ -16,18 +16,30 @@ namespace {
 
 const char* StateName(GameState state) {
   switch (state) {
-    case GameState::None: return "None";
-    case GameState::GameReady: return "GameReady";
-    case GameState::GameStart: return "GameStart";
-    case GameState::GameRunning: return "GameRunning";
-    case GameState::GameEnd: return "GameEnd";
-    case GameState::GamePause: return "GamePause";
-    case GameState::GameDie: return "GameDie";
-    case GameState::GameRevive: return "GameRevive";
-    case GameState::GameResume: return "GameResume";
-    case GameState::GameDiamond: return "GameDiamond";
-    case GameState::GameRestart: return "GameRestart";
-    case GameState::GameEndless: return "GameEndless";
+    case GameState::None:
+      return "None";
+    case GameState::GameReady:
+      return "GameReady";
+    case GameState::GameStart:
+      return "GameStart";
+    case GameState::GameRunning:
+      return "GameRunning";
+    case GameState::GameEnd:
+      return "GameEnd";
+    case GameState::GamePause:
+      return "GamePause";
+    case GameState::GameDie:
+      return "GameDie";
+    case GameState::GameRevive:
+      return "GameRevive";
+    case GameState::GameResume:
+      return "GameResume";
+    case GameState::GameDiamond:
+      return "GameDiamond";
+    case GameState::GameRestart:
+      return "GameRestart";
+    case GameState::GameEndless:
+      return "GameEndless";
   }
   return "unknown";
 }
@@ -64,8 +76,9 @@ void RunSession::Begin() {
   PanelLinks::OpenPanel = [this](PanelType type) { OnOpenPanel(type); };
   PanelLinks::ClosePanel = [](PanelType) {};
   // The in-game screen credits each diamond of the diamond run to the balance.
-  MessageManager::AddListener(MessageNames::OnHandlePlayDiamondAnimation,
-                              MessageManager::CallBack<>::FromCallable([] { UserDataCtrl::Instance()->UpdateGold(1); }));
+  MessageManager::AddListener(MessageNames::OnHandlePlayDiamondAnimation, MessageManager::CallBack<>::FromCallable([] {
+                                UserDataCtrl::Instance()->UpdateGold(1);
+                              }));
   // It also shows the perfect streak the tiles announce.
   MessageManager::AddListener(MessageNames::OnHandleHit, MessageManager::CallBack<int>::FromCallable([](int) {}));
   engine::Log::Info("headless: song " + std::to_string(songId_) + (options_.daily ? " (daily challenge)" : "") +

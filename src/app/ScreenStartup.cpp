@@ -18,9 +18,9 @@
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/loading/LoadingPanel.h"
 #include "game/ui/screens/run/DiedPanel.h"
 #include "game/ui/screens/run/GamePanel.h"
-#include "game/ui/screens/loading/LoadingPanel.h"
 #include "game/ui/screens/run/PausePanel.h"
 #include "game/ui/screens/settings/SettingPanel.h"
 

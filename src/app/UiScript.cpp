@@ -210,8 +210,7 @@ bool UiScript::Tappable(PanelType panel, const std::string& widget) {
 
 std::optional<glm::vec2> UiScript::WidgetCentre(PanelType panel, const std::string& name) {
   std::string problem;
-  engine::GameObject* widget =
-      UIPanelManager::HasInstance() ? FindWidget(panel, name, "cannot tap", problem) : nullptr;
+  engine::GameObject* widget = UIPanelManager::HasInstance() ? FindWidget(panel, name, "cannot tap", problem) : nullptr;
   if (widget == nullptr) return std::nullopt;
   const auto corners = widget->GetComponent<engine::RectTransform>()->WorldCorners();
   return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;

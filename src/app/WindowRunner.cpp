@@ -25,8 +25,8 @@
 #include "game/core/AppConstant.h"
 #include "game/core/GameInput.h"
 #include "game/core/GameLoop.h"
-#include "game/progress/PlayerSettings.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace pawbeat::app {
 namespace {

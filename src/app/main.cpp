@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "PawbeatVersion.h"
-
 #include "app/AppOptions.h"
 #include "app/AutoplayMode.h"
 #include "app/Paths.h"

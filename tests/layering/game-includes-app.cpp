@@ -1,3 +1,3 @@
 // Must not compile: the game knows nothing of the app.
-#include "game/core/GameLoop.h"
 #include "app/AppOptions.h"
+#include "game/core/GameLoop.h"

@@ -86,9 +86,8 @@ void CdnFixture::SetUp() {
   http.Get("/to-http", [this](const httplib::Request&, httplib::Response& response) {
     response.set_redirect("http://127.0.0.1:" + std::to_string(server_->Port()) + "/plain");
   });
-  http.Get("/to-song", [this](const httplib::Request&, httplib::Response& response) {
-    response.set_redirect(SongUrl("1"));
-  });
+  http.Get("/to-song",
+           [this](const httplib::Request&, httplib::Response& response) { response.set_redirect(SongUrl("1")); });
   ASSERT_TRUE(server_->Start());
 }
 
@@ -113,8 +112,7 @@ void CdnFixture::AddFile(const std::string& relativePath, const std::string& tex
 
 std::int64_t CdnFixture::ServerNowMs() const {
   if (clock_) return clock_();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 

@@ -16,7 +16,7 @@ TEST(SignedAddressTest, ServerTimeBecomesAUtc8MinuteStamp) {
   EXPECT_EQ(pawbeat::cdn::MinuteStamp(1797503400000), "202612171830");  // 2026-12-17 10:30 UTC
   EXPECT_EQ(pawbeat::cdn::MinuteStamp(1797503459999), "202612171830");  // seconds are dropped
   EXPECT_EQ(pawbeat::cdn::MinuteStamp(1797523200000), "202612180000");  // 16:00 UTC is midnight in UTC+8
-  EXPECT_EQ(pawbeat::cdn::MinuteStamp(-1), "197001010759");  // before 1970 rounds down, not toward zero
+  EXPECT_EQ(pawbeat::cdn::MinuteStamp(-1), "197001010759");             // before 1970 rounds down, not toward zero
   EXPECT_EQ(pawbeat::cdn::StampMinute("202612171830"), 1797503400000 / 60000);
   EXPECT_EQ(pawbeat::cdn::StampMinute("202402290000"), 1709136000000 / 60000);  // a leap day
   for (const char* bad : {"20261217183", "2026121718300", "202613011200", "202602301200", "20261217a830",

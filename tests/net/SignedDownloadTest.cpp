@@ -47,8 +47,8 @@ TEST_F(SlowDownloadTest, TwoSongsDownloadInParallel) {
   auto second = HttpRequest::Get(SongUrl("b"));
   bool bothMoving = false;
   ASSERT_TRUE(PollUntil([&] {
-    bothMoving = bothMoving || (first->BytesReceived() > 0 && second->BytesReceived() > 0 && !first->IsDone() &&
-                                !second->IsDone());
+    bothMoving = bothMoving ||
+                 (first->BytesReceived() > 0 && second->BytesReceived() > 0 && !first->IsDone() && !second->IsDone());
     return first->IsDone() && second->IsDone();
   }));
   EXPECT_TRUE(bothMoving);
@@ -84,14 +84,19 @@ TEST_F(SignedDownloadTest, RefusalsAreFailuresWithoutBody) {
     std::string error;
   } cases[] = {
       {"wrong key", SignedUrl(path, "wrongwrongwrongwrongwrongwrongwr"), 403, "HTTP/1.1 403 Forbidden"},
-      {"signature of another song", Base() + stamp + "/" + pawbeat::cdn::SignatureFor(kSongKey, stamp, "/vorlip/mp3/2.mp3") + path, 403, "HTTP/1.1 403 Forbidden"},
+      {"signature of another song",
+       Base() + stamp + "/" + pawbeat::cdn::SignatureFor(kSongKey, stamp, "/vorlip/mp3/2.mp3") + path, 403,
+       "HTTP/1.1 403 Forbidden"},
       {"31 minutes old", SignedUrl(path, kSongKey, -31), 403, "HTTP/1.1 403 Forbidden"},
       {"31 minutes ahead", SignedUrl(path, kSongKey, 31), 403, "HTTP/1.1 403 Forbidden"},
-      {"not a date", Base() + "202613451230/" + pawbeat::cdn::SignatureFor(kSongKey, "202613451230", path) + path, 403, "HTTP/1.1 403 Forbidden"},
+      {"not a date", Base() + "202613451230/" + pawbeat::cdn::SignatureFor(kSongKey, "202613451230", path) + path, 403,
+       "HTTP/1.1 403 Forbidden"},
       {"unsigned", Base() + "vorlip/mp3/1.mp3", 403, "HTTP/1.1 403 Forbidden"},
       {"missing song", SongUrl("404"), 404, "HTTP/1.1 404 Not Found"},
-      {"song id leaving the folder", escaped("/vorlip/mp3/../notes.mp3", "/vorlip/mp3/..%2fnotes.mp3", kSongKey), 404, "HTTP/1.1 404 Not Found"},
-      {"file path leaving the folder", escaped("/../songs/1.mp3", "/%2e%2e/songs/1.mp3", kFileKey), 404, "HTTP/1.1 404 Not Found"},
+      {"song id leaving the folder", escaped("/vorlip/mp3/../notes.mp3", "/vorlip/mp3/..%2fnotes.mp3", kSongKey), 404,
+       "HTTP/1.1 404 Not Found"},
+      {"file path leaving the folder", escaped("/../songs/1.mp3", "/%2e%2e/songs/1.mp3", kFileKey), 404,
+       "HTTP/1.1 404 Not Found"},
       {"dots tidied by the client", SignedUrl("/../songs/1.mp3", kFileKey), 403, "HTTP/1.1 403 Forbidden"},
   };
   for (const Case& c : cases) {

@@ -119,8 +119,7 @@ class GameDownloadTest : public CdnFixture {
           ++outcome.successes;
           outcome.clip = std::move(clip);
         }),
-        SongAudioSource::FailBack::FromCallable([&outcome](std::string e) { outcome.failures.push_back(e); }),
-        showTip);
+        SongAudioSource::FailBack::FromCallable([&outcome](std::string e) { outcome.failures.push_back(e); }), showTip);
   }
   Outcome DownloadToEnd(int id, int limitMs = 5000) {
     Outcome outcome;
@@ -263,15 +262,16 @@ TEST_F(GameDownloadTest, WithoutSettingsPackagedSongsPlayAndDownloadsFailWithATe
   Outcome remote = DownloadToEnd(7);
   EXPECT_EQ(remote.failures, std::vector<std::string>{LocalSongAudioSource::kNotLocalText});
   std::vector<std::string> fileFailures;
-  manager->DownLoadRemoteFile("/quindel/android/MobileModel.txt", DownDataType::Text, {},
-                              WebRequestManager::TextBack::FromCallable(
-                                  [&](std::string e) { fileFailures.push_back(e); }));
+  manager->DownLoadRemoteFile(
+      "/quindel/android/MobileModel.txt", DownDataType::Text, {},
+      WebRequestManager::TextBack::FromCallable([&](std::string e) { fileFailures.push_back(e); }));
   EXPECT_EQ(fileFailures, std::vector<std::string>{WebRequestManager::kNoServerText});
   EXPECT_TRUE(CacheFiles().empty());
   // One line each, word for word.
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{
-                              "song 7 needs a download, and no song server is set up",
-                              "downloads: no content server or signing key set up for /quindel/android/MobileModel.txt"}));
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{
+                "song 7 needs a download, and no song server is set up",
+                "downloads: no content server or signing key set up for /quindel/android/MobileModel.txt"}));
 }
 
 TEST_F(GameDownloadTest, RemoteFileArrivesAsText) {
@@ -451,13 +451,14 @@ TEST_F(GameDownloadTest, SameTickAnswersNewestFirstAndACancelDropsTheOlder) {
     SCOPED_TRACE(cancelInAnswer ? "cancel in the newest answer" : "plain");
     std::vector<int> answered;
     for (int id : {7, 8, kPackagedSong}) {
-      manager->DownLoadLocalSong(id, SongAudioSource::SuccessBack::FromCallable([&, cancelInAnswer](int song, engine::AudioClipPtr) {
-                                   answered.push_back(song);
-                                   if (cancelInAnswer) {
-                                     pawbeat::MessageManager::BroadMessage(pawbeat::MessageNames::OnHandleCancle);
-                                   }
-                                 }),
-                                 SongAudioSource::FailBack::FromCallable([](std::string e) { ADD_FAILURE() << e; }));
+      manager->DownLoadLocalSong(
+          id, SongAudioSource::SuccessBack::FromCallable([&, cancelInAnswer](int song, engine::AudioClipPtr) {
+            answered.push_back(song);
+            if (cancelInAnswer) {
+              pawbeat::MessageManager::BroadMessage(pawbeat::MessageNames::OnHandleCancle);
+            }
+          }),
+          SongAudioSource::FailBack::FromCallable([](std::string e) { ADD_FAILURE() << e; }));
     }
     ASSERT_EQ(manager->downList.size(), 3u);
     ASSERT_TRUE(PollUntil([&] {

@@ -6,9 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "CdnFixture.h"
 #include "engine/audio/AudioSystem.h"
@@ -52,8 +51,10 @@ class SongPackDownloadTest : public CdnFixture {
     engine::PersistentFolder::Override((folder_ / "data").string());
     pawbeat::AppConstant::Configure(720, 1560, (folder_ / "assets").string(), (folder_ / "data").string(),
                                     (folder_ / "assets").string());
-    for (auto [key, value] : {std::pair{"download.songBase", Base()}, {"download.fileBase", Base()},
-                              {"download.songKey", std::string(kSongKey)}, {"download.fileKey", std::string(kFileKey)},
+    for (auto [key, value] : {std::pair{"download.songBase", Base()},
+                              {"download.fileBase", Base()},
+                              {"download.songKey", std::string(kSongKey)},
+                              {"download.fileKey", std::string(kFileKey)},
                               {"download.packIndex", std::string("/packs/index.json")}}) {
       engine::Settings::Set(key, value);
     }
@@ -78,9 +79,16 @@ class SongPackDownloadTest : public CdnFixture {
     return bytes;
   }
   nlohmann::json Entry(int id) const {
-    return {{"id", id}, {"name", "Pack " + std::to_string(id)}, {"icon", "song_1001"}, {"sceneId", -1},
-            {"speed", 9}, {"label", "new"}, {"difficult", ""}, {"map", kMap},
-            {"mp3Size", mp3_.size()}, {"mp3Md5", engine::Md5Hex(mp3_)}};
+    return {{"id", id},
+            {"name", "Pack " + std::to_string(id)},
+            {"icon", "song_1001"},
+            {"sceneId", -1},
+            {"speed", 9},
+            {"label", "new"},
+            {"difficult", ""},
+            {"map", kMap},
+            {"mp3Size", mp3_.size()},
+            {"mp3Md5", engine::Md5Hex(mp3_)}};
   }
   void ServePack(const nlohmann::json& songs) {
     AddFile("packs/index.json", nlohmann::json{{"format", 1}, {"songs", songs}}.dump());

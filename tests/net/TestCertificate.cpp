@@ -49,12 +49,13 @@ TestCertificate MakeTestCertificate(const std::string& folder, const std::string
   bool ok = key && cert;
   ok = ok && X509_set_version(cert.get(), 2) == 1;
   ok = ok && ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), static_cast<long>(std::rand() & 0x7fffffff)) == 1;
-  ok = ok && X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600) && X509_gmtime_adj(X509_getm_notAfter(cert.get()), 86400);
+  ok = ok && X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600) &&
+       X509_gmtime_adj(X509_getm_notAfter(cert.get()), 86400);
   ok = ok && X509_set_pubkey(cert.get(), key.get()) == 1;
   if (ok) {
     X509_NAME* subject = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
+                               0);
     ok = X509_set_issuer_name(cert.get(), subject) == 1;
   }
   ok = ok && AddExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE");

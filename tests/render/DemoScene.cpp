@@ -1,13 +1,12 @@
 #include "render/DemoScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/ParticleSystem.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace rendertest {
 namespace {
@@ -120,7 +119,9 @@ DemoScene BuildDemoScene() {
     PropertyBlock brown;
     brown.SetColor("_Color", {0.55f, 0.35f, 0.2f, 1});
     t->GetComponent<MeshRenderer>()->SetPropertyBlock(brown);
-    AddMesh("rock", rock, propMaterial, {side * 0.75f, 0.0f, z + 2.0f})->GetTransform()->SetLocalEulerAngles({0, 30.0f * i, 0});
+    AddMesh("rock", rock, propMaterial, {side * 0.75f, 0.0f, z + 2.0f})
+        ->GetTransform()
+        ->SetLocalEulerAngles({0, 30.0f * i, 0});
   }
   RenderSettings::Fog().enabled = true;
   RenderSettings::Fog().color = {0.98f, 0.7f, 0.8f, 1};

@@ -12,8 +12,8 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
-#include "game/ui/screens/result/GradePanel.h"
 #include "game/ui/screens/dialogs/LackGoldPanel.h"
+#include "game/ui/screens/result/GradePanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

@@ -91,9 +91,8 @@ class LanguageShotTest : public rendertest::ScreenShotTest, public ::testing::Wi
       ASSERT_NE(font, nullptr);
       for (char32_t code : engine::DecodeUtf8(text->GetText())) {
         if (code == U' ' || code == U'\n') continue;
-        EXPECT_TRUE(font->HasCharacter(code))
-            << name << ": no glyph for U+" << std::hex << static_cast<uint32_t>(code) << " in \"" << text->GetText()
-            << "\"";
+        EXPECT_TRUE(font->HasCharacter(code)) << name << ": no glyph for U+" << std::hex << static_cast<uint32_t>(code)
+                                              << " in \"" << text->GetText() << "\"";
       }
     }
     EXPECT_GT(texts, 0u) << name;
@@ -178,8 +177,7 @@ TEST_P(LanguageShotTest, StoreAndDaily) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageShotTest, ::testing::Values("en", "zh-Hans"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param) == "en" ? std::string("English")
-                                                                  : std::string("Chinese");
+                           return std::string(info.param) == "en" ? std::string("English") : std::string("Chinese");
                          });
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/sdk/AdMediation.h"
-#include "engine/storage/Settings.h"
 #include "engine/sdk/UiAdOverlay.h"
+#include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTriggerListener.h"
 #include "engine/ui/Graphic.h"
@@ -169,8 +169,8 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
     for (auto* touch : root->GetComponentsInChildren<engine::EventTriggerListener>()) {
       controls.push_back(touch->GetGameObject());
     }
-    engine::RectTransform* banner = adverts_ && adverts_->IsVisible(engine::AdFormat::Banner) ? adverts_->BannerRect()
-                                                                                               : nullptr;
+    engine::RectTransform* banner =
+        adverts_ && adverts_->IsVisible(engine::AdFormat::Banner) ? adverts_->BannerRect() : nullptr;
     const Box bannerBox = banner ? GameBox(banner->GetGameObject()) : Box{};
     int checked = 0;
     for (engine::GameObject* control : controls) {
@@ -184,9 +184,8 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
       EXPECT_LE(shown.max.x, game_.size.x + 0.5f) << what;
       EXPECT_LE(shown.max.y, game_.size.y + 0.5f) << what;
       if (banner) {
-        EXPECT_TRUE(shown.Clip(bannerBox).Empty())
-            << what << " lies under the banner: its bottom at " << shown.min.y << ", the banner's top at "
-            << bannerBox.max.y;
+        EXPECT_TRUE(shown.Clip(bannerBox).Empty()) << what << " lies under the banner: its bottom at " << shown.min.y
+                                                   << ", the banner's top at " << bannerBox.max.y;
       }
     }
     return checked;

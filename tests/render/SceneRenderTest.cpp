@@ -209,7 +209,8 @@ TEST_F(SceneRenderTest, FiveHundredMeshesCostFewDrawCalls) {
     submitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
     glFinish();
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
   submitMs /= frames;
   const FrameStats stats = renderer.Stats();
   EXPECT_EQ(stats.items, 500);

@@ -26,9 +26,9 @@
 #include "game/core/MessageNames.h"
 #include "game/gameplay/BlockManager.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/dialogs/TipPanel.h"
 #include "game/ui/screens/loading/LoadingPanel.h"
 #include "game/ui/screens/run/PausePanel.h"
-#include "game/ui/screens/dialogs/TipPanel.h"
 #include "render/ScreenShotFixture.h"
 
 namespace {

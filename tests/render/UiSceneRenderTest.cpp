@@ -219,8 +219,8 @@ TEST_F(UiSceneRenderTest, SceneWithUiOverlayShowsEveryPartAndButtonTakesOnlyItsO
   UiFrame(input);
   EXPECT_EQ(clicks, 1);
 
-  std::printf("scene with UI: %dx%d, %zu colours, %d draw calls (%d of them UI batches), %d triangles\n", w, h,
-              colours, stats.drawCalls, uiBatches, stats.triangles);
+  std::printf("scene with UI: %dx%d, %zu colours, %d draw calls (%d of them UI batches), %d triangles\n", w, h, colours,
+              stats.drawCalls, uiBatches, stats.triangles);
 }
 
 TEST_F(UiSceneRenderTest, GlyphsAddedAfterAnUploadDrawAsOnAFreshPage) {

@@ -4,14 +4,13 @@
 // once per atlas; inputs are packed in name order so a build always writes the same bytes.
 #include <stb/stb_image.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "PawbeatVersion.h"
 #include "engine/render/ImageFile.h"
@@ -52,7 +51,8 @@ int main(int argc, char** argv) {
   if (!engine::PackAtlas(images, atlas, error)) return Fail(out + ": " + error);
 
   std::filesystem::create_directories(std::filesystem::path(out).parent_path());
-  if (!engine::WritePng(out + ".png", atlas.width, atlas.height, atlas.rgba)) return Fail("cannot write " + out + ".png");
+  if (!engine::WritePng(out + ".png", atlas.width, atlas.height, atlas.rgba))
+    return Fail("cannot write " + out + ".png");
   std::ofstream index(out + ".json", std::ios::binary);
   index << engine::AtlasIndexJson(atlas);
   if (!index) return Fail("cannot write " + out + ".json");

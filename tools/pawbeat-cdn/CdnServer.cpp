@@ -110,9 +110,7 @@ bool CdnServer::Start() {
   return true;
 }
 
-std::string CdnServer::BaseAddress() const {
-  return "https://" + options_.host + ":" + std::to_string(port_) + "/";
-}
+std::string CdnServer::BaseAddress() const { return "https://" + options_.host + ":" + std::to_string(port_) + "/"; }
 
 void CdnServer::Stop() {
   if (!thread_.joinable()) return;
@@ -153,8 +151,8 @@ void CdnServer::HandleSigned(const httplib::Request& request, httplib::Response&
     Refuse(response, 403, "bad signature", request.path);
     return;
   }
-  std::optional<std::string> file = isSong ? SongFile(options_.songsFolder, signedPath->path)
-                                           : FolderFile(options_.filesFolder, signedPath->path);
+  std::optional<std::string> file =
+      isSong ? SongFile(options_.songsFolder, signedPath->path) : FolderFile(options_.filesFolder, signedPath->path);
   if (!file) {
     Refuse(response, 404, "not found", request.path);
     return;
@@ -171,16 +169,15 @@ void CdnServer::ServeFile(const std::string& file, httplib::Response& response) 
     return;
   }
   int delayMs = options_.chunkDelayMs;
-  response.set_content_provider(
-      static_cast<std::size_t>(size), ContentTypeOf(file),
-      [stream, delayMs](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        char chunk[kChunkBytes];
-        stream->seekg(static_cast<std::streamoff>(offset));
-        stream->read(chunk, static_cast<std::streamsize>(std::min(length, kChunkBytes)));
-        std::streamsize got = stream->gcount();
-        return got > 0 && sink.write(chunk, static_cast<std::size_t>(got));
-      });
+  response.set_content_provider(static_cast<std::size_t>(size), ContentTypeOf(file),
+                                [stream, delayMs](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                                  char chunk[kChunkBytes];
+                                  stream->seekg(static_cast<std::streamoff>(offset));
+                                  stream->read(chunk, static_cast<std::streamsize>(std::min(length, kChunkBytes)));
+                                  std::streamsize got = stream->gcount();
+                                  return got > 0 && sink.write(chunk, static_cast<std::size_t>(got));
+                                });
 }
 
 }  // namespace pawbeat::cdn

@@ -17,16 +17,16 @@
 namespace pawbeat::cdn {
 
 struct CdnOptions {
-  std::string certFile;     // PEM certificate chain
-  std::string keyFile;      // PEM private key of the certificate
+  std::string certFile;  // PEM certificate chain
+  std::string keyFile;   // PEM private key of the certificate
   std::string host = "127.0.0.1";
   int port = 0;             // 0: any free port
   std::string songsFolder;  // holds ID.mp3
   std::string filesFolder;  // empty: no remote files
   std::string songKey;      // signing keys; an empty key refuses every address it would sign
   std::string fileKey;
-  int windowMinutes = 30;   // how far a stamp may lie from the server's clock, either way
-  int chunkDelayMs = 0;     // pause between 64 KiB chunks of a body, to watch progress on a fast link
+  int windowMinutes = 30;  // how far a stamp may lie from the server's clock, either way
+  int chunkDelayMs = 0;    // pause between 64 KiB chunks of a body, to watch progress on a fast link
   // The server's clock in milliseconds since 1970-01-01 00:00 UTC.
   std::function<std::int64_t()> nowMs;
 };
@@ -40,7 +40,8 @@ class CdnServer {
 
   // The underlying server, to add routes (before Start) or tune it.
   httplib::Server& Http() { return *server_; }
-  // Binds and serves on a background thread; ignores SIGPIPE process-wide (see the .cpp). False (after one log line) when the certificate or the port fails.
+  // Binds and serves on a background thread; ignores SIGPIPE process-wide (see the .cpp). False (after one log line)
+  // when the certificate or the port fails.
   bool Start();
   // The bound port once started.
   int Port() const { return port_; }

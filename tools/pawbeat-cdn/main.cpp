@@ -2,13 +2,12 @@
 // downloads use. The test peer of the network tests, and a way to serve extra song packs.
 #include <signal.h>
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
-
-#include <CLI/CLI.hpp>
 
 #include "CdnServer.h"
 #include "KeySource.h"

@@ -91,7 +91,8 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::Open(Mp3Bytes bytes, std::string& error)
   const long* rates = nullptr;
   size_t rateCount = 0;
   mpg123_rates(&rates, &rateCount);
-  for (size_t i = 0; i < rateCount; ++i) mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  for (size_t i = 0; i < rateCount; ++i)
+    mpg123_format(h.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   // 2. Open and find the first frame.
   mpg123_replace_reader_handle(h.mh, ReadBytes, SeekBytes, nullptr);
   if (mpg123_open_handle(h.mh, &h.stream) != MPG123_OK) {
@@ -145,8 +146,8 @@ int64_t Mp3Decoder::Read(int16_t* out, int64_t frames) {
   int stalls = 0;
   while (written < frames) {
     size_t done = 0;
-    const int code = mpg123_read(handle_->mh, dst + written * frameBytes,
-                                 static_cast<size_t>(frames - written) * frameBytes, &done);
+    const int code =
+        mpg123_read(handle_->mh, dst + written * frameBytes, static_cast<size_t>(frames - written) * frameBytes, &done);
     written += static_cast<int64_t>(done / frameBytes);
     // A damaged frame ends the stream where it is: what was decoded so far stays valid. So does a frame of another
     // rate or channel count, which the output could not carry.

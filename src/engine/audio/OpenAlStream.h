@@ -56,8 +56,8 @@ class OpenAlStream {
     unsigned buffer;
     int64_t frames;
   };
-  void Detach();    // stop and empty the device queue (lock held)
-  void Recycle();   // take processed buffers out of the device queue (lock held)
+  void Detach();   // stop and empty the device queue (lock held)
+  void Recycle();  // take processed buffers out of the device queue (lock held)
   void Fill(int maxBuffers);
   bool QueueOne();  // decode one buffer and queue it; false at the end of a clip without loop
 

@@ -14,7 +14,8 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 }  // namespace
 
 bool LooksLikeWav(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+         std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
 bool DecodeWav(const std::vector<uint8_t>& bytes, WavData& out, std::string& error) {
@@ -38,8 +39,8 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, WavData& out, std::string& err
       out.channels = U16(chunk + 10);
       out.sampleRate = static_cast<int>(U32(chunk + 12));
       const uint16_t bits = U16(chunk + 22);
-      if ((format != kFormatPcm && format != kFormatExtensible) || bits != 16 || out.channels < 1 ||
-          out.channels > 2 || out.sampleRate <= 0) {
+      if ((format != kFormatPcm && format != kFormatExtensible) || bits != 16 || out.channels < 1 || out.channels > 2 ||
+          out.sampleRate <= 0) {
         error = "only 16-bit PCM WAVE with one or two channels is supported";
         return false;
       }

@@ -70,7 +70,7 @@ inline void AssertFailed(std::string_view tag, std::string_view message, std::st
 
 }  // namespace engine
 
-#define PAWBEAT_ASSERT(condition, tag, message)                   \
-  do {                                                            \
+#define PAWBEAT_ASSERT(condition, tag, message)                       \
+  do {                                                                \
     if (!(condition)) engine::AssertFailed(tag, message, #condition); \
   } while (false)

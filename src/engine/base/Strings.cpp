@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -190,7 +189,8 @@ std::string Strings::LocalizeMessage(std::string_view english) {
     if (pattern == english) return Get(it->first);
     // One "{name}" in the English text matches whatever stands in its place ("... {folder} is not writable.").
     const size_t open = pattern.find('{'), close = pattern.find('}', open);
-    if (open == std::string::npos || close == std::string::npos || pattern.find('{', close) != std::string::npos) continue;
+    if (open == std::string::npos || close == std::string::npos || pattern.find('{', close) != std::string::npos)
+      continue;
     const std::string_view before = std::string_view(pattern).substr(0, open);
     const std::string_view after = std::string_view(pattern).substr(close + 1);
     if (english.size() > before.size() + after.size() && english.substr(0, before.size()) == before &&

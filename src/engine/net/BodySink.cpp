@@ -59,7 +59,8 @@ int RemoveAbandonedPartFiles(const std::string& folder) {
   return removed;
 }
 
-BodySink::BodySink(std::string targetFile, std::size_t maxBytes) : target_(std::move(targetFile)), maxBytes_(maxBytes) {}
+BodySink::BodySink(std::string targetFile, std::size_t maxBytes)
+    : target_(std::move(targetFile)), maxBytes_(maxBytes) {}
 
 BodySink::~BodySink() { Discard(); }
 

@@ -30,8 +30,8 @@ class FileTransfer final : public Transfer {
   std::atomic<bool> done_{false};
   std::atomic<std::size_t> bytes_{0};
   std::atomic<std::size_t> total_{0};
-  bool ok_ = false;           // written by the worker before done_
-  std::string error_;         // written by the worker before done_
+  bool ok_ = false;    // written by the worker before done_
+  std::string error_;  // written by the worker before done_
   std::thread worker_;
 };
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <utility>
 
 namespace engine {
 namespace {

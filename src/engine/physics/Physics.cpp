@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/OrderedLiveList.h"

@@ -4,9 +4,8 @@
 // Main thread only.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace engine {
 

@@ -7,11 +7,12 @@
 // sees the address. The child is reaped by Browser::Poll, once a frame, without waiting, so a slow opener never
 // holds a frame; a child that fails is logged when it is reaped. Tests install a RecordingUrlOpener.
 
+#include <sys/types.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace engine {

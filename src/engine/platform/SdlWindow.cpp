@@ -124,8 +124,8 @@ class SdlWindow final : public Window {
   SDL_GLContext context_;
   glm::ivec2 reference_;
   // SDL's X11 driver makes GLX contexts unless told to use EGL.
-  const bool glx_ = std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11" &&
-                    HasCurrentGlxContext();
+  const bool glx_ =
+      std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11" && HasCurrentGlxContext();
   bool closeRequested_ = false;
   SdlGamepads pads_;
   bool padsOpen_ = false;

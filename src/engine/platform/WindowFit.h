@@ -8,8 +8,8 @@ namespace engine {
 
 struct WindowFitOptions {
   glm::ivec2 reference{720, 1560};
-  float screenShare = 0.9f;        // of the usable height and width, so window borders stay on screen
-  glm::ivec2 minimum{240, 520};    // never smaller than this, even on a tiny screen
+  float screenShare = 0.9f;      // of the usable height and width, so window borders stay on screen
+  glm::ivec2 minimum{240, 520};  // never smaller than this, even on a tiny screen
 };
 
 // Size in screen coordinates for a usable area of `usable` (both positive); a non-positive area gives the

@@ -25,7 +25,7 @@ struct Keyframe {
 struct AnimationTrack {
   std::string path;  // "" is the animated object itself, else a path below it ("body/head")
   AnimChannel channel = AnimChannel::Position;
-  std::vector<Keyframe> keys;                 // linear between keys, held before the first and after the last
+  std::vector<Keyframe> keys;                // linear between keys, held before the first and after the last
   std::function<glm::vec3(float)> function;  // used instead of keys when set
 
   glm::vec3 Sample(float normalizedTime) const;

@@ -17,7 +17,6 @@ std::vector<Animator*>& LiveAnimators() {
   return live;
 }
 
-
 }  // namespace
 
 void Animator::SetController(AnimatorControllerPtr controller) {

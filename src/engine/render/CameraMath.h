@@ -11,8 +11,8 @@ namespace engine {
 
 struct Projection {
   bool orthographic = false;
-  float fieldOfView = 60.0f;       // vertical, degrees
-  float orthographicSize = 5.0f;   // half the visible height, world units
+  float fieldOfView = 60.0f;      // vertical, degrees
+  float orthographicSize = 5.0f;  // half the visible height, world units
   float nearClip = 0.3f;
   float farClip = 1000.0f;
 };

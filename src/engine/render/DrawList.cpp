@@ -12,7 +12,9 @@ bool SameOverrides(const PropertyBlock* a, const PropertyBlock* b) {
   return a == b || a->SameContent(*b);
 }
 
-uint64_t OverrideKey(const PropertyBlock* block) { return block == nullptr || block->IsEmpty() ? 0 : block->ContentHash(); }
+uint64_t OverrideKey(const PropertyBlock* block) {
+  return block == nullptr || block->IsEmpty() ? 0 : block->ContentHash();
+}
 
 }  // namespace
 

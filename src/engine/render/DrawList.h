@@ -40,7 +40,7 @@ struct ViewSetup {
   glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
   FogSettings fog;
   glm::vec3 lightDirection{-0.3f, -1.0f, 0.5f};  // direction the light travels, world space
-  RenderTexture* target = nullptr;                // null: the back buffer
+  RenderTexture* target = nullptr;               // null: the back buffer
 };
 
 struct Batch {

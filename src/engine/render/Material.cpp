@@ -1,7 +1,6 @@
 #include "engine/render/Material.h"
 
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"

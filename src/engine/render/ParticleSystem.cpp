@@ -134,9 +134,9 @@ void ParticleSystem::Simulate(float dt) {
     p.velocity.y -= settings_.gravity * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
   if (!emitting_) return;
 
   // 2. Bursts due in this step, then the continuous rates (carrying fractions to the next frame).

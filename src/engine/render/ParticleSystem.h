@@ -39,15 +39,15 @@ struct ParticleSettings {
   Range speed{2.0f, 2.0f};
   Range size{0.3f, 0.3f};
   glm::vec4 startColor{1.0f};
-  glm::vec4 startColor2{1.0f};  // each particle starts at a random mix of the two
+  glm::vec4 startColor2{1.0f};                 // each particle starts at a random mix of the two
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // multiplies over the life: fades out by default
-  float endSize = 1.0f;                         // size multiplier at the end of the life
-  float gravity = 0.0f;                         // units per second squared, downwards
-  float rateOverTime = 0.0f;                    // particles per second
-  float rateOverDistance = 0.0f;                // particles per unit the emitter moved (trails)
+  float endSize = 1.0f;                        // size multiplier at the end of the life
+  float gravity = 0.0f;                        // units per second squared, downwards
+  float rateOverTime = 0.0f;                   // particles per second
+  float rateOverDistance = 0.0f;               // particles per unit the emitter moved (trails)
   std::vector<ParticleBurst> bursts;
-  float shapeRadius = 0.0f;        // particles start inside this sphere
-  float coneAngle = 180.0f;        // degrees off the emitter's up axis; 180 = every direction
+  float shapeRadius = 0.0f;  // particles start inside this sphere
+  float coneAngle = 180.0f;  // degrees off the emitter's up axis; 180 = every direction
   // Sprite sheet: tiles across and down; the first frame is a random fraction of the frames in startFrame
   // (0 = first frame); with animate, frames run through the sheet over the life.
   glm::ivec2 sheetTiles{1, 1};

@@ -3,7 +3,8 @@
 // layers, components and children. A template is read and checked once per resource path and cached; each
 // Instantiate builds a fresh copy whose root is named like the template plus "(Clone)". A template that cannot be
 // used (missing file, malformed JSON, a component type nobody registered, a bad field) logs one error line
-// naming the file and the fault, and instantiation yields nullptr. The format is described in docs/architecture/engine.md.
+// naming the file and the fault, and instantiation yields nullptr. The format is described in
+// docs/architecture/engine.md.
 
 #include <memory>
 #include <string>

@@ -11,8 +11,8 @@ namespace {
 using nlohmann::json;
 
 // Reads `count` numbers (or, with `alternative`, that many instead) from an array field.
-bool ReadNumbers(const json& fields, const char* key, float* out, size_t count, size_t alternative,
-                 size_t& read, std::string& error) {
+bool ReadNumbers(const json& fields, const char* key, float* out, size_t count, size_t alternative, size_t& read,
+                 std::string& error) {
   read = 0;
   auto it = fields.find(key);
   if (it == fields.end()) return true;

@@ -56,10 +56,10 @@ bool ReadComponents(const json& node, TemplateNode& out, std::string& error) {
   return true;
 }
 
-std::unique_ptr<TemplateNode> ReadNode(const json& node, const std::string& parentWhere,
-                                       const std::string* defaultName, std::string& error) {
-  static const char* kKeys[] = {"name", "active", "layer", "position", "rotation", "scale", "components",
-                                "children", "comment"};
+std::unique_ptr<TemplateNode> ReadNode(const json& node, const std::string& parentWhere, const std::string* defaultName,
+                                       std::string& error) {
+  static const char* kKeys[] = {"name",  "active",     "layer",    "position", "rotation",
+                                "scale", "components", "children", "comment"};
   auto out = std::make_unique<TemplateNode>();
   std::string label = parentWhere.empty() ? "the root" : "a child of " + parentWhere;
   if (!node.is_object()) {

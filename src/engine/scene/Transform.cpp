@@ -1,7 +1,8 @@
 #include "engine/scene/Transform.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -212,8 +213,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= ChildCount()) {
-    Log::Error(fmt::format("scene: GetChild: index {} out of range on {} ({} children)", index, owner_->Name(),
-                           ChildCount()));
+    Log::Error(
+        fmt::format("scene: GetChild: index {} out of range on {} ({} children)", index, owner_->Name(), ChildCount()));
     return nullptr;
   }
   return &children_[static_cast<size_t>(index)]->transform_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/sdk/SdkRuntime.h"
 #include "engine/sdk/AdFill.h"
+#include "engine/sdk/SdkRuntime.h"
 #include "engine/storage/Settings.h"
 
 namespace engine {
@@ -20,8 +20,8 @@ struct AdUnit {
   AdFormat format = AdFormat::Rewarded;
   bool loading = false;
   bool ready = false;
-  bool showing = false;       // full-screen advert on screen, or banner visible
-  bool rewardDue = false;     // the rewarded countdown is running
+  bool showing = false;    // full-screen advert on screen, or banner visible
+  bool rewardDue = false;  // the rewarded countdown is running
   uint64_t rewardTask = 0;
   double fillProbability = 1.0;  // taken from the settings on the main thread at the last request
 };
@@ -120,8 +120,7 @@ void CompleteLoad(const std::shared_ptr<AdMediation::State>& state, const std::s
     }
   }
   Emit(state, event);
-  if (retry > 0.0)
-    SdkRuntime::Worker().Post(retry, [state, unitId] { CompleteLoad(state, unitId); });
+  if (retry > 0.0) SdkRuntime::Worker().Post(retry, [state, unitId] { CompleteLoad(state, unitId); });
 }
 
 void StartLoad(const std::shared_ptr<AdMediation::State>& state, AdFormat format, const std::string& unitId) {
@@ -305,8 +304,8 @@ void AdMediation::DisplayBannerAgain(const std::string& unitId) {
     if (unit.showing) return;
     unit.showing = true;
     overlay = state_->overlay;
-    Emit(state_, MakeEvent(AdFormat::Banner, AdEventType::Impression, unitId,
-                           {{"ecpm", state_->ecpm}, {"unit_id", unitId}}),
+    Emit(state_,
+         MakeEvent(AdFormat::Banner, AdEventType::Impression, unitId, {{"ecpm", state_->ecpm}, {"unit_id", unitId}}),
          kImpressionDelay);
   }
   if (overlay) overlay->Open(AdFormat::Banner, 0.0);

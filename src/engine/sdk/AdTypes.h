@@ -12,9 +12,9 @@ enum class AdFormat { Rewarded, Interstitial, Banner };
 
 enum class AdEventType {
   Loaded,
-  LoadFailed,   // error map
-  Impression,   // info map with "ecpm"
-  ShowFailed,   // info and error maps
+  LoadFailed,  // error map
+  Impression,  // info map with "ecpm"
+  ShowFailed,  // info and error maps
   Clicked,
   Closed,
   Reward,       // rewarded videos only

@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
-#include "engine/storage/WriteFaults.h"
 #include "engine/storage/PersistentFolder.h"
+#include "engine/storage/WriteFaults.h"
 
 namespace engine {
 namespace {
@@ -73,8 +73,8 @@ std::string AnalyticsSink::FilePath() {
   return PersistentFolder::Path() + "/events.jsonl";
 }
 
-void AnalyticsSink::Append(const std::string& sdk, const std::string& event,
-                           const nlohmann::ordered_json& properties, const nlohmann::ordered_json& types) {
+void AnalyticsSink::Append(const std::string& sdk, const std::string& event, const nlohmann::ordered_json& properties,
+                           const nlohmann::ordered_json& types) {
   const std::string path = FilePath();
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   std::function<std::string()> source;

@@ -6,9 +6,8 @@
 // Called on the main thread (the persistent folder is looked up there); the write itself is serialised.
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/sdk/AnalyticsSink.h"
@@ -35,10 +34,14 @@ void Write(const std::string& event, const nlohmann::ordered_json& props, const 
 
 const char* DependencyStatusName(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
   }
   return "Unknown";
 }

@@ -3,9 +3,8 @@
 // installation, and automatic events once started (an install event on the first start, a start event on every
 // start). Everything lands in the analytics sink under sdk "event_tracking". Main thread.
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
@@ -19,7 +18,8 @@ class EventTrackingSdk {
   static void EnableDataSharingWithAttribution(bool enabled);
   // A random id made on first use and kept in the preferences store.
   static std::string DistinctId();
-  static void Track(const std::string& event, const nlohmann::ordered_json& properties = nlohmann::ordered_json::object());
+  static void Track(const std::string& event,
+                    const nlohmann::ordered_json& properties = nlohmann::ordered_json::object());
   static void UserSet(const std::string& key, const std::string& value);
   static void Reset();
 };

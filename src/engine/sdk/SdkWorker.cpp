@@ -9,7 +9,9 @@ namespace {
 constexpr double kMaxWaitSeconds = 0.02;
 }  // namespace
 
-SdkWorker::SdkWorker(const SdkClock& clock) : clock_(clock) { thread_ = std::thread([this] { Loop(); }); }
+SdkWorker::SdkWorker(const SdkClock& clock) : clock_(clock) {
+  thread_ = std::thread([this] { Loop(); });
+}
 
 SdkWorker::~SdkWorker() {
   {
@@ -76,8 +78,8 @@ void SdkWorker::Loop() {
       continue;
     }
     idle_.notify_all();
-    const double wait = tasks_.empty() ? kMaxWaitSeconds
-                                       : std::clamp(tasks_.begin()->first.first - clock_.Now(), 0.0, kMaxWaitSeconds);
+    const double wait =
+        tasks_.empty() ? kMaxWaitSeconds : std::clamp(tasks_.begin()->first.first - clock_.Now(), 0.0, kMaxWaitSeconds);
     wake_.wait_for(lock, std::chrono::duration<double>(wait));
   }
   idle_.notify_all();

@@ -160,8 +160,8 @@ UiAdOverlay::Panel UiAdOverlay::BuildFullScreen(AdFormat format, const std::stri
   AddText(Stretch(AddChild(video->GetGameObject(), "Title"), {16, 16}, {16, 16}), "Pawbeat\nhouse ad", 30, kWhite,
           TextAnchor::MiddleCenter);
 
-  Text* label = AddText(Place(AddChild(panel->GetGameObject(), "Label"), {0.0f, 1.0f}, {16, -16}, {240, 30}), title,
-                        16, kWhite, TextAnchor::MiddleLeft);
+  Text* label = AddText(Place(AddChild(panel->GetGameObject(), "Label"), {0.0f, 1.0f}, {16, -16}, {240, 30}), title, 16,
+                        kWhite, TextAnchor::MiddleLeft);
   if (rewarded) {
     countdown_ = label;
     RectTransform* bar = AddChild(video->GetGameObject(), "Progress");

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <map>
+#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/storage/WriteFaults.h"
@@ -113,7 +113,8 @@ Swap ReplaceBySwap(const std::string& path, const std::filesystem::path& folder,
   if (fd < 0) return Swap::Unavailable;
   // Never waits: a reader still on this previous version, or a second writer at work on it, sends us the plain
   // way. A file another writer swapped in since we opened it is the live file and must not be written over.
-  struct stat opened {}, named {};
+  struct stat opened {
+  }, named{};
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
       ::stat(spare.c_str(), &named) != 0 || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
     ::close(fd);
@@ -124,8 +125,8 @@ Swap ReplaceBySwap(const std::string& path, const std::filesystem::path& folder,
     ::close(fd);
     return Swap::Unavailable;
   }
-  const bool written = WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-                       ::fdatasync(fd) == 0;
+  const bool written =
+      WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fdatasync(fd) == 0;
   if (!written) {
     error = errno;
     ::close(fd);
@@ -279,7 +280,8 @@ std::optional<std::string> AtomicFile::Read(const std::string& path, int& error)
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     ::flock(fd, LOCK_SH);  // a file system without locks is read as it is
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (attempt < 8 && ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
         (opened.st_ino != named.st_ino || opened.st_dev != named.st_dev)) {
       ::close(fd);

@@ -3,9 +3,8 @@
 // (--config, default $XDG_CONFIG_HOME/pawbeat/config.json). Keys are dotted paths into nested objects
 // ("cdn.base", "ads.fill"). Secrets live only in these files, never in the source tree.
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/storage/SettingKeys.h"
 

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
-#include <vector>
-
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <utility>
+#include <vector>
 
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenRandom.h"

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-
 #include "engine/tween/PropertyTweens.h"
 
 namespace engine {
@@ -65,8 +64,7 @@ Tween TweenLocalPositionZ(Transform& transform, float end, float seconds, TweenM
 
 Tween TweenRotation(Transform& transform, const glm::quat& end, float seconds, TweenManager& tweens) {
   return tweens.To<glm::quat>([&transform] { return transform.Rotation(); },
-                              [&transform](const glm::quat& q) { transform.SetRotation(q); }, end, seconds,
-                              &transform);
+                              [&transform](const glm::quat& q) { transform.SetRotation(q); }, end, seconds, &transform);
 }
 Tween TweenRotation(Transform& transform, const glm::vec3& endDegrees, float seconds, TweenManager& tweens) {
   return TweenRotation(transform, QuatFromEulerDegrees(endDegrees), seconds, tweens);
@@ -111,16 +109,16 @@ Tween TweenScale(Transform& transform, float end, float seconds, TweenManager& t
   return TweenScale(transform, glm::vec3(end), seconds, tweens);
 }
 Tween TweenScaleX(Transform& transform, float end, float seconds, TweenManager& tweens) {
-  return TweenVectorComponent<glm::vec3>(LocalScale(transform), SetLocalScale(transform), 0, end, seconds,
-                                         &transform, tweens);
+  return TweenVectorComponent<glm::vec3>(LocalScale(transform), SetLocalScale(transform), 0, end, seconds, &transform,
+                                         tweens);
 }
 Tween TweenScaleY(Transform& transform, float end, float seconds, TweenManager& tweens) {
-  return TweenVectorComponent<glm::vec3>(LocalScale(transform), SetLocalScale(transform), 1, end, seconds,
-                                         &transform, tweens);
+  return TweenVectorComponent<glm::vec3>(LocalScale(transform), SetLocalScale(transform), 1, end, seconds, &transform,
+                                         tweens);
 }
 Tween TweenScaleZ(Transform& transform, float end, float seconds, TweenManager& tweens) {
-  return TweenVectorComponent<glm::vec3>(LocalScale(transform), SetLocalScale(transform), 2, end, seconds,
-                                         &transform, tweens);
+  return TweenVectorComponent<glm::vec3>(LocalScale(transform), SetLocalScale(transform), 2, end, seconds, &transform,
+                                         tweens);
 }
 
 Tween ShakePosition(Transform& transform, const ShakeSettings& settings, TweenManager& tweens) {

@@ -17,7 +17,8 @@ enum class TweenSpace {
 };
 
 // World position, all axes or one.
-Tween TweenPosition(Transform& transform, const glm::vec3& end, float seconds, TweenManager& tweens = TweenManager::Main());
+Tween TweenPosition(Transform& transform, const glm::vec3& end, float seconds,
+                    TweenManager& tweens = TweenManager::Main());
 Tween TweenPositionX(Transform& transform, float end, float seconds, TweenManager& tweens = TweenManager::Main());
 Tween TweenPositionY(Transform& transform, float end, float seconds, TweenManager& tweens = TweenManager::Main());
 Tween TweenPositionZ(Transform& transform, float end, float seconds, TweenManager& tweens = TweenManager::Main());
@@ -30,7 +31,8 @@ Tween TweenLocalPositionY(Transform& transform, float end, float seconds, TweenM
 Tween TweenLocalPositionZ(Transform& transform, float end, float seconds, TweenManager& tweens = TweenManager::Main());
 
 // Rotation along the shorter arc to `end` (world or local), or to Euler degrees (Z, X, Y order).
-Tween TweenRotation(Transform& transform, const glm::quat& end, float seconds, TweenManager& tweens = TweenManager::Main());
+Tween TweenRotation(Transform& transform, const glm::quat& end, float seconds,
+                    TweenManager& tweens = TweenManager::Main());
 Tween TweenRotation(Transform& transform, const glm::vec3& endDegrees, float seconds,
                     TweenManager& tweens = TweenManager::Main());
 Tween TweenLocalRotation(Transform& transform, const glm::quat& end, float seconds,
@@ -44,7 +46,8 @@ Tween TweenRotateBy(Transform& transform, const glm::vec3& axis, float degrees, 
                     TweenSpace space = TweenSpace::World, TweenManager& tweens = TweenManager::Main());
 
 // Local scale, all axes, uniform, or one.
-Tween TweenScale(Transform& transform, const glm::vec3& end, float seconds, TweenManager& tweens = TweenManager::Main());
+Tween TweenScale(Transform& transform, const glm::vec3& end, float seconds,
+                 TweenManager& tweens = TweenManager::Main());
 Tween TweenScale(Transform& transform, float end, float seconds, TweenManager& tweens = TweenManager::Main());
 Tween TweenScaleX(Transform& transform, float end, float seconds, TweenManager& tweens = TweenManager::Main());
 Tween TweenScaleY(Transform& transform, float end, float seconds, TweenManager& tweens = TweenManager::Main());

@@ -20,8 +20,12 @@ class TweenHandle {
  public:
   using Callback = TweenCore::Callback;
 
-  Self& SetEase(Ease ease) { return Set([&](TweenCore& c) { c.ease = ease; }); }
-  Self& SetDelay(float seconds) { return Set([&](TweenCore& c) { c.delay = seconds > 0.0f ? seconds : 0.0f; }); }
+  Self& SetEase(Ease ease) {
+    return Set([&](TweenCore& c) { c.ease = ease; });
+  }
+  Self& SetDelay(float seconds) {
+    return Set([&](TweenCore& c) { c.delay = seconds > 0.0f ? seconds : 0.0f; });
+  }
   // loops: passes to play, -1 for endless.
   Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
     return Set([&](TweenCore& c) {
@@ -30,25 +34,43 @@ class TweenHandle {
     });
   }
   // Multiplies this tween's time (0 freezes it: no progress and no update callbacks).
-  Self& SetTimeScale(float scale) { return Set([&](TweenCore& c) { c.timeScale = scale; }); }
+  Self& SetTimeScale(float scale) {
+    return Set([&](TweenCore& c) { c.timeScale = scale; });
+  }
   // Runs on unscaled frame time, untouched by the manager's global time scale.
   Self& SetIgnoreGlobalTimeScale(bool ignore = true) {
     return Set([&](TweenCore& c) { c.ignoreGlobalTimeScale = ignore; });
   }
-  Self& SetTarget(const void* target) { return Set([&](TweenCore& c) { c.SetTarget(target); }); }
+  Self& SetTarget(const void* target) {
+    return Set([&](TweenCore& c) { c.SetTarget(target); });
+  }
   // Value tweens: the end value is an offset from the start. Ignored by sequences.
-  Self& SetRelative(bool relative = true) { return Set([&](TweenCore& c) { c.SetRelative(relative); }); }
+  Self& SetRelative(bool relative = true) {
+    return Set([&](TweenCore& c) { c.SetRelative(relative); });
+  }
   // Value and shake tweens: round every written value to whole units.
-  Self& SetSnapping(bool snapping = true) { return Set([&](TweenCore& c) { c.SetSnapping(snapping); }); }
+  Self& SetSnapping(bool snapping = true) {
+    return Set([&](TweenCore& c) { c.SetSnapping(snapping); });
+  }
 
-  Self& OnStart(Callback f) { return Set([&](TweenCore& c) { c.EditHooks().onStart = std::move(f); }); }
+  Self& OnStart(Callback f) {
+    return Set([&](TweenCore& c) { c.EditHooks().onStart = std::move(f); });
+  }
   // After every step that moved the tween.
-  Self& OnUpdate(Callback f) { return Set([&](TweenCore& c) { c.EditHooks().onUpdate = std::move(f); }); }
+  Self& OnUpdate(Callback f) {
+    return Set([&](TweenCore& c) { c.EditHooks().onUpdate = std::move(f); });
+  }
   // At the end of every pass.
-  Self& OnStepComplete(Callback f) { return Set([&](TweenCore& c) { c.EditHooks().onStepComplete = std::move(f); }); }
-  Self& OnComplete(Callback f) { return Set([&](TweenCore& c) { c.EditHooks().onComplete = std::move(f); }); }
+  Self& OnStepComplete(Callback f) {
+    return Set([&](TweenCore& c) { c.EditHooks().onStepComplete = std::move(f); });
+  }
+  Self& OnComplete(Callback f) {
+    return Set([&](TweenCore& c) { c.EditHooks().onComplete = std::move(f); });
+  }
   // Once, however the tween ends (completed or killed).
-  Self& OnKill(Callback f) { return Set([&](TweenCore& c) { c.EditHooks().onKill = std::move(f); }); }
+  Self& OnKill(Callback f) {
+    return Set([&](TweenCore& c) { c.EditHooks().onKill = std::move(f); });
+  }
 
   // Stops the tween; with `complete` it first jumps to its end, firing its completion.
   void Kill(bool complete = false) const {
@@ -113,15 +135,23 @@ class Sequence : public TweenHandle<Sequence> {
   operator Tween() const { return Tween(core_); }  // NOLINT(google-explicit-constructor)
 
   // At the end of the sequence as it stands.
-  Sequence& Append(const Tween& tween) { return Change([&](SequenceCore& s) { s.Append(tween.Core()); }); }
+  Sequence& Append(const Tween& tween) {
+    return Change([&](SequenceCore& s) { s.Append(tween.Core()); });
+  }
   // At `at` seconds from the sequence's start.
   Sequence& Insert(float at, const Tween& tween) {
     return Change([&](SequenceCore& s) { s.Insert(at, tween.Core()); });
   }
   // Together with the entry added last.
-  Sequence& Join(const Tween& tween) { return Change([&](SequenceCore& s) { s.Join(tween.Core()); }); }
-  Sequence& AppendInterval(float seconds) { return Change([&](SequenceCore& s) { s.AppendInterval(seconds); }); }
-  Sequence& AppendCallback(Callback f) { return Change([&](SequenceCore& s) { s.AppendCallback(std::move(f)); }); }
+  Sequence& Join(const Tween& tween) {
+    return Change([&](SequenceCore& s) { s.Join(tween.Core()); });
+  }
+  Sequence& AppendInterval(float seconds) {
+    return Change([&](SequenceCore& s) { s.AppendInterval(seconds); });
+  }
+  Sequence& AppendCallback(Callback f) {
+    return Change([&](SequenceCore& s) { s.AppendCallback(std::move(f)); });
+  }
   Sequence& InsertCallback(float at, Callback f) {
     return Change([&](SequenceCore& s) { s.InsertCallback(at, std::move(f)); });
   }

@@ -25,8 +25,8 @@ TweenCore::LoopPoint TweenCore::PointAt(double position) const {
   if (duration <= 0.0f) return {0, 0.0f};
   const double inLoops = std::max(0.0, position - delay);
   const bool endless = IsEndless() && endOverride_ < 0.0;
-  const int passes = endOverride_ >= 0.0 ? static_cast<int>(std::lround((endOverride_ - delay) / duration))
-                                         : EffectiveLoops();
+  const int passes =
+      endOverride_ >= 0.0 ? static_cast<int>(std::lround((endOverride_ - delay) / duration)) : EffectiveLoops();
   if (!endless && position >= TotalDuration()) return {passes - 1, duration};
   const double loop = std::floor(inLoops / duration);
   const float pos = static_cast<float>(inLoops - loop * duration);

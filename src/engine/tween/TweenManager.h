@@ -53,8 +53,8 @@ class TweenManager {
   }
   // A value of its own, from `from` to `to`, handed to `onValue` on every step.
   template <TweenableValue T>
-  Tween FromTo(const T& from, const T& to, float seconds,
-               std::type_identity_t<std::function<void(const T&)>> onValue, const void* target = nullptr) {
+  Tween FromTo(const T& from, const T& to, float seconds, std::type_identity_t<std::function<void(const T&)>> onValue,
+               const void* target = nullptr) {
     auto core = std::make_shared<ValueTween<T>>(nullptr, std::move(onValue), to, seconds);
     core->SetFrom(from);
     return Tween(Register(std::move(core), target));

@@ -3,8 +3,8 @@
 // along the shorter arc. A new kind only needs a TweenValueTraits specialisation.
 
 #include <cmath>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -46,9 +46,9 @@ struct TweenValueTraits<glm::quat> {
 
 template <typename T>
 concept TweenableValue = requires(const T& a, const T& b, float t) {
-  { TweenValueTraits<T>::Blend(a, b, t) };
-  { TweenValueTraits<T>::Offset(a, b) };
-  { TweenValueTraits<T>::Snap(a) };
+  {TweenValueTraits<T>::Blend(a, b, t)};
+  {TweenValueTraits<T>::Offset(a, b)};
+  {TweenValueTraits<T>::Snap(a)};
 };
 
 }  // namespace engine

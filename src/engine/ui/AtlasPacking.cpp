@@ -61,8 +61,7 @@ bool PackAtlas(const std::vector<AtlasImage>& images, PackedAtlas& atlas, std::s
       for (int heuristic : {STBRP_HEURISTIC_Skyline_BL_sortHeight, STBRP_HEURISTIC_Skyline_BF_sortHeight}) {
         const int height = TryPack(images, width, limit, padding, heuristic, rects);
         if (height == 0 || height > limit) continue;
-        if (bestWidth == 0 ||
-            static_cast<long long>(width) * height < static_cast<long long>(bestWidth) * bestHeight) {
+        if (bestWidth == 0 || static_cast<long long>(width) * height < static_cast<long long>(bestWidth) * bestHeight) {
           bestWidth = width;
           bestHeight = height;
           best = rects;

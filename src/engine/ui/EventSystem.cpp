@@ -115,7 +115,8 @@ void EventSystem::Release(glm::vec2 position) {
   Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
   if (pressed != nullptr && data_.eligibleForClick) {
     GameObject* over = FindEventHandler<IPointerClickHandler>(RaycastTopmost(position).Object());
-    if (over == pressed) Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+    if (over == pressed)
+      Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
   }
   GameObject* drag = data_.pointerDrag;
   if (data_.dragging && drag != nullptr && IsInLiveCanvas(drag)) {

@@ -249,7 +249,8 @@ std::shared_ptr<Font> FontLibrary::Get(const std::string& name) {
       files.push_back(bold + "#2");
     }
     if (Default() != nullptr) {
-      const auto& defaults = state.registered.count("Default") ? state.registered["Default"] : std::vector<std::string>{};
+      const auto& defaults =
+          state.registered.count("Default") ? state.registered["Default"] : std::vector<std::string>{};
       files.insert(files.end(), defaults.begin(), defaults.end());
       if (defaults.empty()) {
         if (std::string noto = PackagedFontFile("NotoSansCJK-Regular"); !noto.empty()) files.push_back(noto + "#2");

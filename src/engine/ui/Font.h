@@ -66,9 +66,9 @@ class Font {
   std::unique_ptr<Faces> faces_;
   std::map<uint64_t, Glyph> glyphs_;  // (pixel size << 32 | code)
   int pageSize_ = 1024;
-  glm::ivec2 shelf_{1, 1};            // pen of the current shelf
+  glm::ivec2 shelf_{1, 1};  // pen of the current shelf
   int shelfHeight_ = 0;
-  TexturePtr texture_;                // the page
+  TexturePtr texture_;  // the page
   uint32_t generation_ = 0;
 };
 

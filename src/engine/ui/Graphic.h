@@ -3,8 +3,8 @@
 // fills in its RectTransform's local space. The UI renderer asks each live graphic for its mesh every frame,
 // multiplies in the tint (a button's pressed shade) and the fade groups' alpha, and draws in hierarchy order.
 
-#include <glm/vec4.hpp>
 #include <cstddef>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "engine/render/Texture.h"

@@ -37,7 +37,8 @@ bool Image::ReadFields(const nlohmann::json& fields, std::string& error) {
   std::string atlas, sprite, type = "simple", method;
   float amount = fillAmount_;
   if (!fields::ReadString(fields, "atlas", atlas, error) || !fields::ReadString(fields, "sprite", sprite, error) ||
-      !fields::ReadString(fields, "imageType", type, error) || !fields::ReadString(fields, "fillMethod", method, error) ||
+      !fields::ReadString(fields, "imageType", type, error) ||
+      !fields::ReadString(fields, "fillMethod", method, error) ||
       !fields::ReadInt(fields, "fillOrigin", fillOrigin_, error) ||
       !fields::ReadFloat(fields, "fillAmount", amount, error) ||
       !fields::ReadBool(fields, "fillClockwise", fillClockwise_, error)) {

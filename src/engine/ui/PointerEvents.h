@@ -11,12 +11,12 @@ class Camera;
 class GameObject;
 
 struct PointerEventData {
-  glm::vec2 position{0.0f};       // screen pixels from the bottom-left
-  glm::vec2 delta{0.0f};          // movement since the previous frame
-  glm::vec2 pressPosition{0.0f};  // where the press began
-  GameObject* pointerEnter = nullptr;       // the object under the pointer (topmost graphic hit)
-  GameObject* pointerPress = nullptr;       // the object that took the press
-  GameObject* pointerDrag = nullptr;        // the object that takes drag events
+  glm::vec2 position{0.0f};                  // screen pixels from the bottom-left
+  glm::vec2 delta{0.0f};                     // movement since the previous frame
+  glm::vec2 pressPosition{0.0f};             // where the press began
+  GameObject* pointerEnter = nullptr;        // the object under the pointer (topmost graphic hit)
+  GameObject* pointerPress = nullptr;        // the object that took the press
+  GameObject* pointerDrag = nullptr;         // the object that takes drag events
   const Camera* pressEventCamera = nullptr;  // camera of the pressed object's canvas (nullptr: overlay)
   bool dragging = false;
   bool eligibleForClick = false;

@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include <glm/common.hpp>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/glm.hpp>
 
 #include "engine/render/Camera.h"

@@ -103,15 +103,16 @@ bool Text::ReadFields(const nlohmann::json& fields, std::string& error) {
   int size = fontSize_;
   if (!fields::ReadString(fields, "text", text, error) || !fields::ReadInt(fields, "fontSize", size, error) ||
       !fields::ReadString(fields, "alignment", alignment, error) || !fields::ReadString(fields, "font", font, error) ||
-      !fields::ReadFloat(fields, "lineSpacing", lineSpacing_, error) || !fields::ReadBool(fields, "wrap", wrap_, error)) {
+      !fields::ReadFloat(fields, "lineSpacing", lineSpacing_, error) ||
+      !fields::ReadBool(fields, "wrap", wrap_, error)) {
     return false;
   }
   SetTemplateText(text);
   SetFontSize(size);
   SetFont(font);
   if (!alignment.empty()) {
-    static const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     bool found = false;
     for (int i = 0; i < 9; ++i) {
       if (alignment == kNames[i]) {

@@ -10,8 +10,8 @@
 
 namespace engine {
 
-void BuildCircleMesh(UiMesh& mesh, const UiRect& rect, glm::vec2 pivot, const glm::vec4& outerUv, const glm::vec4& color,
-                     float fillPercent, bool fill, float thickness, int segements) {
+void BuildCircleMesh(UiMesh& mesh, const UiRect& rect, glm::vec2 pivot, const glm::vec4& outerUv,
+                     const glm::vec4& color, float fillPercent, bool fill, float thickness, int segements) {
   if (segements <= 0 || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
   // Drawing data: UV scale per local unit, the rectangle's bounds.
   const float width = rect.size.x, height = rect.size.y;

@@ -32,7 +32,7 @@ class UICircleImage : public Image {
 };
 
 // The mesh itself, for a rectangle `rect` whose pivot sits at `pivot`; `outerUv` is (uMin, vMin, uMax, vMax).
-void BuildCircleMesh(UiMesh& mesh, const UiRect& rect, glm::vec2 pivot, const glm::vec4& outerUv, const glm::vec4& color,
-                     float fillPercent, bool fill, float thickness, int segements);
+void BuildCircleMesh(UiMesh& mesh, const UiRect& rect, glm::vec2 pivot, const glm::vec4& outerUv,
+                     const glm::vec4& color, float fillPercent, bool fill, float thickness, int segements);
 
 }  // namespace engine

@@ -43,7 +43,8 @@ glm::vec2 MapUv(glm::vec2 p, const UiRect& rect, const UiRect& uv) {
 namespace {
 
 UiVertex Lerp(const UiVertex& a, const UiVertex& b, float t) {
-  return UiVertex{a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t, a.color + (b.color - a.color) * t};
+  return UiVertex{a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
+                  a.color + (b.color - a.color) * t};
 }
 
 // One Sutherland-Hodgman pass against the half plane sign * (p[axis] - edge) >= 0.

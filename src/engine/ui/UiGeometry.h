@@ -19,7 +19,9 @@ struct UiRect {
   glm::vec2 Center() const { return min + size * 0.5f; }
   float Width() const { return size.x; }
   float Height() const { return size.y; }
-  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
   // The overlap of two rectangles (zero size when they do not meet).
   UiRect Intersect(const UiRect& other) const;
 };

@@ -23,7 +23,8 @@ UiHit RaycastTopmost(glm::vec2 screenPoint) {
       if (!graphic.RaycastTarget()) return;
       const RectTransform* rect = graphic.GetRectTransform();
       glm::vec2 local;
-      if (rect == nullptr || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, camera, local) ||
+      if (rect == nullptr ||
+          !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, camera, local) ||
           !graphic.HitTest(local)) {
         return;
       }

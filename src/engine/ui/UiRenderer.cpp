@@ -66,8 +66,12 @@ std::vector<UiBatch> BuildCanvasBatches(const Canvas& canvas) {
       if (clipped.indices.empty()) return;
       mesh = &clipped;
     }
-    Piece piece{graphic.MainTexture(), all.vertices.size(), mesh->vertices.size(), all.indices.size(),
-                mesh->indices.size(), glm::vec2(std::numeric_limits<float>::max()),
+    Piece piece{graphic.MainTexture(),
+                all.vertices.size(),
+                mesh->vertices.size(),
+                all.indices.size(),
+                mesh->indices.size(),
+                glm::vec2(std::numeric_limits<float>::max()),
                 glm::vec2(std::numeric_limits<float>::lowest())};
     for (const UiVertex& v : mesh->vertices) {
       piece.lo = glm::min(piece.lo, v.position);
@@ -90,8 +94,8 @@ std::vector<UiBatch> BuildCanvasBatches(const Canvas& canvas) {
     if (rank == ranks.end()) ranks.push_back(piece.texture.get());
     for (size_t j = 0; j < i; ++j) {
       const Piece& below = pieces[j];
-      const bool overlap = piece.lo.x < below.hi.x && below.lo.x < piece.hi.x && piece.lo.y < below.hi.y &&
-                           below.lo.y < piece.hi.y;
+      const bool overlap =
+          piece.lo.x < below.hi.x && below.lo.x < piece.hi.x && piece.lo.y < below.hi.y && below.lo.y < piece.hi.y;
       if (overlap) piece.depth = std::max(piece.depth, below.depth + (below.texture == piece.texture ? 0 : 1));
     }
   }
@@ -166,8 +170,8 @@ void UiRenderer::Render(RenderDevice& device, glm::ivec2 screenSize) {
       blocks_[used].Clear();
       blocks_[used].SetTexture("_MainTex", batches[b].texture ? batches[b].texture : white_);
       // Transparent items draw from the largest depth down: earlier batches get larger depths.
-      items.push_back(DrawItem{meshes_[used].get(), material_.get(), &blocks_[used], canvasToWorld,
-                               -static_cast<float>(b)});
+      items.push_back(
+          DrawItem{meshes_[used].get(), material_.get(), &blocks_[used], canvasToWorld, -static_cast<float>(b)});
     }
     device.DrawView(view, items);
     batchCount_ += static_cast<int>(batches.size());

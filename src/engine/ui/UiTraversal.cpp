@@ -26,7 +26,8 @@ void Visit(const GameObject& object, const Canvas& canvas, std::vector<const Rec
     }
   }
   const Transform* transform = object.GetTransform();
-  for (int i = 0; i < transform->ChildCount(); ++i) Visit(*transform->GetChild(i)->GetGameObject(), canvas, masks, visit);
+  for (int i = 0; i < transform->ChildCount(); ++i)
+    Visit(*transform->GetChild(i)->GetGameObject(), canvas, masks, visit);
   if (pushed) masks.pop_back();
 }
 

@@ -53,8 +53,8 @@ Tween TweenFade(Graphic& graphic, float endAlpha, float seconds, TweenManager& t
 }
 
 Tween TweenFade(CanvasGroup& group, float endAlpha, float seconds, TweenManager& tweens) {
-  return tweens.To<float>([&group] { return group.Alpha(); }, [&group](const float& v) { group.SetAlpha(v); },
-                          endAlpha, seconds, &group);
+  return tweens.To<float>([&group] { return group.Alpha(); }, [&group](const float& v) { group.SetAlpha(v); }, endAlpha,
+                          seconds, &group);
 }
 
 }  // namespace engine

@@ -60,8 +60,10 @@ std::vector<NumberedLine> DataLines(std::string_view text) {
     ++number;
     std::string_view line = text.substr(start, end - start);
     // As the reader: the first non-empty piece is the header, blank lines after it are no rows.
-    if (header && !line.empty()) header = false;
-    else if (!header && !Trim(line).empty()) lines.push_back({number, std::string(line)});
+    if (header && !line.empty())
+      header = false;
+    else if (!header && !Trim(line).empty())
+      lines.push_back({number, std::string(line)});
     start = end + 1;
   }
   return lines;
@@ -96,15 +98,15 @@ std::vector<ReadRow> ReadRows(const std::vector<NumberedLine>& lines, std::strin
     }
     // The reader skipped this line; say why, as the track builder will never see it.
     if (!id) {
-      problems.push_back({line.number, "the id \"" + std::string(cells.front()) +
-                                           "\" is not an integer, the game skips this line"});
+      problems.push_back(
+          {line.number, "the id \"" + std::string(cells.front()) + "\" is not an integer, the game skips this line"});
     } else if (!complete) {
       problems.push_back({line.number, std::to_string(cells.size()) + " cells where a row needs " +
                                            std::to_string(pawbeat::SongConfig::CsvFieldCount) +
                                            ", the game skips this line"});
     } else if (seenIds.count(*id)) {
-      problems.push_back({line.number, "the id " + std::to_string(*id) +
-                                           " is used by an earlier line, the game skips this line"});
+      problems.push_back(
+          {line.number, "the id " + std::to_string(*id) + " is used by an earlier line, the game skips this line"});
     } else {
       problems.push_back({line.number, "the game's reader skips this line"});
     }
@@ -118,8 +120,7 @@ bool IsShortTile(const std::string& type) {
 }
 
 bool IsKnownCode(const std::string& type) {
-  static const std::set<std::string> kCodes = {"c1", "c2", "c3", "c4", "c5", "d1", "d2",
-                                               "d3", "e1", "e2", "e3"};
+  static const std::set<std::string> kCodes = {"c1", "c2", "c3", "c4", "c5", "d1", "d2", "d3", "e1", "e2", "e3"};
   return kCodes.count(type) != 0;
 }
 
@@ -160,8 +161,8 @@ void CheckRows(const std::vector<ReadRow>& rows, std::vector<MapProblem>& proble
     const char kind = type[0];
     const char role = type[1];
     if (kind == 'c') {
-      if (open.kind) add("short tile inside the " + Describe(open.kind) + " opened on line " +
-                         std::to_string(open.line));
+      if (open.kind)
+        add("short tile inside the " + Describe(open.kind) + " opened on line " + std::to_string(open.line));
       ++tiles;
       if (type == "c2") {
         auto sign = ParseInt(Trim(r.row.other));
@@ -181,15 +182,14 @@ void CheckRows(const std::vector<ReadRow>& rows, std::vector<MapProblem>& proble
       if (open.kind == kind) {
         open = {};
       } else if (open.kind) {
-        add(std::string(type) + " closes a " + Describe(kind) + " but the " + Describe(open.kind) +
-            " opened on line " + std::to_string(open.line) + " is open");
+        add(std::string(type) + " closes a " + Describe(kind) + " but the " + Describe(open.kind) + " opened on line " +
+            std::to_string(open.line) + " is open");
       } else {
         add(std::string(type) + " closes a " + Describe(kind) + " that was never opened");
       }
     } else {  // role '3': a point that belongs to the open tile of its kind
       if (open.kind != kind) {
-        add(std::string(type) + (kind == 'd' ? " vibration point" : " slide point") + " outside a " +
-            Describe(kind));
+        add(std::string(type) + (kind == 'd' ? " vibration point" : " slide point") + " outside a " + Describe(kind));
       }
     }
   }

@@ -50,8 +50,7 @@ std::optional<float> ParseFloat(std::string_view text) {
   std::string_view digits = StripPlus(Trim(text));
   if (digits.empty()) return std::nullopt;
   float value = 0.0f;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                   std::chars_format::general);
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
   if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
@@ -60,8 +59,7 @@ std::optional<double> ParseDouble(std::string_view text) {
   std::string_view digits = StripPlus(Trim(text));
   if (digits.empty()) return std::nullopt;
   double value = 0.0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                   std::chars_format::general);
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
   if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -71,8 +71,7 @@ class CsvDataTools {
   // for the path in the error lines.
   template <typename T>
   static CsvTable<T> ParseCsvData(std::string_view text, std::string_view name) {
-    return csv::detail::FillRecords<T>(csv::detail::ParseRows(text, name, T::CsvRecordName, T::CsvFieldCount),
-                                       name);
+    return csv::detail::FillRecords<T>(csv::detail::ParseRows(text, name, T::CsvRecordName, T::CsvFieldCount), name);
   }
 };
 

@@ -51,12 +51,12 @@ struct FieldTypeName<std::string> {
 #define PAWBEAT_CSV_VISIT_FIELD(type, name) \
   visitor(std::string_view(#name), ::pawbeat::csv::FieldTypeName<type>::value, &CsvSelf::name);
 
-#define PAWBEAT_CSV_RECORD(Record, ...)                                                  \
-  PAWBEAT_PP_FOR_EACH(PAWBEAT_CSV_DECLARE_FIELD, __VA_ARGS__)                             \
-  static constexpr std::string_view CsvRecordName = #Record;                             \
+#define PAWBEAT_CSV_RECORD(Record, ...)                                                             \
+  PAWBEAT_PP_FOR_EACH(PAWBEAT_CSV_DECLARE_FIELD, __VA_ARGS__)                                       \
+  static constexpr std::string_view CsvRecordName = #Record;                                        \
   static constexpr int CsvFieldCount = 0 PAWBEAT_PP_FOR_EACH(PAWBEAT_CSV_COUNT_FIELD, __VA_ARGS__); \
-  template <typename Visitor>                                                            \
-  static void ForEachCsvField(Visitor&& visitor) {                                       \
-    using CsvSelf = Record;                                                              \
-    PAWBEAT_PP_FOR_EACH(PAWBEAT_CSV_VISIT_FIELD, __VA_ARGS__)                             \
+  template <typename Visitor>                                                                       \
+  static void ForEachCsvField(Visitor&& visitor) {                                                  \
+    using CsvSelf = Record;                                                                         \
+    PAWBEAT_PP_FOR_EACH(PAWBEAT_CSV_VISIT_FIELD, __VA_ARGS__)                                       \
   }

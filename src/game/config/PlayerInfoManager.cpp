@@ -24,8 +24,8 @@ std::optional<Parts> SplitNumbers(const PlayerInfo& info, const std::string& tex
   std::optional<int> second;
   if (pieces.size() > 1) second = csv::ParseInt(pieces[1]);
   if (!first || (pieces.size() > 1 && !second)) {
-    engine::Log::Error("the ball " + std::to_string(info.id) + " has a " + column + " that is not a number: \"" +
-                       text + "\"");
+    engine::Log::Error("the ball " + std::to_string(info.id) + " has a " + column + " that is not a number: \"" + text +
+                       "\"");
     return std::nullopt;
   }
   parts.first = *first;

@@ -47,14 +47,22 @@ enum class EffectPoolType : std::int32_t {
 };
 
 inline constexpr EnumNameTable<PoolType, 16> kPoolTypeNames{{
-    {PoolType::None, "None"},           {PoolType::Block, "Block"},
-    {PoolType::LongBlock, "LongBlock"}, {PoolType::PointBlock, "PointBlock"},
-    {PoolType::Diamond, "Diamond"},     {PoolType::UIDiamond, "UIDiamond"},
-    {PoolType::UIStar, "UIStar"},       {PoolType::PointEndLine, "PointEndLine"},
-    {PoolType::Block2, "Block2"},       {PoolType::LongBlock2, "LongBlock2"},
-    {PoolType::Block3, "Block3"},       {PoolType::LongBlock3, "LongBlock3"},
-    {PoolType::Block4, "Block4"},       {PoolType::LongBlock4, "LongBlock4"},
-    {PoolType::VibratePoint, "VibratePoint"}, {PoolType::Cake, "Cake"},
+    {PoolType::None, "None"},
+    {PoolType::Block, "Block"},
+    {PoolType::LongBlock, "LongBlock"},
+    {PoolType::PointBlock, "PointBlock"},
+    {PoolType::Diamond, "Diamond"},
+    {PoolType::UIDiamond, "UIDiamond"},
+    {PoolType::UIStar, "UIStar"},
+    {PoolType::PointEndLine, "PointEndLine"},
+    {PoolType::Block2, "Block2"},
+    {PoolType::LongBlock2, "LongBlock2"},
+    {PoolType::Block3, "Block3"},
+    {PoolType::LongBlock3, "LongBlock3"},
+    {PoolType::Block4, "Block4"},
+    {PoolType::LongBlock4, "LongBlock4"},
+    {PoolType::VibratePoint, "VibratePoint"},
+    {PoolType::Cake, "Cake"},
 }};
 
 inline constexpr EnumNameTable<EffectPoolType, 14> kEffectPoolTypeNames{{

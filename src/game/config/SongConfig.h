@@ -11,12 +11,11 @@
 namespace pawbeat {
 
 struct SongConfig {
-  PAWBEAT_CSV_RECORD(SongConfig,
-                     (int, id),
-                     (double, time),         // seconds from the start of the song (a float is 61 us coarse at 10 min)
-                     (float, pos_x),         // lateral position on the track
-                     (std::string, type),    // "c1".."c5", "d1".."d3", "e1".."e3"
-                     (std::string, other))   // extra parameter; a decimal integer where a tile uses it
+  PAWBEAT_CSV_RECORD(SongConfig, (int, id),
+                     (double, time),        // seconds from the start of the song (a float is 61 us coarse at 10 min)
+                     (float, pos_x),        // lateral position on the track
+                     (std::string, type),   // "c1".."c5", "d1".."d3", "e1".."e3"
+                     (std::string, other))  // extra parameter; a decimal integer where a tile uses it
 };
 
 struct SongCSVConfig {

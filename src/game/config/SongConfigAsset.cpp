@@ -47,7 +47,8 @@ void SongConfigAsset::InitSongConfigDic() {
   songConfigDic.emplace();
   for (const SongCSVConfig& song : *songConfigArr) {
     if (!songConfigDic->emplace(song.songID, song.songConfigArr).second) {
-      engine::Log::Error("config: the beat map of song " + std::to_string(song.songID) + " exists twice, the first is kept");
+      engine::Log::Error("config: the beat map of song " + std::to_string(song.songID) +
+                         " exists twice, the first is kept");
     }
   }
 }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "game/config/BeatMapCheck.h"
@@ -68,14 +67,14 @@ bool ReadEntry(const nlohmann::json& entry, const SongPackRules& rules, PackSong
   SongList& row = song.row;
   if (!(read.Read("id", row.id) && read.Read("name", row.name) && read.Read("icon", row.icon) &&
         read.Read("sceneId", row.sceneId) && read.Read("speed", row.speed) && read.Read("label", row.label) &&
-        read.Read("difficult", row.difficult) && read.Read("map", song.mapText) &&
-        read.Read("mp3Size", song.mp3Size) && read.Read("mp3Md5", song.mp3Md5))) {
+        read.Read("difficult", row.difficult) && read.Read("map", song.mapText) && read.Read("mp3Size", song.mp3Size) &&
+        read.Read("mp3Md5", song.mp3Md5))) {
     return false;
   }
   row.isDownload = 1;
   if (row.id < kPackSongIdFirst || row.id > kPackSongIdLast) {
-    return read.Fail("has the id " + std::to_string(row.id) + ", outside " + std::to_string(kPackSongIdFirst) +
-                     "-" + std::to_string(kPackSongIdLast));
+    return read.Fail("has the id " + std::to_string(row.id) + ", outside " + std::to_string(kPackSongIdFirst) + "-" +
+                     std::to_string(kPackSongIdLast));
   }
   if (rules.isPackagedSong && rules.isPackagedSong(row.id)) return read.Fail("clashes with a packaged song");
   if (row.name.empty() || row.name.size() > kMaxNameBytes || !IsCell(row.name) || !IsCell(row.icon)) {
@@ -95,8 +94,8 @@ bool ReadEntry(const nlohmann::json& entry, const SongPackRules& rules, PackSong
   const std::string mapName = "pack song " + std::to_string(row.id);
   std::vector<MapProblem> problems = CheckBeatMap(song.mapText, mapName);
   if (!problems.empty()) {
-    return read.Fail("has a beat map that breaks the building rules (line " + std::to_string(problems[0].line) +
-                     ": " + problems[0].text + ")");
+    return read.Fail("has a beat map that breaks the building rules (line " + std::to_string(problems[0].line) + ": " +
+                     problems[0].text + ")");
   }
   song.map = CsvDataTools::ParseCsvData<SongConfig>(song.mapText, mapName).Values();
   return true;
@@ -143,8 +142,7 @@ std::vector<PackSong> ParseSongPack(std::string_view text, const SongPackRules& 
     }
     if (!why.empty()) {
       engine::Log::Error("song pack " + pack + ": entry " + std::to_string(i + 1) +
-                         (song.row.id != 0 ? " (song " + std::to_string(song.row.id) + ")" : "") + " refused: " +
-                         why);
+                         (song.row.id != 0 ? " (song " + std::to_string(song.row.id) + ")" : "") + " refused: " + why);
       continue;
     }
     songs.push_back(std::move(song));

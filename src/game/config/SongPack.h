@@ -27,8 +27,8 @@ constexpr int kSongPackFormat = 1;
 constexpr std::size_t kSongPackMaxBytes = 8 * 1024 * 1024;
 
 struct PackSong {
-  SongList row;          // isDownload is 1
-  std::string mapText;   // the beat map file, as pawbeat-map validates it
+  SongList row;         // isDownload is 1
+  std::string mapText;  // the beat map file, as pawbeat-map validates it
   std::vector<SongConfig> map;
   std::int64_t mp3Size = 0;
   std::string mp3Md5;

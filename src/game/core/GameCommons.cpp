@@ -23,9 +23,7 @@ T* ComponentOn(engine::Transform* transform) {
   return transform ? transform->GetGameObject()->GetComponent<T>() : nullptr;
 }
 
-engine::Transform* Child(engine::Transform* parent, const char* name) {
-  return parent ? parent->Find(name) : nullptr;
-}
+engine::Transform* Child(engine::Transform* parent, const char* name) { return parent ? parent->Find(name) : nullptr; }
 
 void PlaceDisplayCamera(const glm::vec3& position, const glm::vec3& euler) {
   if (!GameCommons::DisplayCamera) return;

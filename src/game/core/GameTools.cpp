@@ -73,7 +73,8 @@ void GameTools::ClearAllChild(engine::Transform* parentTrans) {
   if (!parentTrans) return;
   int count = parentTrans->ChildCount();
   for (int i = count - 1, step = 1; i >= 0; --i, ++step) {
-    engine::GameObject::Destroy(parentTrans->GetChild(i)->GetGameObject(), kClearStepSeconds * static_cast<float>(step));
+    engine::GameObject::Destroy(parentTrans->GetChild(i)->GetGameObject(),
+                                kClearStepSeconds * static_cast<float>(step));
   }
 }
 

@@ -159,12 +159,13 @@ bool JsonDataTool::MoveAside(const std::string& path) {
   for (int n = 1; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
   fs::rename(path, aside, ec);
   if (ec) {
-    engine::Log::Error("JsonDataTool: " + path + " and its preferences copy are unusable; cannot move the file aside (" +
-                       ec.message() + "), starting a new record without replacing it");
+    engine::Log::Error("JsonDataTool: " + path +
+                       " and its preferences copy are unusable; cannot move the file aside (" + ec.message() +
+                       "), starting a new record without replacing it");
     return false;
   }
-  engine::Log::Error("JsonDataTool: " + path + " and its preferences copy are unusable; starting a new record, the file is kept as " +
-                     aside);
+  engine::Log::Error("JsonDataTool: " + path +
+                     " and its preferences copy are unusable; starting a new record, the file is kept as " + aside);
   return true;
 }
 

@@ -40,7 +40,7 @@
   template <typename Visitor>                                  \
   static void ForEachJsonField(Visitor&& visitor) {            \
     using JsonSelf = Record;                                   \
-    PAWBEAT_PP_FOR_EACH(PAWBEAT_JSON_VISIT_FIELD, __VA_ARGS__)  \
+    PAWBEAT_PP_FOR_EACH(PAWBEAT_JSON_VISIT_FIELD, __VA_ARGS__) \
   }
 
 namespace pawbeat::jsonrecord {
@@ -48,7 +48,9 @@ namespace pawbeat::jsonrecord {
 using Json = nlohmann::ordered_json;
 
 template <typename T>
-concept Record = requires { T::JsonRecordName; };
+concept Record = requires {
+  T::JsonRecordName;
+};
 
 template <typename T>
 struct IsVector : std::false_type {};

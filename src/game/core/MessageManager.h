@@ -1,12 +1,13 @@
 #pragma once
 // The game's string-keyed publish/subscribe bus. A message carries 0 to 3 typed arguments; every listener of one
 // name must have the same signature (arity and argument types), and a broadcast must match it exactly. Failures
-// are one error line and the call is dropped (and stop a debug build: only a bug gets there). A broadcast runs the listener list as it stood when it began.
-// Listeners take their arguments by value (int, float, bool, std::string ...). The game speaks to it through the
-// typed messages of MessageNames.h, whose payload the compiler checks; the name-keyed calls underneath are what
-// the typed ones run (and what the bus's own tests drive).
+// are one error line and the call is dropped (and stop a debug build: only a bug gets there). A broadcast runs the
+// listener list as it stood when it began. Listeners take their arguments by value (int, float, bool, std::string ...).
+// The game speaks to it through the typed messages of MessageNames.h, whose payload the compiler checks; the name-keyed
+// calls underneath are what the typed ones run (and what the bus's own tests drive).
 //
-//   MessageManager::AddListener(MessageNames::OnHandleHit, MessageManager::CallBack<int>::Bind<&GamePanel::OnHandleHit>(this));
+//   MessageManager::AddListener(MessageNames::OnHandleHit,
+//   MessageManager::CallBack<int>::Bind<&GamePanel::OnHandleHit>(this));
 //   MessageManager::BroadMessage(MessageNames::OnHandleHit, hitCount);
 
 #include <map>
@@ -156,9 +157,9 @@ class MessageManager {
 
   // Literals and character pointers travel as std::string; everything else by its own decayed type.
   template <typename A>
-  using Carried = std::conditional_t<std::is_same_v<std::decay_t<A>, const char*> ||
-                                         std::is_same_v<std::decay_t<A>, char*>,
-                                     std::string, std::decay_t<A>>;
+  using Carried =
+      std::conditional_t<std::is_same_v<std::decay_t<A>, const char*> || std::is_same_v<std::decay_t<A>, char*>,
+                         std::string, std::decay_t<A>>;
 
   template <typename... Args>
   static std::type_index Signature() {

@@ -7,8 +7,7 @@
 
 namespace pawbeat {
 
-Timer::Timer(float duration, CompleteCallback onComplete, UpdateCallback onUpdate, bool isLooped,
-             bool usesRealTime)
+Timer::Timer(float duration, CompleteCallback onComplete, UpdateCallback onUpdate, bool isLooped, bool usesRealTime)
     : duration(duration),
       isLooped(isLooped),
       usesRealTime(usesRealTime),
@@ -41,9 +40,7 @@ float Timer::GetTimeElapsed() const {
 
 float Timer::GetRatioComplete() const { return duration == 0.0f ? 1.0f : GetTimeElapsed() / duration; }
 
-float Timer::GetRatioRemaining() const {
-  return duration == 0.0f ? 0.0f : (duration - GetTimeElapsed()) / duration;
-}
+float Timer::GetRatioRemaining() const { return duration == 0.0f ? 0.0f : (duration - GetTimeElapsed()) / duration; }
 
 void Timer::Pause() {
   if (isPaused() || isDone()) return;

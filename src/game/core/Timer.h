@@ -23,9 +23,8 @@ class Timer {
   Timer(float duration, CompleteCallback onComplete, UpdateCallback onUpdate, bool isLooped, bool usesRealTime);
 
   // Makes a timer, hands it to TimerManager (first ticked by its next update) and returns it.
-  static std::shared_ptr<Timer> Register(float duration, CompleteCallback onComplete,
-                                         UpdateCallback onUpdate = {}, bool isLooped = false,
-                                         bool useRealTime = false);
+  static std::shared_ptr<Timer> Register(float duration, CompleteCallback onComplete, UpdateCallback onUpdate = {},
+                                         bool isLooped = false, bool useRealTime = false);
 
   void Pause();
   void Resume();

@@ -39,8 +39,8 @@ bool BeatMapRules::Check(int songID, const std::vector<SongConfig>& rows, bool d
     const std::string& type = rows[line].type;
     if (type == "d1" || type == "e1") {
       if (open != kNone) {
-        return Refuse(songID, Describe(rows[line], line) + " opens inside the tile opened at " +
-                                  Describe(rows[open], open));
+        return Refuse(songID,
+                      Describe(rows[line], line) + " opens inside the tile opened at " + Describe(rows[open], open));
       }
       open = line;
     } else if (type == "d2" || type == "e2") {

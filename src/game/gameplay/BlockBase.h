@@ -39,7 +39,8 @@ class BlockBase {
   // A short tile (kinds 1, 3, 4, 5, 7). `length` is not used.
   BlockBase(const SongConfig& config, int sceneId, float length, pawbeat::BlockType type);
   // A long or slide tile (kinds 2, 6) from its opening row to its closing row. `length` is not used.
-  BlockBase(const SongConfig& startConfig, const SongConfig& endConfig, int sceneId, float length, pawbeat::BlockType type);
+  BlockBase(const SongConfig& startConfig, const SongConfig& endConfig, int sceneId, float length,
+            pawbeat::BlockType type);
   ~BlockBase();
   BlockBase(const BlockBase&) = delete;
   BlockBase& operator=(const BlockBase&) = delete;

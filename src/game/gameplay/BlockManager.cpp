@@ -148,12 +148,14 @@ bool BlockManager::BuildRows(const std::vector<SongConfig>& rows, int sceneId) {
       configStack.pop();
       int at = indexStack.top();
       indexStack.pop();
-      blocks.insert(blocks.begin() + at, std::make_unique<BlockBase>(open, row, sceneId, 0.0f, BlockType::SlipLongBlock));
+      blocks.insert(blocks.begin() + at,
+                    std::make_unique<BlockBase>(open, row, sceneId, 0.0f, BlockType::SlipLongBlock));
     }
   }
   for (const auto& tile : blocks) {
     if (!tile->blockObj) {
-      engine::Log::Error("the track of song " + std::to_string(SongID) + " cannot be built: a tile template is missing");
+      engine::Log::Error("the track of song " + std::to_string(SongID) +
+                         " cannot be built: a tile template is missing");
       return false;
     }
   }
@@ -214,8 +216,8 @@ void BlockManager::GameEnd() {
 void BlockManager::DestroyPools() {
   GamePoolManager* pools = GamePoolManager::Instance();
   // Items first: some sit on tiles, and would go with them behind their pool's back.
-  for (PoolType type : {PoolType::Diamond, PoolType::PointBlock, PoolType::PointEndLine, PoolType::VibratePoint,
-                        PoolType::Cake}) {
+  for (PoolType type :
+       {PoolType::Diamond, PoolType::PointBlock, PoolType::PointEndLine, PoolType::VibratePoint, PoolType::Cake}) {
     pools->DestroyPool(type);
   }
   pools->DestroyBlockPool();
@@ -247,8 +249,8 @@ double BlockManager::GetDisTime(int index, bool endless) {
   }
   if (!endless && static_cast<int>(blocks.size()) == index + moveCount) GenerateDiamond();
   double result = index == 0 ? 0.0
-                            : blocks[static_cast<std::size_t>(index)]->BlockTime -
-                                  blocks[static_cast<std::size_t>(index - 1)]->BlockTime;
+                             : blocks[static_cast<std::size_t>(index)]->BlockTime -
+                                   blocks[static_cast<std::size_t>(index - 1)]->BlockTime;
   LastBlockTime = result;
   return result;
 }

@@ -56,15 +56,32 @@ void GameCtrl::UpdateGameState(pawbeat::GameState state) {
   curState = state;
   PaceSaves(state);
   switch (state) {
-    case GameState::GameRunning: playerManager->GameStart(); break;
-    case GameState::GameEnd: playerManager->GameEnd(); break;
-    case GameState::GamePause: playerManager->GamePause(); break;
-    case GameState::GameDie: playerManager->GameDie(); break;
-    case GameState::GameRevive: playerManager->GameRevive(); break;
-    case GameState::GameResume: playerManager->GameResume(); break;
-    case GameState::GameDiamond: playerManager->GameDiamond(); break;
-    case GameState::GameRestart: playerManager->GameRestart(); break;
-    default: break;
+    case GameState::GameRunning:
+      playerManager->GameStart();
+      break;
+    case GameState::GameEnd:
+      playerManager->GameEnd();
+      break;
+    case GameState::GamePause:
+      playerManager->GamePause();
+      break;
+    case GameState::GameDie:
+      playerManager->GameDie();
+      break;
+    case GameState::GameRevive:
+      playerManager->GameRevive();
+      break;
+    case GameState::GameResume:
+      playerManager->GameResume();
+      break;
+    case GameState::GameDiamond:
+      playerManager->GameDiamond();
+      break;
+    case GameState::GameRestart:
+      playerManager->GameRestart();
+      break;
+    default:
+      break;
   }
 }
 

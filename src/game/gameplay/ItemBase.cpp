@@ -51,7 +51,8 @@ ItemBase::~ItemBase() {
 void ItemBase::MoveItem(int index) {
   if (!itemTrans) return;
   glide.Kill();
-  glide = engine::TweenPositionZ(*itemTrans, targetZ, kGlideSeconds).SetDelay(static_cast<float>(index) * kGlideStagger);
+  glide =
+      engine::TweenPositionZ(*itemTrans, targetZ, kGlideSeconds).SetDelay(static_cast<float>(index) * kGlideStagger);
 }
 
 void ItemBase::UpdateItemTarget(float disVal) {

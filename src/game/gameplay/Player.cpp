@@ -31,8 +31,16 @@ constexpr float kJumpHalfSeconds = 0.2f;
 // Balls with an idle clip of their own; every other ball picks variant 1 or 2.
 bool HasOwnIdle(int id) {
   switch (id) {
-    case 8: case 13: case 14: case 16: case 17: case 27: case 28: return true;
-    default: return false;
+    case 8:
+    case 13:
+    case 14:
+    case 16:
+    case 17:
+    case 27:
+    case 28:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -2,7 +2,6 @@
 // challenge, the diamond run and the end; and the run's counters.
 
 #include "game/gameplay/PlayerManager.h"
-#include "game/gameplay/ReachedZ.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "game/core/VibrateTool.h"
 #include "game/gameplay/BlockManager.h"
 #include "game/gameplay/GameCtrl.h"
+#include "game/gameplay/ReachedZ.h"
 #include "game/gameplay/TrackHooks.h"
 #include "game/presentation/AudioManagerLinks.h"
 #include "game/presentation/EffectManager.h"
@@ -72,7 +72,6 @@ double PlayerManager::SongPosition() const { return audioManager ? audioManager-
 void PlayerManager::ReportGameState(pawbeat::GameState state) {
   if (handleGameState) handleGameState(static_cast<int>(state));
 }
-
 
 void PlayerManager::CancelInvincible() {
   Timer::Cancel(invincibleTimer);
@@ -344,7 +343,8 @@ void PlayerManager::CheckDiamod() {
     } else if (ball.z - pos.z > 2.0f) {
       item->HitItem(true);
     }
-  }  diamondLastZ_ = ball.z;
+  }
+  diamondLastZ_ = ball.z;
   hasDiamondLastZ_ = true;
 }
 

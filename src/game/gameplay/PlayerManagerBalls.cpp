@@ -87,6 +87,8 @@ void PlayerManager::RotatePlayer(float dis) {
   if (player && player->playerTrans) player->playerTrans->SetLocalEulerAngles({0.0f, dis, 0.0f});
 }
 
-void PlayerManager::PlayAnimator(const std::string& aniName, int playerId) { TakePlayer(playerId)->PlayAnimator(aniName); }
+void PlayerManager::PlayAnimator(const std::string& aniName, int playerId) {
+  TakePlayer(playerId)->PlayAnimator(aniName);
+}
 
 }  // namespace pawbeat

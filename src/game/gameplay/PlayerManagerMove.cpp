@@ -43,7 +43,8 @@ engine::Sequence PlayerManager::StartSequence(double t, double dis) {
   moveSequence.Kill();
   // Summed in double: the lag is the difference of two song times; the tween's span is short enough for a float.
   const float duration = static_cast<float>(std::max(0.0, t + dis));
-  const float z = (player ? player->Pos().z : playerParentTrans->Position().z) + Common::OriginSpeed * static_cast<float>(t);
+  const float z =
+      (player ? player->Pos().z : playerParentTrans->Position().z) + Common::OriginSpeed * static_cast<float>(t);
   moveSequence = engine::TweenManager::Main().NewSequence(playerParentTrans);
   moveSequence.Insert(0.0f, engine::TweenPositionZ(*playerParentTrans, z, duration).SetEase(engine::Ease::Linear));
   return moveSequence;

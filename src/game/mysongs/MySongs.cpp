@@ -41,11 +41,15 @@ bool IsMp3Name(const fs::path& path) {
 // For the log, which stays in English.
 const char* RefusalReason(ImportRefusal refusal) {
   switch (refusal) {
-    case ImportRefusal::TooShort: return "under 30 seconds";
-    case ImportRefusal::TooLong: return "over 10 minutes";
-    case ImportRefusal::NoSteadyBeat: return "no steady beat";
+    case ImportRefusal::TooShort:
+      return "under 30 seconds";
+    case ImportRefusal::TooLong:
+      return "over 10 minutes";
+    case ImportRefusal::NoSteadyBeat:
+      return "no steady beat";
     case ImportRefusal::NotAudio:
-    case ImportRefusal::None: break;
+    case ImportRefusal::None:
+      break;
   }
   return "not audio";
 }
@@ -82,11 +86,15 @@ std::string MySongs::ChartFolder() { return engine::PersistentFolder::Path() + "
 
 const char* MySongs::SentenceKey(ImportRefusal refusal) {
   switch (refusal) {
-    case ImportRefusal::TooShort: return "mysongs.too_short";
-    case ImportRefusal::TooLong: return "mysongs.too_long";
-    case ImportRefusal::NoSteadyBeat: return "mysongs.no_steady_beat";
+    case ImportRefusal::TooShort:
+      return "mysongs.too_short";
+    case ImportRefusal::TooLong:
+      return "mysongs.too_long";
+    case ImportRefusal::NoSteadyBeat:
+      return "mysongs.no_steady_beat";
     case ImportRefusal::NotAudio:
-    case ImportRefusal::None: break;
+    case ImportRefusal::None:
+      break;
   }
   return "mysongs.not_audio";
 }
@@ -249,7 +257,8 @@ void MySongs::StartNext() {
     }
     fs::create_directories(charts, ec);
     if (!engine::AtomicFile::Replace(charts + "/" + md5 + ".json", WriteOwnSongRecord(record))) {
-      engine::Log::Error("my songs: the chart of " + record.file + " could not be saved; it is imported again next time");
+      engine::Log::Error("my songs: the chart of " + record.file +
+                         " could not be saved; it is imported again next time");
     }
   };
   job_ = std::make_unique<SongImportJob>(current_.source, InstalledWork(), std::move(finish));
@@ -361,10 +370,14 @@ bool MySongs::Register(const OwnSongRecord& record) {
     }
   }
   const std::vector<int>& scenes = SceneListManager::Instance()->sceneDic.Ids();
-  const int scene = scenes.empty() ? -1 : scenes[static_cast<std::size_t>(OwnSongPick(record.md5, 0, static_cast<int>(scenes.size())))];
+  const int scene = scenes.empty()
+                        ? -1
+                        : scenes[static_cast<std::size_t>(OwnSongPick(record.md5, 0, static_cast<int>(scenes.size())))];
   const std::vector<SongList>& packaged = table->ReadData;
   const std::string icon =
-      packaged.empty() ? std::string() : packaged[static_cast<std::size_t>(OwnSongPick(record.md5, 1, static_cast<int>(packaged.size())))].icon;
+      packaged.empty()
+          ? std::string()
+          : packaged[static_cast<std::size_t>(OwnSongPick(record.md5, 1, static_cast<int>(packaged.size())))].icon;
   for (int level = 0; level < kOwnSongLevels; ++level) {
     SongList row;
     row.id = record.baseId + level;

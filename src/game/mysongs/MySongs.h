@@ -25,12 +25,12 @@ namespace pawbeat {
 struct MySongRow {
   enum class State { Importing, Ready, Refused };
   State state = State::Importing;
-  std::string key;       // the path the MP3 is read from: the row's identity
-  std::string file;      // the MP3's file name
-  std::string title;     // the song's title once imported, else the file name's stem
-  float progress = 0;    // 0..1 while importing
+  std::string key;                              // the path the MP3 is read from: the row's identity
+  std::string file;                             // the MP3's file name
+  std::string title;                            // the song's title once imported, else the file name's stem
+  float progress = 0;                           // 0..1 while importing
   ImportRefusal refusal = ImportRefusal::None;  // why it was refused
-  int baseId = 0;        // the normal chart's id once ready
+  int baseId = 0;                               // the normal chart's id once ready
 };
 
 class MySongs : public Singleton<MySongs> {
@@ -96,7 +96,7 @@ class MySongs : public Singleton<MySongs> {
   void RemoveRow(const std::string& key);
   bool Known(const std::string& file, const Stat& stat) const;
 
-  std::vector<OwnSongRecord> songs_;    // registered, in listing order
+  std::vector<OwnSongRecord> songs_;     // registered, in listing order
   std::map<std::string, Stat> refused_;  // folder files refused, not imported again unless they change
   std::deque<Pending> queue_;
   std::unique_ptr<SongImportJob> job_;

@@ -10,7 +10,10 @@ std::uint64_t HashValue(std::string_view md5Hex, std::size_t from) {
   std::uint64_t value = 0;
   for (std::size_t i = from; i < md5Hex.size() && i < from + 15; ++i) {
     const char c = md5Hex[i];
-    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : 0;
     value = value * 16 + static_cast<std::uint64_t>(digit);
   }
   return value;

@@ -25,9 +25,8 @@ struct ImportedChart {
 
 // Analyses the MP3 at `mp3Path`; runs on the import's thread, calls `progress(0..1)` from it and returns early
 // (no refusal, empty maps) once `cancel` is true.
-using SongImportWork = std::function<ImportedChart(const std::string& mp3Path,
-                                                   const std::function<void(float)>& progress,
-                                                   const std::atomic<bool>& cancel)>;
+using SongImportWork = std::function<ImportedChart(
+    const std::string& mp3Path, const std::function<void(float)>& progress, const std::atomic<bool>& cancel)>;
 
 // Work that runs on the import's thread after a successful analysis (writing the chart record, keeping a copy
 // of a dropped file), so no file is written on the main thread. It may change the chart (a refusal).

@@ -56,8 +56,8 @@ std::string SongPath(int songID) {
 
 // --- DownLoadRequest ---
 
-DownLoadRequest::DownLoadRequest(std::unique_ptr<engine::HttpRequest> request, DownDataType kind,
-                                 ProgressBack progress, SuccessBack success, FailBack fail)
+DownLoadRequest::DownLoadRequest(std::unique_ptr<engine::HttpRequest> request, DownDataType kind, ProgressBack progress,
+                                 SuccessBack success, FailBack fail)
     : www(std::move(request)),
       loadProgress(std::move(progress)),
       successBack(std::move(success)),
@@ -170,8 +170,8 @@ std::optional<std::string> WebRequestManager::TimeStamp(const std::string& t) {
   return engine::Utc8MinuteStamp(engine::UtcMilliseconds{std::chrono::milliseconds{milliseconds}});
 }
 
-std::string WebRequestManager::SignedAddress(const std::string& base, const std::string& key,
-                                             const std::string& stamp, const std::string& path) {
+std::string WebRequestManager::SignedAddress(const std::string& base, const std::string& key, const std::string& stamp,
+                                             const std::string& path) {
   return base + stamp + "/" + Md5Sum(key + stamp + path) + path;
 }
 
@@ -257,15 +257,13 @@ void WebRequestManager::HttpServerTime(TimeBack callBack, TextBack fail) {
 
 void WebRequestManager::RequestSigned(const std::string& base, const std::string& key, const std::string& path,
                                       DownDataType kind, DownLoadRequest::ProgressBack progress,
-                                      DownLoadRequest::SuccessBack success, TextBack fail,
-                                      const std::string& saveTo) {
+                                      DownLoadRequest::SuccessBack success, TextBack fail, const std::string& saveTo) {
   if (base.empty() || key.empty()) {
     engine::Log::Error("downloads: no content server or signing key set up for " + path);
     if (fail) fail(kNoServerText);
     return;
   }
-  HttpServerTime(TimeBack::FromCallable([this, base, key, path, kind, progress, success, fail,
-                                         saveTo](std::string t) {
+  HttpServerTime(TimeBack::FromCallable([this, base, key, path, kind, progress, success, fail, saveTo](std::string t) {
                    const std::string stamp = TimeStamp(t).value_or("");
                    Request(SignedAddress(base, key, stamp, path), kind, progress, success,
                            DownLoadRequest::FailBack::FromCallable([fail](std::string error) {
@@ -276,8 +274,8 @@ void WebRequestManager::RequestSigned(const std::string& base, const std::string
                  fail);
 }
 
-void WebRequestManager::DownLoadSongByID(int songID, ProgressBack progress, SuccessBack loadSuccess,
-                                         FailBack loadFail, bool showTip) {
+void WebRequestManager::DownLoadSongByID(int songID, ProgressBack progress, SuccessBack loadSuccess, FailBack loadFail,
+                                         bool showTip) {
   if (showTip) AudioManagerLinks::CallOpenPanel(PanelType::LoadingPanel);
   // The player's own songs are never downloaded.
   if (IsOwnSong(songID)) {
@@ -339,8 +337,8 @@ void WebRequestManager::DownLoadLocalSong(int songID, SuccessBack success, FailB
 
 void WebRequestManager::DownLoadRemoteFile(const std::string& url, DownDataType contentType,
                                            DownLoadRequest::SuccessBack success, TextBack fail) {
-  RequestSigned(engine::Settings::Text(engine::setting::kDownloadFileBase), engine::Settings::Text(engine::setting::kDownloadFileKey),
-                url, contentType, {}, success, fail, "");
+  RequestSigned(engine::Settings::Text(engine::setting::kDownloadFileBase),
+                engine::Settings::Text(engine::setting::kDownloadFileKey), url, contentType, {}, success, fail, "");
 }
 
 void WebRequestManager::OnHandleCancle() { CancleState = true; }

@@ -118,8 +118,9 @@ std::shared_ptr<engine::SpriteAtlas> CatIcons::Build(const std::string& atlasNam
                                 {"w", cellPixels},
                                 {"h", cellPixels}});
     // Rectangles count from the bottom-left; the index rows from the top.
-    stage.cells.push_back({entries[i], {static_cast<float>(column) / columns,
-                                        1.0f - static_cast<float>(row + 1) / rows, 1.0f / columns, 1.0f / rows}});
+    stage.cells.push_back({entries[i],
+                           {static_cast<float>(column) / columns, 1.0f - static_cast<float>(row + 1) / rows,
+                            1.0f / columns, 1.0f / rows}});
   }
   stage.perFrame = perFrame > 0 ? static_cast<size_t>(perFrame) : std::max<size_t>(1, entries.size());
 

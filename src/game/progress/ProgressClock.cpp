@@ -28,7 +28,9 @@ int64_t OffsetAt(int64_t utc) {
 }
 
 // Wall seconds before 1970 belong to the day they fall in, so days are floored, not truncated.
-sys_days DayOf(int64_t wallSeconds) { return std::chrono::floor<days>(std::chrono::sys_seconds{std::chrono::seconds{wallSeconds}}); }
+sys_days DayOf(int64_t wallSeconds) {
+  return std::chrono::floor<days>(std::chrono::sys_seconds{std::chrono::seconds{wallSeconds}});
+}
 
 year_month_day CivilDate(int64_t wallSeconds) { return year_month_day{DayOf(wallSeconds)}; }
 

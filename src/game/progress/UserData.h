@@ -34,45 +34,30 @@ struct DailyChestData {
 };
 
 struct UserData : IData {
-  PAWBEAT_JSON_RECORD(UserData,
-                      (int32_t, levelID),         // result screens opened
-                      (int32_t, goldCost),        // the gold balance
-                      (int32_t, playerID),        // selected ball
-                      (int32_t, starCount),       // carried
-                      (int32_t, gradeCount),      // carried
-                      (int32_t, lastTimeStamp),   // creation time, carried
-                      (int32_t, NewPlayer),       // 0 until the first result screen
-                      (int32_t, gradeState),      // carried
-                      (std::vector<UserSongData>, songList),
-                      (int32_t, lastSongID),
-                      (int32_t, sceneID),         // carried
+  PAWBEAT_JSON_RECORD(UserData, (int32_t, levelID),  // result screens opened
+                      (int32_t, goldCost),           // the gold balance
+                      (int32_t, playerID),           // selected ball
+                      (int32_t, starCount),          // carried
+                      (int32_t, gradeCount),         // carried
+                      (int32_t, lastTimeStamp),      // creation time, carried
+                      (int32_t, NewPlayer),          // 0 until the first result screen
+                      (int32_t, gradeState),         // carried
+                      (std::vector<UserSongData>, songList), (int32_t, lastSongID), (int32_t, sceneID),  // carried
                       (std::vector<int32_t>, playerList),  // owned balls that are not free
                       (std::vector<int32_t>, sceneList),   // carried
-                      (int32_t, vibrationState),
-                      (float, soundVolmue),
-                      (float, sensitivityVal),
-                      (int32_t, totalGameNum),
-                      (int32_t, languageIndex),
-                      (int32_t, soundState),
-                      (int32_t, firstOpenTime),   // base of the day count
-                      (int32_t, signOpenTime),    // last automatic sign-in screen
-                      (int32_t, playSongCount),
-                      (int32_t, interShowCount),
-                      (int32_t, rewardShowCount),
-                      (int32_t, celebrateCount),
-                      (int32_t, signDay),
-                      (int32_t, signTime),
+                      (int32_t, vibrationState), (float, soundVolmue), (float, sensitivityVal), (int32_t, totalGameNum),
+                      (int32_t, languageIndex), (int32_t, soundState),
+                      (int32_t, firstOpenTime),  // base of the day count
+                      (int32_t, signOpenTime),   // last automatic sign-in screen
+                      (int32_t, playSongCount), (int32_t, interShowCount), (int32_t, rewardShowCount),
+                      (int32_t, celebrateCount), (int32_t, signDay), (int32_t, signTime),
                       (std::optional<UnlockPlayer>, lockPlayer),  // the reward ball; null when absent
-                      (std::vector<UnlockPlayer>, lockPlayerList),
-                      (int32_t, dailyTime),       // last chest-list reset
-                      (std::vector<DailyChestData>, dailyList),
-                      (std::vector<GainPlayer>, gainList),
-                      (int32_t, openDailyTime),
-                      (int32_t, dailyPointState),  // carried
-                      (int32_t, nextDailyTime),    // the coming local midnight
-                      (int32_t, cakeNum),
-                      (int32_t, dailySongId),      // 0: not chosen yet
-                      (int32_t, dailyIndex))       // daily level 1..7
+                      (std::vector<UnlockPlayer>, lockPlayerList), (int32_t, dailyTime),  // last chest-list reset
+                      (std::vector<DailyChestData>, dailyList), (std::vector<GainPlayer>, gainList),
+                      (int32_t, openDailyTime), (int32_t, dailyPointState),  // carried
+                      (int32_t, nextDailyTime),                              // the coming local midnight
+                      (int32_t, cakeNum), (int32_t, dailySongId),            // 0: not chosen yet
+                      (int32_t, dailyIndex))                                 // daily level 1..7
 
   // A new record: the defaults of a first start, stamped with the current time.
   UserData();

@@ -105,9 +105,7 @@ DailyChestData UserDataCtrl::GetDailyDataByIndex(int index) const {
   return _data.dailyList[static_cast<size_t>(index)];
 }
 
-int UserDataCtrl::DailyPointState() const {
-  return _data.dailyList.size() > 2 ? _data.dailyList[2].lockState : 0;
-}
+int UserDataCtrl::DailyPointState() const { return _data.dailyList.size() > 2 ? _data.dailyList[2].lockState : 0; }
 
 int UserDataCtrl::DailyUnlockIndex() const {
   for (int i = static_cast<int>(_data.dailyList.size()) - 1; i >= 0; --i) {

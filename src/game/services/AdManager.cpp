@@ -158,8 +158,10 @@ void AdManager::ShowIniterstitialAd(OnHandleRewardCallBack callBack) {
   // 4. Show, or end the phase now; the fallback ends it after interWaitTime of frames either way.
   interWaitTime = 0.5f;
   engine::AdMediation& sdk = engine::AdMediation::Instance();
-  if (sdk.IsInterstitialReady(interstitialId)) sdk.ShowInterstitial(interstitialId, "");
-  else InterstitialState = true;
+  if (sdk.IsInterstitialReady(interstitialId))
+    sdk.ShowInterstitial(interstitialId, "");
+  else
+    InterstitialState = true;
 }
 
 void AdManager::HideBannerAd(bool state) {

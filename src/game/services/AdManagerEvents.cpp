@@ -25,9 +25,15 @@ void AdManager::HandleInitResult(bool success) {
 
 void AdManager::HandleEvent(const engine::AdEvent& event) {
   switch (event.format) {
-    case engine::AdFormat::Rewarded: HandleRewardedEvent(event); break;
-    case engine::AdFormat::Interstitial: HandleInterstitialEvent(event); break;
-    case engine::AdFormat::Banner: HandleBannerEvent(event); break;
+    case engine::AdFormat::Rewarded:
+      HandleRewardedEvent(event);
+      break;
+    case engine::AdFormat::Interstitial:
+      HandleInterstitialEvent(event);
+      break;
+    case engine::AdFormat::Banner:
+      HandleBannerEvent(event);
+      break;
   }
 }
 

@@ -81,9 +81,15 @@ void LogEventManager::Update() {
 
 void LogEventManager::Replay(const LogEventParam& p) {
   switch (p.type) {
-    case 0: LoginEvent(p.evenetName, p.paramName, p.paramValue); break;
-    case 1: LoginEvent(p.evenetName, p.paramName, static_cast<int64_t>(std::strtoll(p.paramValue.c_str(), nullptr, 10))); break;
-    default: LoginEvent(p.evenetName, p.paramName, static_cast<int>(std::strtol(p.paramValue.c_str(), nullptr, 10))); break;
+    case 0:
+      LoginEvent(p.evenetName, p.paramName, p.paramValue);
+      break;
+    case 1:
+      LoginEvent(p.evenetName, p.paramName, static_cast<int64_t>(std::strtoll(p.paramValue.c_str(), nullptr, 10)));
+      break;
+    default:
+      LoginEvent(p.evenetName, p.paramName, static_cast<int>(std::strtol(p.paramValue.c_str(), nullptr, 10)));
+      break;
   }
 }
 
@@ -125,8 +131,10 @@ void LogEventManager::LoginEvent(const std::string& name, const std::vector<LogE
   list.reserve(params.size());
   for (const LogEventParam& p : params) {
     engine::EventLoggingParameter out{p.paramName, p.paramValue};
-    if (p.type == 2) out.value = std::strtod(p.paramValue.c_str(), nullptr);
-    else if (p.type == 1) out.value = static_cast<int64_t>(std::strtoll(p.paramValue.c_str(), nullptr, 10));
+    if (p.type == 2)
+      out.value = std::strtod(p.paramValue.c_str(), nullptr);
+    else if (p.type == 1)
+      out.value = static_cast<int64_t>(std::strtoll(p.paramValue.c_str(), nullptr, 10));
     list.push_back(std::move(out));
   }
   engine::EventLoggingSdk::LogEvent(name, list);

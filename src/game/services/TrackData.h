@@ -37,8 +37,7 @@ struct SongData {
 
 class TrackData : public IData {
  public:
-  PAWBEAT_JSON_RECORD(TrackData,
-                      (std::string, songname), (std::string, enterType), (bool, isWin), (bool, isQuit),
+  PAWBEAT_JSON_RECORD(TrackData, (std::string, songname), (std::string, enterType), (bool, isWin), (bool, isQuit),
                       (float, finishTimes), (int32_t, starCount), (int32_t, moneyCount), (bool, claimReward),
                       (bool, postTrack), (std::vector<ReviveAD>, reviveADList),
                       (std::vector<ReviveReward>, reviveRewardList), (std::vector<ReviveTime>, reviveTimeList),

@@ -2,9 +2,8 @@
 // The game's door to the event-tracking analytics SDK (and the start of the attribution SDK). Events carry their
 // properties either as a prepared map of typed values or as one text of name=value pairs joined by "&".
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/core/Singleton.h"
 

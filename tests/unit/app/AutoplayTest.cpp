@@ -15,8 +15,8 @@ TEST(Autoplay, TheOptionNamesABot) {
     int missAt;
   };
   const Case cases[] = {
-      {"perfect", true, Kind::Perfect, -1}, {"good", true, Kind::Good, -1},   {"miss:0", true, Kind::Miss, 0},
-      {"miss:20", true, Kind::Miss, 20},    {"miss:", false, Kind::Miss, 0},  {"miss:-1", false, Kind::Miss, 0},
+      {"perfect", true, Kind::Perfect, -1}, {"good", true, Kind::Good, -1},    {"miss:0", true, Kind::Miss, 0},
+      {"miss:20", true, Kind::Miss, 20},    {"miss:", false, Kind::Miss, 0},   {"miss:-1", false, Kind::Miss, 0},
       {"miss:3x", false, Kind::Miss, 0},    {"Perfect", false, Kind::Miss, 0}, {"", false, Kind::Miss, 0},
       {"still", true, Kind::Still, -1},     {"still:1", false, Kind::Miss, 0},
   };
@@ -34,8 +34,8 @@ TEST(Autoplay, FingerTravelFollowsTheSteeringRule) {
   struct Case {
     float sensitivity, anchorBall, wanted, travel;
   };
-  const Case cases[] = {{3.0f, 0.0f, 1.0f, 240.0f}, {3.0f, 0.5f, -0.5f, -240.0f}, {1.5f, 0.0f, 0.5f, 240.0f},
-                        {6.0f, -0.2f, 0.3f, 60.0f}};
+  const Case cases[] = {
+      {3.0f, 0.0f, 1.0f, 240.0f}, {3.0f, 0.5f, -0.5f, -240.0f}, {1.5f, 0.0f, 0.5f, 240.0f}, {6.0f, -0.2f, 0.3f, 60.0f}};
   for (const Case& c : cases) {
     FingerModel finger;
     finger.Anchor(360.0f, c.anchorBall);

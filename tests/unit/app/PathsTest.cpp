@@ -2,11 +2,10 @@
 // from them by absolute path (the request layer refuses a relative one) are found from any working directory.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "app/Paths.h"
 #include "engine/base/Resources.h"

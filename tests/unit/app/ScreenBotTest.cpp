@@ -25,10 +25,12 @@ TEST_F(ScreenBotTest, ARunQuitFromThePauseScreenIsReportedAsAQuit) {
   Ctrl()->UpdateGameState(GameState::GamePause);
   Screens()->OpenPanel(PanelType::PausePanel);
   ASSERT_TRUE(Press(PanelType::PausePanel, "CloseBtn"));
-  ASSERT_TRUE(RunUntil([&] {
-    bot.AfterFrame(kFrame);
-    return bot.AtResult();
-  }, 10.0f));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        bot.AfterFrame(kFrame);
+        return bot.AtResult();
+      },
+      10.0f));
   const nlohmann::ordered_json report = bot.Report();
   EXPECT_EQ(report["result"], "quit");
   EXPECT_TRUE(report["quit_from_pause"].get<bool>());

@@ -82,24 +82,30 @@ int SongIdOf(const std::string& path) {
 
 const char* KindName(pawbeat::BlockType type) {
   switch (type) {
-    case pawbeat::BlockType::DefaultBlock: return "DefaultBlock";
-    case pawbeat::BlockType::LongBlock: return "LongBlock";
-    case pawbeat::BlockType::TurnRoundBlock: return "TurnRoundBlock";
-    case pawbeat::BlockType::MoveBlock: return "MoveBlock";
-    case pawbeat::BlockType::ColorBlock: return "ColorBlock";
-    case pawbeat::BlockType::SlipLongBlock: return "SlipLongBlock";
-    case pawbeat::BlockType::TransferBlock: return "TransferBlock";
-    case pawbeat::BlockType::PointBlock: return "PointBlock";
+    case pawbeat::BlockType::DefaultBlock:
+      return "DefaultBlock";
+    case pawbeat::BlockType::LongBlock:
+      return "LongBlock";
+    case pawbeat::BlockType::TurnRoundBlock:
+      return "TurnRoundBlock";
+    case pawbeat::BlockType::MoveBlock:
+      return "MoveBlock";
+    case pawbeat::BlockType::ColorBlock:
+      return "ColorBlock";
+    case pawbeat::BlockType::SlipLongBlock:
+      return "SlipLongBlock";
+    case pawbeat::BlockType::TransferBlock:
+      return "TransferBlock";
+    case pawbeat::BlockType::PointBlock:
+      return "PointBlock";
   }
   return "?";
 }
 
 nlohmann::ordered_json Describe(pawbeat::BlockManager& track, const InspectArgs& options) {
   using nlohmann::ordered_json;
-  ordered_json out = {{"file", options.file},
-                      {"speed", Num(options.speed)},
-                      {"daily", options.daily},
-                      {"scene", track.curSceneId}};
+  ordered_json out = {
+      {"file", options.file}, {"speed", Num(options.speed)}, {"daily", options.daily}, {"scene", track.curSceneId}};
   std::map<const engine::Transform*, int> tileOf;
   ordered_json tiles = ordered_json::array();
   for (int i = 0; i < track.BlockLength; ++i) {

@@ -16,8 +16,7 @@ void PrintUsage(std::ostream& err) {
 
 const std::vector<MapCommand>& MapCommands() {
   static const std::vector<MapCommand> kCommands = {
-      {"validate", "FILE…", "check beat maps against the building rules; exit 1 when any has a problem",
-       &RunValidate},
+      {"validate", "FILE…", "check beat maps against the building rules; exit 1 when any has a problem", &RunValidate},
       {"inspect", "FILE --speed S [--daily] [--assets DIR]",
        "build the track of one beat map and print its tiles, items and timing answers as JSON", &RunInspect},
       {"pack", "DIR --out INDEX", "check a folder of songs and write the index of a song pack", &RunPack},

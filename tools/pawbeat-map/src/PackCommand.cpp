@@ -22,7 +22,6 @@
 namespace pawbeatmap {
 namespace {
 
-
 std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;

@@ -13,11 +13,11 @@ constexpr int kBassChannel = 2;
 constexpr int kPadChannel = 3;
 constexpr int kCounterChannel = 4;
 
-const std::set<std::string> kChordStyles = {"block", "pulse", "eighths", "arp", "arp16", "offbeat", "charleston",
-                                            "montuno", "power", "strum", "sustain", "bell", "timpani",
-                                            "waltz", "chick", "stab", "bossa"};
-const std::set<std::string> kBassStyles = {"root",  "pop",     "rock8",    "octave", "walking", "tumbao",
-                                           "halfnotes", "waltz", "twobeat", "sixeight", "funk", "bossa"};
+const std::set<std::string> kChordStyles = {"block",      "pulse",   "eighths", "arp",   "arp16",   "offbeat",
+                                            "charleston", "montuno", "power",   "strum", "sustain", "bell",
+                                            "timpani",    "waltz",   "chick",   "stab",  "bossa"};
+const std::set<std::string> kBassStyles = {"root",      "pop",   "rock8",   "octave",   "walking", "tumbao",
+                                           "halfnotes", "waltz", "twobeat", "sixeight", "funk",    "bossa"};
 
 int PitchClass(const SongScore& score, const Chord& chord, int interval) {
   return (score.key + chord.root + interval) % 12;
@@ -29,7 +29,8 @@ int KeyAtOrAbove(int low, int pitchClass) {
   return key;
 }
 
-std::vector<int> Voice(const SongScore& score, const Chord& chord, int low, int high, const std::vector<int>& previous) {
+std::vector<int> Voice(const SongScore& score, const Chord& chord, int low, int high,
+                       const std::vector<int>& previous) {
   std::vector<int> tones;
   for (int interval : chord.intervals) tones.push_back(PitchClass(score, chord, interval));
   std::vector<int> best;
@@ -100,8 +101,8 @@ void PlayChordStyle(const std::string& style, int channel, const SongScore& scor
       if (b + 0.5 < span.end) Strike(out, channel, voicing, b + 0.5, 0.3, velocity);
     });
   } else if (style == "charleston" || style == "montuno") {
-    const std::vector<double> hits = style == "charleston" ? std::vector<double>{0.0, 1.5, 2.5}
-                                                           : std::vector<double>{0.0, 0.75, 1.5, 2.5, 3.0, 3.5};
+    const std::vector<double> hits =
+        style == "charleston" ? std::vector<double>{0.0, 1.5, 2.5} : std::vector<double>{0.0, 0.75, 1.5, 2.5, 3.0, 3.5};
     for (double h : hits) {
       if (h < len) Strike(out, channel, voicing, span.start + h, 0.35, velocity - (h == 0.0 ? 0 : 8));
     }

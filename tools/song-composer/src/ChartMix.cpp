@@ -7,9 +7,9 @@ namespace songcomposer {
 namespace {
 
 constexpr double kWindowBefore = 0.005, kWindowAfter = 0.125;  // where a landing's note is heard
-constexpr double kWantedMedianDb = 3.0;  // the lead's usual lead over the band
+constexpr double kWantedMedianDb = 3.0;                        // the lead's usual lead over the band
 constexpr double kMaxLeadGainDb = 9.0;
-constexpr double kOnTopDb = 1.0;         // ducking aims a little above 0 dB
+constexpr double kOnTopDb = 1.0;  // ducking aims a little above 0 dB
 constexpr double kMaxDuckDb = 8.0;
 constexpr double kRunDuckDb = 10.0;
 constexpr double kDuckAttack = 0.015, kDuckRelease = 0.12;

@@ -14,19 +14,19 @@
 namespace songcomposer {
 
 struct Stems {
-  StereoBuffer lead;               // the lead, dry
-  StereoBuffer band;               // every other channel plus all reverb and chorus
+  StereoBuffer lead;  // the lead, dry
+  StereoBuffer band;  // every other channel plus all reverb and chorus
   StemMeter leadMeter{44100};
-  std::vector<StemMeter> others;   // one per other channel
+  std::vector<StemMeter> others;  // one per other channel
 };
 
 struct MixReport {
   int moments = 0;
   double leadGainDb = 0;
   double maxDuckDb = 0;
-  double medianMarginDb = 0;   // lead minus the loudest other stem, after mixing
+  double medianMarginDb = 0;  // lead minus the loudest other stem, after mixing
   double minMarginDb = 0;
-  double shareOnTop = 0;       // of the moments where the margin is at least 0 dB
+  double shareOnTop = 0;  // of the moments where the margin is at least 0 dB
 };
 
 struct Span {

@@ -11,7 +11,6 @@
 namespace songcomposer {
 namespace {
 
-
 ChannelSetup Setup(int channel, const InstrumentSpec& part) {
   return {channel, 0, part.program, part.volume, part.pan, part.reverb, part.chorus};
 }

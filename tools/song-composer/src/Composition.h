@@ -37,9 +37,9 @@ using pawbeat::charts::TimeGrid;
 // The chart's part (grid, melody, sections, closing beat) is what the beat map is written from.
 struct Composition : pawbeat::charts::ChartSong {
   std::vector<ChannelSetup> channels;
-  std::vector<NoteEvent> notes;      // every channel, not sorted
-  double tailSeconds = 1.5;          // ring-out after the closing chord
-  bool shortSound = false;           // a sound effect: levelled by its loudest moment, played without chorus
+  std::vector<NoteEvent> notes;  // every channel, not sorted
+  double tailSeconds = 1.5;      // ring-out after the closing chord
+  bool shortSound = false;       // a sound effect: levelled by its loudest moment, played without chorus
   double LengthSeconds() const { return grid.Seconds(finalBeat) + tailSeconds; }
 };
 

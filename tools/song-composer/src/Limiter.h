@@ -8,7 +8,7 @@
 namespace songcomposer {
 
 struct LimiterSettings {
-  double ceilingDb = -2.0;     // dBTP
+  double ceilingDb = -2.0;  // dBTP
   double lookAheadSeconds = 0.005;
   double releaseSeconds = 0.08;
 };

@@ -39,11 +39,13 @@ LoudnessFigures MeasureLoudness(const StereoBuffer& audio, int sampleRate, int p
     ebur128_add_frames_float(st.get(), interleaved.data(), n);
     if (parts & kMomentary) {
       double m = -HUGE_VAL;
-      if (ebur128_loudness_momentary(st.get(), &m) == EBUR128_SUCCESS && std::isfinite(m)) loudest = std::max(loudest, m);
+      if (ebur128_loudness_momentary(st.get(), &m) == EBUR128_SUCCESS && std::isfinite(m))
+        loudest = std::max(loudest, m);
     }
   }
   double v = -HUGE_VAL;
-  if ((parts & kIntegrated) && ebur128_loudness_global(st.get(), &v) == EBUR128_SUCCESS) figures.integrated = Finite(v, -70);
+  if ((parts & kIntegrated) && ebur128_loudness_global(st.get(), &v) == EBUR128_SUCCESS)
+    figures.integrated = Finite(v, -70);
   if ((parts & kRange) && ebur128_loudness_range(st.get(), &v) == EBUR128_SUCCESS) figures.range = Finite(v, 0);
   if (parts & kMomentary) figures.maxMomentary = Finite(loudest, -70);
   if (parts & kTruePeak) {

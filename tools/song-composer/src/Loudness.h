@@ -13,10 +13,10 @@ struct StereoBuffer {
 };
 
 struct LoudnessFigures {
-  double integrated = -70;     // LUFS; -70 for silence
-  double range = 0;            // LU
-  double maxMomentary = -70;   // LUFS
-  double truePeak = -70;       // dBTP
+  double integrated = -70;    // LUFS; -70 for silence
+  double range = 0;           // LU
+  double maxMomentary = -70;  // LUFS
+  double truePeak = -70;      // dBTP
 };
 
 enum LoudnessParts { kIntegrated = 1, kRange = 2, kMomentary = 4, kTruePeak = 8 };

@@ -13,10 +13,14 @@ namespace {
 
 double Contour(int shape, double t) {
   switch (shape) {
-    case 0: return std::sin(M_PI * t);           // arch
-    case 1: return t;                            // rise
-    case 2: return 1.0 - t;                      // fall
-    default: return 0.5 + 0.5 * std::sin(2 * M_PI * t);  // wave
+    case 0:
+      return std::sin(M_PI * t);  // arch
+    case 1:
+      return t;  // rise
+    case 2:
+      return 1.0 - t;  // fall
+    default:
+      return 0.5 + 0.5 * std::sin(2 * M_PI * t);  // wave
   }
 }
 
@@ -124,7 +128,11 @@ class Writer {
       double barBeat = startBeat + meter_.BeatsPerBar() * bar;
       bool cadenceBar = bar == bars - 1;
       bool runBar = withRun && bar == 1;
-      const Pattern& pattern = cadenceBar ? cadence : runBar ? runPattern : (bar == 2 ? motif : bar == 1 ? answer : motif);
+      const Pattern& pattern = cadenceBar ? cadence
+                               : runBar   ? runPattern
+                                          : (bar == 2   ? motif
+                                             : bar == 1 ? answer
+                                                        : motif);
       int run = runBar ? run_++ : -1;
       int direction = previous_ < static_cast<int>(scale_.size()) / 2 ? 1 : -1;
       for (size_t n = 0; n < pattern.size(); ++n) {
@@ -154,7 +162,8 @@ class Writer {
           index = Choose(beat, strong, target, rng, n == 0 && bar == 0);
         }
         if (runBar && n == 0) {  // leave room for eight steps in the chosen direction
-          if (index + 8 * direction >= static_cast<int>(scale_.size()) || index + 8 * direction < 0) direction = -direction;
+          if (index + 8 * direction >= static_cast<int>(scale_.size()) || index + 8 * direction < 0)
+            direction = -direction;
         }
         int before = previous_;
         Emit(barBeat, step, index, strong, -1, section, out);
@@ -202,7 +211,8 @@ std::vector<MelodyNote> WriteMelody(const SongScore& score, const HarmonyPlan& h
   for (size_t s = 0; s < sections.size(); ++s) {
     const SectionSpec& plan = score.sections[s];
     auto again = written.find(plan.name);
-    if (again != written.end() && score.sections[static_cast<size_t>(out[again->second.first].section)].bars == plan.bars &&
+    if (again != written.end() &&
+        score.sections[static_cast<size_t>(out[again->second.first].section)].bars == plan.bars &&
         score.sections[static_cast<size_t>(out[again->second.first].section)].progression == plan.progression) {
       // A returning section sings its tune again, phrase by phrase.
       auto [first, last] = again->second;

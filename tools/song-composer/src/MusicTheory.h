@@ -10,8 +10,8 @@
 namespace songcomposer {
 
 struct Chord {
-  int root = 0;                // pitch class offset from the tonic, 0..11
-  std::vector<int> intervals;  // semitones above the root, starting with 0
+  int root = 0;                         // pitch class offset from the tonic, 0..11
+  std::vector<int> intervals;           // semitones above the root, starting with 0
   bool Contains(int pitchClass) const;  // pitchClass relative to the tonic
 };
 

@@ -126,9 +126,8 @@ RhythmPalette MakeRhythmPalette(const Meter& meter, const std::vector<std::strin
     for (int attempt = 0; attempt < 24 && bars.size() < 6; ++attempt) {
       Pattern p = ToPattern(DrawBar(meter, v, *weights, rng));
       bool known = std::any_of(bars.begin(), bars.end(), [&p](const Pattern& q) {
-        return q.size() == p.size() && std::equal(q.begin(), q.end(), p.begin(), [](const Step& a, const Step& b) {
-                 return a.start == b.start;
-               });
+        return q.size() == p.size() && std::equal(q.begin(), q.end(), p.begin(),
+                                                  [](const Step& a, const Step& b) { return a.start == b.start; });
       });
       if (!known) bars.push_back(p);
     }

@@ -1,15 +1,14 @@
 #include "SongBuild.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <CLI/CLI.hpp>
-
 #include "Composer.h"
-#include "PawbeatVersion.h"
 #include "Mp3Encoder.h"
+#include "PawbeatVersion.h"
 #include "SoundEffect.h"
 #include "SynthRenderer.h"
 #include "engine/base/Log.h"
@@ -141,8 +140,8 @@ SongBuildResult BuildSong(const SongBuildOptions& options) {
   if (!options.mapPath.empty()) files.push_back({options.mapPath, BeatMapCsv(result.rows)});
   if (!options.mp3Path.empty() || !options.wavPath.empty()) {
     ArticulateChartedNotes(composition, ChartedTimes(result.rows));
-    RenderResult audio = RenderComposition(composition, options.soundFont, ChartedTimes(result.rows),
-                                           SlideSpans(result.rows));
+    RenderResult audio =
+        RenderComposition(composition, options.soundFont, ChartedTimes(result.rows), SlideSpans(result.rows));
     if (!audio.ok) return Fail(options, audio.error);
     result.mix = audio.mix;
     result.mastering = audio.mastering;
@@ -160,8 +159,9 @@ SongBuildResult BuildSong(const SongBuildOptions& options) {
 }
 
 int RunComposerCommand(int argc, const char* const* argv) {
-  constexpr const char* kUsage = "pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--report FILE] "
-                                 "[--soundfont FILE], or --effect SOUND --mp3 FILE";
+  constexpr const char* kUsage =
+      "pawbeat-song-composer SCORE --mp3 FILE --map FILE [--wav FILE] [--report FILE] "
+      "[--soundfont FILE], or --effect SOUND --mp3 FILE";
   CLI::App app{"pawbeat-song-composer: composes one song from its score into an MP3 and a beat map"};
   app.set_version_flag("--version", "pawbeat-song-composer " PAWBEAT_VERSION);
   SongBuildOptions options;

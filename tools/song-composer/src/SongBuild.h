@@ -14,7 +14,7 @@
 namespace songcomposer {
 
 struct SongBuildOptions {
-  std::string scorePath;   // a song score, or with `effect` a sound effect's notes
+  std::string scorePath;  // a song score, or with `effect` a sound effect's notes
   bool effect = false;
   std::string mp3Path;     // empty: no audio
   std::string mapPath;     // empty: no beat map
@@ -25,7 +25,7 @@ struct SongBuildOptions {
 
 struct SongBuildResult {
   bool ok = false;
-  std::string error;             // one line: what went wrong
+  std::string error;  // one line: what went wrong
   std::vector<BeatRow> rows;
   double lengthSeconds = 0;
   MixReport mix;

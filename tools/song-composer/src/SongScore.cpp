@@ -1,12 +1,11 @@
 #include "SongScore.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "Composer.h"
 #include "MusicTheory.h"
 #include "RhythmCells.h"
-
-#include <algorithm>
 
 namespace songcomposer {
 namespace {
@@ -31,8 +30,7 @@ const json* Member(const json& object, const char* key, Checker& check, bool req
   return &*it;
 }
 
-int IntIn(const json& object, const char* key, int low, int high, int fallback, Checker& check,
-          bool required = false) {
+int IntIn(const json& object, const char* key, int low, int high, int fallback, Checker& check, bool required = false) {
   const json* v = Member(object, key, check, required);
   if (!v) return fallback;
   if (!v->is_number_integer() || v->get<long long>() < low || v->get<long long>() > high) {
@@ -109,8 +107,10 @@ void ReadSections(const json& root, SongScore& score, Checker& check) {
     plan.runChance = NumberIn(s, "runChance", 0.0, 1.0, 0.0, check);
     plan.hook = plan.name.rfind("chorus", 0) == 0;
     if (s.contains("hook")) {
-      if (!s["hook"].is_boolean()) check.Fail("\"hook\" must be true or false");
-      else plan.hook = s["hook"].get<bool>();
+      if (!s["hook"].is_boolean())
+        check.Fail("\"hook\" must be true or false");
+      else
+        plan.hook = s["hook"].get<bool>();
     }
     plan.transpose = IntIn(s, "transpose", -6, 6, 0, check);
     if (s.contains("mute")) {
@@ -167,9 +167,12 @@ Meter MeterOf(const SongScore& score) {
 
 const char* DifficultyName(Difficulty d) {
   switch (d) {
-    case Difficulty::Hard: return "hard";
-    case Difficulty::Expert: return "expert";
-    default: return "normal";
+    case Difficulty::Hard:
+      return "hard";
+    case Difficulty::Expert:
+      return "expert";
+    default:
+      return "normal";
   }
 }
 
@@ -217,8 +220,10 @@ std::optional<SongScore> ParseSongScore(const std::string& jsonText, std::string
   }
   const json* seed = Member(root, "seed", check, true);
   if (seed && check.Ok()) {
-    if (!seed->is_number_unsigned()) check.Fail("\"seed\" must be a non-negative integer");
-    else score.seed = seed->get<uint64_t>();
+    if (!seed->is_number_unsigned())
+      check.Fail("\"seed\" must be a non-negative integer");
+    else
+      score.seed = seed->get<uint64_t>();
   }
   std::string difficulty = Text(root, "difficulty", "", check);
   if (check.Ok()) {

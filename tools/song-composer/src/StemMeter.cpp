@@ -11,8 +11,7 @@ StemMeter::StemMeter(int sampleRate) : binFrames_(static_cast<int>(std::lround(k
   const double fs = sampleRate;
   {
     const double f0 = 1681.974450955533, gain = 3.999843853973347, q = 0.7071752369554196;
-    const double k = std::tan(M_PI * f0 / fs), vh = std::pow(10.0, gain / 20.0),
-                 vb = std::pow(vh, 0.4996667741545416);
+    const double k = std::tan(M_PI * f0 / fs), vh = std::pow(10.0, gain / 20.0), vb = std::pow(vh, 0.4996667741545416);
     const double a0 = 1.0 + k / q + k * k;
     Biquad s{(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
              2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};

@@ -12,8 +12,8 @@
 namespace songcomposer {
 namespace {
 
-constexpr int kBlock = 64;  // FluidSynth's internal block: events take effect on its boundaries
-constexpr int kGroups = 16;  // one dry output per MIDI channel
+constexpr int kBlock = 64;    // FluidSynth's internal block: events take effect on its boundaries
+constexpr int kGroups = 16;   // one dry output per MIDI channel
 constexpr int kChunk = 4096;  // frames rendered per call
 
 struct MidiEvent {
@@ -171,8 +171,8 @@ RenderResult RenderComposition(const Composition& c, const std::string& soundFon
   }
   // Fade the ring-out (at most its last 0.4 s) so it ends in silence, then master to the loudness target under
   // the peak ceiling.
-  const auto fade = static_cast<size_t>(std::min<int64_t>(
-      total, static_cast<int64_t>(std::min(0.4, c.tailSeconds) * kSampleRate)));
+  const auto fade =
+      static_cast<size_t>(std::min<int64_t>(total, static_cast<int64_t>(std::min(0.4, c.tailSeconds) * kSampleRate)));
   for (size_t i = mix.Frames() - fade; i < mix.Frames(); ++i) {
     float g = static_cast<float>(mix.Frames() - i) / static_cast<float>(fade);
     mix.left[i] *= g;

@@ -1,7 +1,8 @@
 #pragma once
 // Renders a composition to 44.1 kHz stereo PCM with FluidSynth and a General MIDI sound font, offline: no audio
 // driver, one thread, events applied on FluidSynth's 64-frame block boundaries, so the same composition gives the
-// same samples. The channels are rendered as stems, mixed for the chart (ChartMix.h), mastered (Mastering.h) and faded out over its last moments.
+// same samples. The channels are rendered as stems, mixed for the chart (ChartMix.h), mastered (Mastering.h) and faded
+// out over its last moments.
 
 #include <cstdint>
 #include <string>

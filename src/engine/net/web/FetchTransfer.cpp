@@ -34,7 +34,9 @@ void FetchTransfer::OnSuccess(emscripten_fetch_t* fetch) {
   static_cast<FetchTransfer*>(fetch->userData)->Finish(fetch, fetch->status == 200);
 }
 
-void FetchTransfer::OnError(emscripten_fetch_t* fetch) { static_cast<FetchTransfer*>(fetch->userData)->Finish(fetch, false); }
+void FetchTransfer::OnError(emscripten_fetch_t* fetch) {
+  static_cast<FetchTransfer*>(fetch->userData)->Finish(fetch, false);
+}
 
 void FetchTransfer::OnProgress(emscripten_fetch_t* fetch) {
   auto* self = static_cast<FetchTransfer*>(fetch->userData);

@@ -4,17 +4,15 @@
 // packaged file that is not in memory is fetched from there, kept in memory for the next time, and published
 // like a read.
 
+#include <emscripten/fetch.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
-
-#include <emscripten/fetch.h>
-
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/net/FileTransfer.h"

@@ -1,13 +1,14 @@
 // Opening addresses from the page: the same checks as on the desktop, then a new browser tab (window.open)
 // instead of xdg-open. "market:" addresses go to the browser too, which hands them to the store where there is one.
 
+#include "engine/platform/Browser.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Browser.h"
 
 namespace engine {
 namespace {
@@ -89,7 +90,8 @@ SpawnUrlOpener::SpawnUrlOpener(std::string program) : program_(std::move(program
 
 bool SpawnUrlOpener::Open(const std::string& address) {
   // The address was checked: printable ASCII, a known scheme. A blocked pop-up is the browser's to tell.
-  const int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), "_blank", "noopener") ? 1 : 0; }, address.c_str());
+  const int opened =
+      EM_ASM_INT({ return window.open(UTF8ToString($0), "_blank", "noopener") ? 1 : 0; }, address.c_str());
   if (!opened) Log::Info("browser: the page may not open \"" + Shown(address) + "\" (pop-ups blocked?)");
   return true;
 }

@@ -41,7 +41,8 @@ bool& MouseHeld() {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
   if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-  PageEvent page{PageEvent::Kind::Move, Input::kMouseContact,
+  PageEvent page{PageEvent::Kind::Move,
+                 Input::kMouseContact,
                  {static_cast<float>(event->targetX), static_cast<float>(event->targetY)}};
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
     page.kind = PageEvent::Kind::Down;
@@ -61,7 +62,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (!touch.isChanged) continue;
-    PageEvent page{PageEvent::Kind::Move, touch.identifier,
+    PageEvent page{PageEvent::Kind::Move,
+                   touch.identifier,
                    {static_cast<float>(touch.targetX), static_cast<float>(touch.targetY)}};
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) page.kind = PageEvent::Kind::Down;
     if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) page.kind = PageEvent::Kind::Up;
@@ -82,7 +84,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void*) {
   // A notch is about 100 CSS pixels in line mode 0; lines and pages count as notches themselves.
   const double scale = event->deltaMode == DOM_DELTA_PIXEL ? 1.0 / 100.0 : 1.0;
-  PageEvent page{PageEvent::Kind::Wheel, 0,
+  PageEvent page{PageEvent::Kind::Wheel,
+                 0,
                  {static_cast<float>(-event->deltaX * scale), static_cast<float>(-event->deltaY * scale)}};
   Queue().push_back(page);
   return EM_TRUE;

@@ -1,12 +1,12 @@
 // The page has one thread: the SDK stand-ins' tasks run from a browser timer between frames instead, in the
 // same order (due time, then posting order). Their receivers only set flags and queue events, as on the desktop.
 
+#include "engine/sdk/SdkWorker.h"
+
 #include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <map>
-
-#include "engine/sdk/SdkWorker.h"
 
 namespace engine {
 namespace {

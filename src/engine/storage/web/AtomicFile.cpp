@@ -4,6 +4,8 @@
 // what was saved. Only one sync runs at a time: a save during one asks for another when it ends. The
 // page has no writer thread (DurableWriter writes each save as it is handed over).
 
+#include "engine/storage/AtomicFile.h"
+
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +17,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/storage/AtomicFile.h"
 #include "engine/storage/WriteFaults.h"
 #include "engine/storage/web/IdbSync.h"
 
@@ -60,9 +61,8 @@ bool AtomicFile::Replace(const std::string& path, std::string_view bytes) {
     WriteFaults::Failed(path, "storage: " + path + " is not a regular file; not replaced");
     return false;
   }
-  const std::string temporary =
-      (target.has_parent_path() ? target.parent_path().string() + "/" : std::string()) + "." +
-      target.filename().string() + ".tmp";
+  const std::string temporary = (target.has_parent_path() ? target.parent_path().string() + "/" : std::string()) + "." +
+                                target.filename().string() + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     WriteFaults::Failed(path, "storage: cannot write " + path + ": " + std::strerror(errno));

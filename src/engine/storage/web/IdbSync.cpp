@@ -25,12 +25,13 @@ void Start() {
   running = true;
   // Only folders mounted on IDBFS are copied; the packaged assets stay in memory.
   EM_ASM({
-    FS.syncfs(false, function(error) {
-      if (error) console.warn("pawbeat: IndexedDB sync failed", error);
-      window.pawbeat = window.pawbeat || {};
-      window.pawbeat.syncs = (window.pawbeat.syncs || 0) + 1;
-      _pawbeat_idb_synced(error ? 0 : 1);
-    });
+    FS.syncfs(
+        false, function(error) {
+          if (error) console.warn("pawbeat: IndexedDB sync failed", error);
+          window.pawbeat = window.pawbeat || {};
+          window.pawbeat.syncs = (window.pawbeat.syncs || 0) + 1;
+          _pawbeat_idb_synced(error ? 0 : 1);
+        });
   });
 }
 

@@ -2,6 +2,8 @@
 // files are read into memory once; glyphs are rasterised into the same coverage page as on the desktop. The
 // packaged fonts are subsets made at build time (cmake/WebPage.cmake), so the page stays small.
 
+#include "engine/ui/Font.h"
+
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
-#include "engine/ui/Font.h"
 
 namespace engine {
 
@@ -236,7 +237,8 @@ std::shared_ptr<Font> FontLibrary::Get(const std::string& name) {
   if (!files.empty()) {
     // The default font's faces stand behind every font for the characters it lacks.
     if (Default() != nullptr) {
-      const auto& defaults = state.registered.count("Default") ? state.registered["Default"] : std::vector<std::string>{};
+      const auto& defaults =
+          state.registered.count("Default") ? state.registered["Default"] : std::vector<std::string>{};
       files.insert(files.end(), defaults.begin(), defaults.end());
       if (defaults.empty()) {
         if (std::string noto = PackagedFontFile("NotoSansCJK-Regular"); !noto.empty()) files.push_back(noto + "#2");

@@ -1,5 +1,3 @@
-#include "engine/audio/AudioSourceComponent.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <fstream>
 
 #include "AudioTestFiles.h"
+#include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"

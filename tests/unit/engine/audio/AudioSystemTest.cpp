@@ -1,11 +1,10 @@
-#include "engine/audio/AudioSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -198,7 +198,8 @@ TEST_F(OpenAlLoopbackTest, OneShotsPlayOverTheClipWithTheirVolumeScale) {
 
 TEST_F(OpenAlLoopbackTest, DecodeThreadStreamsAWholeSongAtPitch) {
   Open(true);
-  const std::string mp3 = audiotest::EncodeMp3("song8", audiotest::ToneWithClick(kRate, 8.0, 6 * kRate), kRate, "-b 160");
+  const std::string mp3 =
+      audiotest::EncodeMp3("song8", audiotest::ToneWithClick(kRate, 8.0, 6 * kRate), kRate, "-b 160");
   auto clip = engine::AudioClip::LoadMp3File(mp3);
   source_->SetClip(clip);
   source_->SetPitch(1.07f);

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
@@ -47,7 +46,8 @@ TEST_F(StringsTest, ShownLanguageWithEnglishBehindItAndOneLinePerMissingKey) {
   EXPECT_EQ(Strings::Get("a.only_en"), "Only English");
   EXPECT_EQ(Strings::Get("a.nowhere"), "a.nowhere");
   EXPECT_EQ(Strings::Get("a.nowhere"), "a.nowhere");
-  EXPECT_EQ(Texts(log), (std::vector<std::string>{"strings: no \"a.only_en\" in zh-Hans", "strings: no \"a.nowhere\" in en"}));
+  EXPECT_EQ(Texts(log),
+            (std::vector<std::string>{"strings: no \"a.only_en\" in zh-Hans", "strings: no \"a.nowhere\" in en"}));
 }
 
 TEST_F(StringsTest, UnusableTablesFallBackToEnglish) {
@@ -57,8 +57,8 @@ TEST_F(StringsTest, UnusableTablesFallBackToEnglish) {
   Strings::SetLanguage("fr");
   EXPECT_EQ(Strings::Language(), "en");
   EXPECT_EQ(Strings::Get("a.hello"), "Hello {name}");
-  EXPECT_EQ(Texts(log), (std::vector<std::string>{"strings: Strings/broken is not a JSON object",
-                                                  "strings: no table Strings/fr"}));
+  EXPECT_EQ(Texts(log),
+            (std::vector<std::string>{"strings: Strings/broken is not a JSON object", "strings: no table Strings/fr"}));
 }
 
 TEST_F(StringsTest, FormatFillsNamedPlaceholders) {

@@ -1,12 +1,11 @@
-#include "engine/physics/CapsuleBoxGeometry.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <random>
 
-#include <glm/gtc/quaternion.hpp>
+#include "engine/physics/CapsuleBoxGeometry.h"
 
 namespace engine {
 namespace {
@@ -50,26 +49,62 @@ INSTANTIATE_TEST_SUITE_P(
         CapsuleCase{"parallel to a face, touching", Box({}, kHalf1), {-3, 1.5f, 0}, {3, 1.5f, 0}, 0.5f, true},
         CapsuleCase{"parallel to a face, missing", Box({}, kHalf1), {-3, 1.5f, 0}, {3, 1.5f, 0}, 0.499f, false},
         CapsuleCase{"parallel, beyond the face's end", Box({}, kHalf1), {2, 1.5f, 0}, {5, 1.5f, 0}, 1.1f, false},
-        CapsuleCase{"skew past an edge, touching", Box({}, kHalf1), {1.5f, -5, 1.5f}, {1.5f, 5, 1.5f},
-                    std::sqrt(0.5f) + 1e-4f, true},
-        CapsuleCase{"skew past an edge, missing", Box({}, kHalf1), {1.5f, -5, 1.5f}, {1.5f, 5, 1.5f},
-                    std::sqrt(0.5f) - 1e-4f, false},
-        CapsuleCase{"diagonal past a corner, touching", Box({}, kHalf1), {3.5f, -1, 0}, {-1, 3.5f, 0},
-                    0.5f / kSqrt2 + 1e-4f, true},
-        CapsuleCase{"diagonal past a corner, missing", Box({}, kHalf1), {3.5f, -1, 0}, {-1, 3.5f, 0},
-                    0.5f / kSqrt2 - 1e-4f, false},
+        CapsuleCase{"skew past an edge, touching",
+                    Box({}, kHalf1),
+                    {1.5f, -5, 1.5f},
+                    {1.5f, 5, 1.5f},
+                    std::sqrt(0.5f) + 1e-4f,
+                    true},
+        CapsuleCase{"skew past an edge, missing",
+                    Box({}, kHalf1),
+                    {1.5f, -5, 1.5f},
+                    {1.5f, 5, 1.5f},
+                    std::sqrt(0.5f) - 1e-4f,
+                    false},
+        CapsuleCase{"diagonal past a corner, touching",
+                    Box({}, kHalf1),
+                    {3.5f, -1, 0},
+                    {-1, 3.5f, 0},
+                    0.5f / kSqrt2 + 1e-4f,
+                    true},
+        CapsuleCase{"diagonal past a corner, missing",
+                    Box({}, kHalf1),
+                    {3.5f, -1, 0},
+                    {-1, 3.5f, 0},
+                    0.5f / kSqrt2 - 1e-4f,
+                    false},
         // A rotated box reaches further along the diagonal of its face: a box test would miss this.
-        CapsuleCase{"rotated box, corner reaches", Box({}, kHalf1, AboutZ(45)), {1.9f, 0, 0}, {1.9f, 0, 0},
-                    1.9f - kSqrt2 + 1e-4f, true},
-        CapsuleCase{"rotated box, just missing", Box({}, kHalf1, AboutZ(45)), {1.9f, 0, 0}, {1.9f, 0, 0},
-                    1.9f - kSqrt2 - 1e-4f, false},
+        CapsuleCase{"rotated box, corner reaches",
+                    Box({}, kHalf1, AboutZ(45)),
+                    {1.9f, 0, 0},
+                    {1.9f, 0, 0},
+                    1.9f - kSqrt2 + 1e-4f,
+                    true},
+        CapsuleCase{"rotated box, just missing",
+                    Box({}, kHalf1, AboutZ(45)),
+                    {1.9f, 0, 0},
+                    {1.9f, 0, 0},
+                    1.9f - kSqrt2 - 1e-4f,
+                    false},
         // ... and an axis-aligned bound would call this a hit: the point lies in the rotated box's bounding box.
-        CapsuleCase{"rotated box, inside its bounds but off the box", Box({}, kHalf1, AboutZ(45)),
-                    {1.2f, 1.2f, 0}, {1.2f, 1.2f, 0}, 0.2f, false},
-        CapsuleCase{"moved, flat box (a tile)", Box({0, -0.1f, 10}, {1.5f, 0.1f, 1.5f}), {1.4f, 0.5f, 11.4f},
-                    {1.4f, 0.5f, 11.4f}, 0.501f, true},
-        CapsuleCase{"moved, flat box, missed sideways", Box({0, -0.1f, 10}, {1.5f, 0.1f, 1.5f}),
-                    {2.1f, 0.0f, 10.0f}, {2.1f, 0.0f, 10.0f}, 0.5f, false}),
+        CapsuleCase{"rotated box, inside its bounds but off the box",
+                    Box({}, kHalf1, AboutZ(45)),
+                    {1.2f, 1.2f, 0},
+                    {1.2f, 1.2f, 0},
+                    0.2f,
+                    false},
+        CapsuleCase{"moved, flat box (a tile)",
+                    Box({0, -0.1f, 10}, {1.5f, 0.1f, 1.5f}),
+                    {1.4f, 0.5f, 11.4f},
+                    {1.4f, 0.5f, 11.4f},
+                    0.501f,
+                    true},
+        CapsuleCase{"moved, flat box, missed sideways",
+                    Box({0, -0.1f, 10}, {1.5f, 0.1f, 1.5f}),
+                    {2.1f, 0.0f, 10.0f},
+                    {2.1f, 0.0f, 10.0f},
+                    0.5f,
+                    false}),
     [](const ::testing::TestParamInfo<CapsuleCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(CapsuleBoxGeometry, ZeroSizeBoxIsAPoint) {
@@ -105,8 +140,8 @@ TEST(CapsuleBoxGeometry, MatchesAnIndependentOracleOnRandomBoxesAndSegments) {
   std::uniform_real_distribution<float> coord(-4.0f, 4.0f), half(0.05f, 2.0f), angle(-3.14159f, 3.14159f);
   for (int i = 0; i < 500; ++i) {
     const glm::vec3 axis = glm::normalize(glm::vec3(coord(rng), coord(rng), coord(rng)) + glm::vec3(1e-3f));
-    const OrientedBox box = Box({coord(rng), coord(rng), coord(rng)}, {half(rng), half(rng), half(rng)},
-                                glm::angleAxis(angle(rng), axis));
+    const OrientedBox box =
+        Box({coord(rng), coord(rng), coord(rng)}, {half(rng), half(rng), half(rng)}, glm::angleAxis(angle(rng), axis));
     const glm::vec3 p0{coord(rng), coord(rng), coord(rng)};
     const glm::vec3 p1 = (i % 10 == 0) ? p0 : glm::vec3{coord(rng), coord(rng), coord(rng)};
     const float expected = OracleDistanceSquared(p0, p1, box);

@@ -1,5 +1,3 @@
-#include "engine/physics/Physics.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -117,9 +116,8 @@ TEST_F(PhysicsTest, TemplatesNameTheColliderAndFillItsFields) {
   auto* collider = dynamic_cast<BoxCollider*>(component.get());
   ASSERT_NE(collider, nullptr);
   std::string error;
-  EXPECT_TRUE(collider->ReadFields(nlohmann::json{{"type", "BoxCollider"}, {"center", {0, 1, 2}},
-                                                  {"size", {3, 0.5, 3}}},
-                                   error));
+  EXPECT_TRUE(collider->ReadFields(
+      nlohmann::json{{"type", "BoxCollider"}, {"center", {0, 1, 2}}, {"size", {3, 0.5, 3}}}, error));
   EXPECT_EQ(collider->Center(), glm::vec3(0, 1, 2));
   EXPECT_EQ(collider->Size(), glm::vec3(3, 0.5f, 3));
   EXPECT_FALSE(collider->ReadFields(nlohmann::json{{"size", "big"}}, error));

@@ -1,7 +1,5 @@
 // Opening addresses outside the game: which addresses pass, that a refusal or a failure is one line and opens
 // nothing, and that the desktop opener hands the address to its program as one argument and reaps it later.
-#include "engine/platform/Browser.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Browser.h"
 
 namespace engine {
 namespace {
@@ -66,7 +65,8 @@ TEST_F(BrowserTest, OnlyWellFormedAddressesOfTheAllowedSchemesOpen) {
     SCOPED_TRACE(c.address);
     LogCapture log;
     recorder->opened.clear();
-    const bool opened = c.httpsOnly ? Browser::Open(c.address, {"https"}) : Browser::Open(c.address, {"https", "market"});
+    const bool opened =
+        c.httpsOnly ? Browser::Open(c.address, {"https"}) : Browser::Open(c.address, {"https", "market"});
     EXPECT_EQ(opened, c.opens);
     if (c.opens) {
       EXPECT_EQ(recorder->opened, std::vector<std::string>{c.address});

@@ -124,11 +124,10 @@ TEST(WindowFitTest, KeepsThePortraitAspectInsideTheScreen) {
     glm::ivec2 expected;
   };
   const Case cases[] = {
-      {{1920, 1080}, {449, 972}},    // landscape monitor: height limits
-      {{2560, 1400}, {582, 1260}},
-      {{400, 2000}, {360, 780}},     // narrow and tall: width limits
-      {{100, 100}, {240, 520}},      // tiny screen: the minimum, same aspect
-      {{0, 0}, {720, 1560}},         // unknown screen: the reference size
+      {{1920, 1080}, {449, 972}},                              // landscape monitor: height limits
+      {{2560, 1400}, {582, 1260}}, {{400, 2000}, {360, 780}},  // narrow and tall: width limits
+      {{100, 100}, {240, 520}},                                // tiny screen: the minimum, same aspect
+      {{0, 0}, {720, 1560}},                                   // unknown screen: the reference size
   };
   for (const Case& c : cases) {
     glm::ivec2 size = engine::FitWindowToScreen(c.usable);

@@ -1,5 +1,5 @@
-// Keys, the wheel, dropped files and game controllers through SDL's own event queue and the translation the window's frames use:
-// events are pushed or made by SDL's virtual controllers, then pumped into the engine input.
+// Keys, the wheel, dropped files and game controllers through SDL's own event queue and the translation the window's
+// frames use: events are pushed or made by SDL's virtual controllers, then pumped into the engine input.
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,8 @@ TEST_F(SdlEventQueueTest, FilesDroppedOnTheWindowArePathsOnTheirFrameOnly) {
   ASSERT_TRUE(SdlEventQueue::PushDrop("/home/cat/Music/first song.mp3"));
   ASSERT_TRUE(SdlEventQueue::PushDrop("/home/cat/Music/second.mp3"));
   Frame();
-  EXPECT_EQ(input.DroppedFiles(), (std::vector<std::string>{"/home/cat/Music/first song.mp3",
-                                                            "/home/cat/Music/second.mp3"}));
+  EXPECT_EQ(input.DroppedFiles(),
+            (std::vector<std::string>{"/home/cat/Music/first song.mp3", "/home/cat/Music/second.mp3"}));
   Frame();
   EXPECT_TRUE(input.DroppedFiles().empty());
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,7 +25,11 @@ class AnimatorTest : public ::testing::Test {
     head_ = GameObject::Create("head", body_)->GetTransform();
     body_->SetLocalPosition({0, 0.5f, 0});
     auto controller = std::make_shared<AnimatorController>();
-    controller->AddClip({"Jump", 0.4f, false, {{"body", AnimChannel::Position, {{0, {0, 0.5f, 0}}, {0.5f, {0, 1.5f, 0}}, {1, {0, 0.5f, 0}}}, {}}}});
+    controller->AddClip(
+        {"Jump",
+         0.4f,
+         false,
+         {{"body", AnimChannel::Position, {{0, {0, 0.5f, 0}}, {0.5f, {0, 1.5f, 0}}, {1, {0, 0.5f, 0}}}, {}}}});
     AnimationClip turn{"Turn", 1.0f, true, {}};
     AnimationTrack spin;
     spin.path = "body/head";
@@ -102,7 +105,7 @@ TEST_F(AnimatorTest, CrossFadeBlendsFromTheOldPoseToTheNewOne) {
   // Into "Jump" at its middle (y 1.5) over 0.5 x its 0.4 s: 0.2 s.
   animator_->CrossFade("Jump", 0.5f, -1, 0.25f);
   EXPECT_TRUE(animator_->IsInTransition());
-  animator_->Step(0.05f);  // a quarter of the fade; the jump has moved on to normalised time 0.375
+  animator_->Step(0.05f);                   // a quarter of the fade; the jump has moved on to normalised time 0.375
   const float jumpY = 0.5f + 1.0f * 0.75f;  // three quarters of the way up
   EXPECT_NEAR(body_->LocalPosition().y, 2.5f + (jumpY - 2.5f) * 0.25f, 1e-4);
   animator_->Step(0.2f);
@@ -187,7 +190,8 @@ TEST(AnimatorControllerTest, ReadsClipsAndVariantsFromJsonAndRejectsBadTracks) {
   EXPECT_TRUE(controller->HasState("Idel"));
 
   EXPECT_FALSE(AnimatorController::FromJson(
-      nlohmann::json::parse(R"({"clips": [{"name": "A", "tracks": [{"channel": "colour", "keys": [[0, [0, 0, 0]]]}]}]})"),
+      nlohmann::json::parse(
+          R"({"clips": [{"name": "A", "tracks": [{"channel": "colour", "keys": [[0, [0, 0, 0]]]}]}]})"),
       error));
   EXPECT_EQ(error, "clip A: unknown channel colour");
   EXPECT_FALSE(AnimatorController::FromJson(nlohmann::json::parse(R"({"clips": [{"length": 1}]})"), error));

@@ -46,8 +46,8 @@ TEST(CameraMathTest, OrthographicSizeIsHalfTheVisibleHeight) {
   p.orthographic = true;
   p.orthographicSize = 5;
   const glm::vec4 viewport(0, 0, 720, 1560);
-  glm::vec3 top = WorldToScreenPoint({0, 5, 1}, ViewMatrix(glm::mat4(1.0f)), ProjectionMatrix(p, 720.f / 1560.f),
-                                     viewport);
+  glm::vec3 top =
+      WorldToScreenPoint({0, 5, 1}, ViewMatrix(glm::mat4(1.0f)), ProjectionMatrix(p, 720.f / 1560.f), viewport);
   EXPECT_NEAR(top.y, 1560, 1e-2);
 }
 

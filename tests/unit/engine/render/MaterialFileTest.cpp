@@ -69,10 +69,10 @@ TEST_F(MaterialFileTest, BrokenOrMissingContentLogsOneLineAndStaysVisible) {
   }
   TexturePtr none = MaterialLibrary::Get("NoTexture")->Properties().GetTexture("_MainTex");
   Log::SetEcho(true);
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Material NoShader: a material needs a \"shader\" name",
-                                                    "Material BadBlend: unknown blend multiply",
-                                                    "Material Garbled: malformed JSON", "Material not found: Missing",
-                                                    "Texture not found: Texture/none"}));
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{"Material NoShader: a material needs a \"shader\" name",
+                                      "Material BadBlend: unknown blend multiply", "Material Garbled: malformed JSON",
+                                      "Material not found: Missing", "Texture not found: Texture/none"}));
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->Pixels(), (std::vector<uint8_t>{255, 0, 255, 255}));
 }

@@ -20,8 +20,16 @@ struct ShapeCase {
 // convex-ish shapes), bounds as asked.
 TEST(MeshShapesTest, ShapesAreClosedOutwardFacingAndSizedAsAsked) {
   const ShapeCase cases[] = {
-      {"box", [] { return BoxMesh({2, 1, 3}); }, {2, 1, 3}},
-      {"slab", [] { return RoundedSlabMesh({1.6f, 0.24f, 1.0f}, 0.3f, 5); }, {1.6f, 0.24f, 1.0f}},
+      {"box",
+       [] {
+         return BoxMesh({2, 1, 3});
+       },
+       {2, 1, 3}},
+      {"slab",
+       [] {
+         return RoundedSlabMesh({1.6f, 0.24f, 1.0f}, 0.3f, 5);
+       },
+       {1.6f, 0.24f, 1.0f}},
       {"sphere", [] { return SphereMesh(0.5f, 10, 16); }, {1, 1, 1}},
       {"capsule", [] { return CapsuleMesh(0.25f, 1.5f, 4, 16); }, {0.5f, 1.5f, 0.5f}},
       {"cylinder", [] { return CylinderMesh(0.5f, 2.0f, 16); }, {1, 2, 1}},

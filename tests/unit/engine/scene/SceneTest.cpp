@@ -138,8 +138,7 @@ TEST_F(SceneTest, ActivationPropagatesAndDeliversEnableHooks) {
   parked->SetActive(false);
   leaf->GetTransform()->SetParent(parked->GetTransform());
   EXPECT_FALSE(leaf->ActiveInHierarchy());
-  EXPECT_EQ(journal, (std::vector<std::string>{"OnDisable Root", "OnDisable Leaf", "OnEnable Leaf",
-                                               "OnDisable Leaf"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnDisable Root", "OnDisable Leaf", "OnEnable Leaf", "OnDisable Leaf"}));
 }
 
 TEST_F(SceneTest, StartRunsOnceForLiveComponentsOnly) {
@@ -262,8 +261,8 @@ TEST_F(SceneTest, DestroyingAParentCancelsPendingDestroysBelowIt) {
   journal.clear();
   GameObject::DestroyImmediate(other);
   EXPECT_EQ(GameObject::Find("Other"), nullptr);
-  EXPECT_EQ(journal, (std::vector<std::string>{"OnDisable Inner", "OnDestroy Inner", "OnDisable Other",
-                                               "OnDestroy Other"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"OnDisable Inner", "OnDestroy Inner", "OnDisable Other", "OnDestroy Other"}));
 }
 
 TEST_F(SceneTest, ImmediateDestroyFromAHookWaitsForTheOperationToFinish) {

@@ -229,8 +229,9 @@ TEST_F(TemplateTest, CopiesFromTheCachedFieldsStayIndependent) {
   ComponentRegistry::Unregister("TestCopyingSpinner");
   LogCapture log;
   EXPECT_EQ(Templates::Instantiate("Prefab/Block/Copying"), nullptr);
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"scene: template Prefab/Block/Copying (" + FileOf("Prefab/Block/Copying") +
-                                                   "): unknown component type \"TestCopyingSpinner\" on Copying"});
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"scene: template Prefab/Block/Copying (" + FileOf("Prefab/Block/Copying") +
+                                     "): unknown component type \"TestCopyingSpinner\" on Copying"});
 }
 
 struct BadCase {

@@ -63,8 +63,8 @@ TEST_F(TransformTest, EulerOrderIsRollThenPitchThenYaw) {
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTripInZeroTo360) {
-  const glm::vec3 cases[] = {{0, 0, 0}, {16, 0.5f, 0}, {20, 0, 0}, {14, 0, 0}, {10, 200, 30}, {300, 45, 359},
-                              {90, 30, 0}, {270, 30, 0}};  // straight down and straight up
+  const glm::vec3 cases[] = {{0, 0, 0},      {16, 0.5f, 0}, {20, 0, 0},  {14, 0, 0}, {10, 200, 30},
+                             {300, 45, 359}, {90, 30, 0},   {270, 30, 0}};  // straight down and straight up
   for (const auto& angles : cases) {
     GameObject* object = GameObject::Create("O");
     object->GetTransform()->SetLocalEulerAngles(angles);

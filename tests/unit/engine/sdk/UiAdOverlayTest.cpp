@@ -131,8 +131,8 @@ TEST_F(UiAdOverlayTest, InterstitialCoversTheGameAndTheBannerSitsAtTheBottomCent
   EXPECT_FALSE(overlay_->IsVisible(AdFormat::Banner));
   Tap(Screen({0, 0}));
   EXPECT_EQ(gameClicks, 1);
-  EXPECT_EQ(Events(), (std::vector<AdEventType>{AdEventType::Impression, AdEventType::Impression,
-                                                AdEventType::Closed}));
+  EXPECT_EQ(Events(),
+            (std::vector<AdEventType>{AdEventType::Impression, AdEventType::Impression, AdEventType::Closed}));
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "engine/time/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "engine/base/Log.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,8 @@
 // Our curves against Debian's tweeny easing functions, used here only as the reference.
-#include <cstdint>  // tweeny needs it before its headers on GCC 12
+#include <gtest/gtest.h>
 #include <tweeny/easing.h>
 
-#include <gtest/gtest.h>
-
+#include <cstdint>  // tweeny needs it before its headers on GCC 12
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,8 +56,8 @@ std::vector<Curve> Curves() {
 }
 
 // Interior points, both halves of the in-out curves, and values next to the seams and the ends.
-const float kTimes[] = {0.001f, 0.05f, 0.1f, 0.2f, 0.25f, 0.3f, 0.33f, 0.4f, 0.49f, 0.5f,
-                        0.51f, 0.6f, 0.66f, 0.7f, 0.75f, 0.8f, 0.9f, 0.95f, 0.999f};
+const float kTimes[] = {0.001f, 0.05f, 0.1f,  0.2f, 0.25f, 0.3f, 0.33f, 0.4f,  0.49f, 0.5f,
+                        0.51f,  0.6f,  0.66f, 0.7f, 0.75f, 0.8f, 0.9f,  0.95f, 0.999f};
 
 TEST(Ease, MatchesReferenceCurvesInside) {
   for (const Curve& curve : Curves()) {

@@ -61,9 +61,9 @@ TEST_F(SequenceTiming, HopReachesItsPeakAtHalfAndLandsOnTime) {
 TEST_F(SequenceTiming, AppendJoinIntervalAndCallbackPositions) {
   std::vector<std::string> log;
   Sequence s = tweens.NewSequence();
-  s.Append(Linear(z, 1.0f, 1.0f).OnStart([&] { log.push_back("z"); }))  // 0 .. 1
+  s.Append(Linear(z, 1.0f, 1.0f).OnStart([&] { log.push_back("z"); }))   // 0 .. 1
       .Join(Linear(y, 1.0f, 0.5f).OnStart([&] { log.push_back("y"); }))  // 0 .. 0.5
-      .AppendInterval(0.5f)                                             // to 1.5
+      .AppendInterval(0.5f)                                              // to 1.5
       .AppendCallback([&] { log.push_back("cb1.5"); })
       .InsertCallback(0.0f, [&] { log.push_back("cb0"); })
       .InsertCallback(0.75f, [&] { log.push_back("cb0.75"); })
@@ -189,7 +189,7 @@ TEST_F(SequenceTiming, RefusedEntriesLogAndChangeNothing) {
   other.Append(outer);  // would make a loop
   tweens.Update(0.1f);
   s.Append(Linear(y, 2.0f, 1.0f));  // s has started
-  fresh.Kill();                      // only with its sequence
+  fresh.Kill();                     // only with its sequence
   EXPECT_EQ(capture.Errors(), (std::vector<std::string>{
                                   "tween: only a fresh tween that belongs to no sequence can join a sequence",
                                   "tween: only a fresh tween that belongs to no sequence can join a sequence",

@@ -103,9 +103,10 @@ TEST_F(TweenKill, CompletionMakingANewTweenOfTheSameTargetSurvivesTheKill) {
 TEST_F(TweenKill, UpdateStepKillingItselfOnTheLastFramePreventsCompletion) {
   // A fall that is caught on its last step must not also report the fall's end.
   Tween fall;
-  fall = Linear(a, -1.0f, 0.1f).OnUpdate([&] {
-                                 if (a <= -1.0f) fall.Kill();
-                               })
+  fall = Linear(a, -1.0f, 0.1f)
+             .OnUpdate([&] {
+               if (a <= -1.0f) fall.Kill();
+             })
              .OnComplete([&] { events.push_back("fell"); })
              .OnKill([&] { events.push_back("killed"); });
   tweens.Update(0.2f);
@@ -117,8 +118,8 @@ TEST_F(TweenKill, CallbacksKillAndCreateTweensDuringAnUpdate) {
   Tween later;
   Tween made;
   Tween first = Linear(a, 1.0f, 0.5f).OnComplete([&] {
-    later.Kill();                   // made after this one: does not step this frame
-    made = Linear(c, 1.0f, 1.0f);   // waits for the next frame
+    later.Kill();                  // made after this one: does not step this frame
+    made = Linear(c, 1.0f, 1.0f);  // waits for the next frame
   });
   later = Linear(b, 1.0f, 1.0f);
   tweens.Update(0.5f);
@@ -134,10 +135,11 @@ TEST_F(TweenKill, CallbacksKillAndCreateTweensDuringAnUpdate) {
 TEST_F(TweenKill, SequenceCallbackKillingItsSequenceStopsEverythingAfter) {
   Sequence s = tweens.NewSequence();
   s.InsertCallback(0.1f, [&] { events.push_back("first"); })
-      .InsertCallback(0.2f, [&] {
-        events.push_back("second");
-        s.Kill();
-      })
+      .InsertCallback(0.2f,
+                      [&] {
+                        events.push_back("second");
+                        s.Kill();
+                      })
       .InsertCallback(0.3f, [&] { events.push_back("third"); })
       .Insert(0.2f, Linear(a, 1.0f, 1.0f))
       .OnUpdate([&] { events.push_back("update"); })

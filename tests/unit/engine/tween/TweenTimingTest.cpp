@@ -74,9 +74,11 @@ TEST_F(TweenTiming, LoopEndValues) {
     value = 0.0f;
     int steps = 0;
     int completions = 0;
-    FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-      ++completions;
-    });
+    FloatTo(1.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetLoops(c.loops, c.type)
+        .OnStepComplete([&] { ++steps; })
+        .OnComplete([&] { ++completions; });
     Frames(static_cast<int>(c.loops) * 10 + 3, 0.1f);
     EXPECT_NEAR(value, c.end, 1e-5f) << c.loops;
     EXPECT_EQ(steps, c.loops) << c.loops;

@@ -60,9 +60,9 @@ TEST(AtlasPackingTest, SpritesDoNotOverlapAndKeepTheirPixels) {
 
 TEST(AtlasPackingTest, PagesHugTheirSpritesWithinWhatEveryDeviceTakes) {
   // A portrait backdrop with buttons, and a long row of wide buttons: no power-of-two slack, sides up to 2048.
-  std::vector<AtlasImage> backdrop = {Solid("bg", 720, 1560, 1), Solid("bar", 620, 40, 2), Solid("fill", 600, 24, 3),
-                                      Solid("back", 220, 84, 4),  Solid("start", 440, 160, 5), Solid("cat1", 180, 130, 6),
-                                      Solid("cat2", 180, 130, 7), Solid("paw", 64, 64, 8)};
+  std::vector<AtlasImage> backdrop = {
+      Solid("bg", 720, 1560, 1),   Solid("bar", 620, 40, 2),   Solid("fill", 600, 24, 3),  Solid("back", 220, 84, 4),
+      Solid("start", 440, 160, 5), Solid("cat1", 180, 130, 6), Solid("cat2", 180, 130, 7), Solid("paw", 64, 64, 8)};
   std::vector<AtlasImage> buttons;
   for (int i = 0; i < 12; ++i) buttons.push_back(Solid("button" + std::to_string(i), 560, 290, 9));
   for (const auto& images : {backdrop, buttons}) {

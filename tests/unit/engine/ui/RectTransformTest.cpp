@@ -19,9 +19,7 @@ class RectLayoutTest : public uitest::UiTest {
     parent = root->AddComponent<RectTransform>();
     parent->SetSizeDelta({400.0f, 200.0f});  // pivot in the middle: rectangle (-200, -100) .. (200, 100)
   }
-  RectTransform* Child() {
-    return GameObject::Create("Child", parent->GetTransform())->AddComponent<RectTransform>();
-  }
+  RectTransform* Child() { return GameObject::Create("Child", parent->GetTransform())->AddComponent<RectTransform>(); }
   RectTransform* parent = nullptr;
 };
 
@@ -130,7 +128,8 @@ TEST_F(CanvasScalingTest, ScreenPointToLocalPointRoundTripsOnAnOverlayCanvas) {
   box->GetTransform()->SetLocalScale({1.5f, 0.5f, 1.0f});
   const RectTransform& rect = *box->GetRectTransform();
   for (glm::vec2 local : {glm::vec2(0, 0), glm::vec2(-100, 50), glm::vec2(37.5f, -12.25f)}) {
-    const glm::vec2 screen = RectTransformUtility::WorldToScreenPoint(nullptr, rect.GetTransform()->TransformPoint({local, 0}));
+    const glm::vec2 screen =
+        RectTransformUtility::WorldToScreenPoint(nullptr, rect.GetTransform()->TransformPoint({local, 0}));
     glm::vec2 back;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, nullptr, back));
     EXPECT_NEAR(back.x, local.x, 1e-3f);
@@ -159,13 +158,14 @@ TEST_F(CanvasScalingTest, ScreenPointToLocalPointThroughACamera) {
     const glm::vec2 centre = RectTransformUtility::WorldToScreenPoint(camera, root.GetTransform()->Position());
     EXPECT_NEAR(centre.x, 360.0f, 0.05f) << orthographic;
     EXPECT_NEAR(centre.y, 780.0f, 0.05f) << orthographic;
-    const glm::vec2 right = RectTransformUtility::WorldToScreenPoint(camera, root.GetTransform()->TransformPoint({360, 0, 0}));
+    const glm::vec2 right =
+        RectTransformUtility::WorldToScreenPoint(camera, root.GetTransform()->TransformPoint({360, 0, 0}));
     EXPECT_NEAR(right.x, 720.0f, 0.05f) << orthographic;
 
     Image* box = MakeBox(canvas, "Box", {-100, 250}, {80, 80});
     glm::vec2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*box->GetRectTransform(), {360 - 100 + 10, 780 + 250 - 20},
-                                                                         camera, local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        *box->GetRectTransform(), {360 - 100 + 10, 780 + 250 - 20}, camera, local));
     EXPECT_NEAR(local.x, 10.0f, 0.05f) << orthographic;
     EXPECT_NEAR(local.y, -20.0f, 0.05f) << orthographic;
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*box->GetRectTransform(), {265, 1035}, camera));

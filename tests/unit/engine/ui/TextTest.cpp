@@ -151,7 +151,8 @@ TEST_F(TextTest, GlyphsAreRasterisedAtTheSizeTheyAppearOnScreen) {
   text->PopulateMesh(large);
   // Same size in canvas units, twice the pixels in the page.
   EXPECT_NEAR(Bounds(large).size.y, Bounds(small).size.y, 1.5f);
-  EXPECT_NEAR(FontLibrary::Default()->GetGlyph(U'A', 80).size.y, 2 * FontLibrary::Default()->GetGlyph(U'A', 40).size.y, 2.0f);
+  EXPECT_NEAR(FontLibrary::Default()->GetGlyph(U'A', 80).size.y, 2 * FontLibrary::Default()->GetGlyph(U'A', 40).size.y,
+              2.0f);
 }
 
 TEST_F(TextTest, ABoldPackagedFontDrawsItsChineseFromTheBoldFace) {
@@ -162,9 +163,9 @@ TEST_F(TextTest, ABoldPackagedFontDrawsItsChineseFromTheBoldFace) {
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "pawbeat-bold-font-test";
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "Font");
-  for (const auto& [name, file] : {std::pair{"NotoSansCJK-Regular.ttc", kNoto}, std::pair{"NotoSansCJK-Bold.ttc", kBold},
-                                   std::pair{"DejaVuSans.ttf", kDejaVu}, std::pair{"Display.ttf", kComfortaa},
-                                   std::pair{"Plain.ttf", kRegularLatin}}) {
+  for (const auto& [name, file] : {std::pair{"NotoSansCJK-Regular.ttc", kNoto},
+                                   std::pair{"NotoSansCJK-Bold.ttc", kBold}, std::pair{"DejaVuSans.ttf", kDejaVu},
+                                   std::pair{"Display.ttf", kComfortaa}, std::pair{"Plain.ttf", kRegularLatin}}) {
     std::filesystem::create_symlink(file, root / "Font" / name);
   }
   Resources::SetRoot(root.string());
@@ -197,7 +198,7 @@ TEST_F(TextTest, WithoutAnyFontTextDrawsBoxes) {
   Text* text = MakeText("ab c", {400, 100}, TextAnchor::MiddleLeft);
   UiMesh mesh;
   text->PopulateMesh(mesh);
-  EXPECT_EQ(mesh.TriangleCount(), 3 * 2);  // one box per visible character
+  EXPECT_EQ(mesh.TriangleCount(), 3 * 2);   // one box per visible character
   EXPECT_EQ(text->MainTexture(), nullptr);  // plain colour
   EXPECT_EQ(log.Errors().size(), 1u);
 }
@@ -205,9 +206,9 @@ TEST_F(TextTest, WithoutAnyFontTextDrawsBoxes) {
 TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
   EXPECT_EQ(DecodeUtf8("a！╥"), (std::u32string{U'a', U'！', U'╥'}));
   EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), std::u32string{U'\U0001F600'});
-  EXPECT_EQ(DecodeUtf8("x\xC3"), (std::u32string{U'x', U'\uFFFD'}));        // cut short
+  EXPECT_EQ(DecodeUtf8("x\xC3"), (std::u32string{U'x', U'\uFFFD'}));          // cut short
   EXPECT_EQ(DecodeUtf8("\xC0\xAF"), (std::u32string{U'\uFFFD', U'\uFFFD'}));  // overlong
-  EXPECT_EQ(DecodeUtf8("\xED\xA0\x80").size(), 3u);                         // a surrogate is no character
+  EXPECT_EQ(DecodeUtf8("\xED\xA0\x80").size(), 3u);                           // a surrogate is no character
 }
 
 }  // namespace

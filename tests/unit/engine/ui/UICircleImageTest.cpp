@@ -19,7 +19,8 @@ struct Triangle {
 
 std::vector<Triangle> Triangles(const UiMesh& mesh) {
   std::vector<Triangle> list;
-  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) list.push_back({mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+    list.push_back({mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
   return list;
 }
 

@@ -30,7 +30,8 @@ class UiRendererTest : public uitest::UiTest {
 TEST_F(UiRendererTest, NeighboursSharingATextureDrawAsOneBatch) {
   Canvas* canvas = MakeCanvas("Canvas", 0);
   TexturePtr game = Texture::Solid(0x808080ffu, "Game"), song = Texture::Solid(0x404040ffu, "Song");
-  for (int i = 0; i < 5; ++i) MakeBox(canvas, "G" + std::to_string(i), {i * 10.0f, 0}, {8, 8})->SetSprite(SpriteOf(game, "g"));
+  for (int i = 0; i < 5; ++i)
+    MakeBox(canvas, "G" + std::to_string(i), {i * 10.0f, 0}, {8, 8})->SetSprite(SpriteOf(game, "g"));
   MakeBox(canvas, "S", {0, 100}, {8, 8})->SetSprite(SpriteOf(song, "s"));
   Image* above = MakeBox(canvas, "G5", {0, 104}, {8, 8});  // half over S
   above->SetSprite(SpriteOf(game, "g"));

@@ -12,10 +12,8 @@ TEST(ColorParse, AcceptsTheFourHtmlForms) {
     glm::vec4 expected;
   };
   const Case cases[] = {
-      {"#f80", {1.0f, 136 / 255.0f, 0.0f, 1.0f}},
-      {"#f808", {1.0f, 136 / 255.0f, 0.0f, 136 / 255.0f}},
-      {"#FF8800", {1.0f, 136 / 255.0f, 0.0f, 1.0f}},
-      {"#ff880080", {1.0f, 136 / 255.0f, 0.0f, 128 / 255.0f}},
+      {"#f80", {1.0f, 136 / 255.0f, 0.0f, 1.0f}},    {"#f808", {1.0f, 136 / 255.0f, 0.0f, 136 / 255.0f}},
+      {"#FF8800", {1.0f, 136 / 255.0f, 0.0f, 1.0f}}, {"#ff880080", {1.0f, 136 / 255.0f, 0.0f, 128 / 255.0f}},
       {" #000000\r", {0.0f, 0.0f, 0.0f, 1.0f}},
   };
   for (const Case& c : cases) {
@@ -34,7 +32,8 @@ TEST(ColorParse, RefusesAnythingElseAndTheLoggingFormGivesWhite) {
   engine::Log::SetEcho(false);
   engine::LogCapture log;
   EXPECT_EQ(ParseHtmlColorOrWhite("#12345"), glm::vec4(1.0f));
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{"config: the colour is not a colour code, white is used: \"#12345\""});
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"config: the colour is not a colour code, white is used: \"#12345\""});
   engine::Log::SetEcho(true);
 }
 

@@ -12,8 +12,7 @@ using ConfigAssetsTest = testing::ConfigTest;
 
 TEST_F(ConfigAssetsTest, BeatMapsLoadFromTheFolderByFileName) {
   SongConfigAsset* maps = SongConfigAsset::Instance();
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{
-                              "the beat map file name is not a song id: Config/SongConfig/notes"});
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"the beat map file name is not a song id: Config/SongConfig/notes"});
   ASSERT_TRUE(maps->songConfigArr.has_value());
   ASSERT_EQ(maps->songConfigArr->size(), 2u);
 

@@ -54,19 +54,31 @@ TEST_F(CsvDataToolsTest, MalformedLinesAreReportedOnceAndTheRestLoads) {
       {"blank lines dropped", "\n1,a,1,2\n\n\n2,b,1,2\n", {1, 2}, {}},
       {"blank CRLF and white-space lines dropped", "1,a,1,2\r\n\r\n  \t\r\n2,b,1,2\r\n", {1, 2}, {}},
       {"duplicate id keeps the first", "7,first,1,1\n7,second,2,2\n", {7}, {"表 CSV/probe第一列数据（ID）重复"}},
-      {"id not an integer", "x1,a,1,2\n2,b,1,2\n", {2},
+      {"id not an integer",
+       "x1,a,1,2\n2,b,1,2\n",
+       {2},
        {"csv: the table CSV/probe line 2: the id \"x1\" is not an integer, the line is skipped"}},
-      {"short line", "1,a,1\n2,b,1,2\n", {2},
+      {"short line",
+       "1,a,1\n2,b,1,2\n",
+       {2},
        {"csv: the table CSV/probe line 2: 3 cells where Probe needs 4, the line is skipped"}},
-      {"a comma in a text shifts the later cells", "1,a,b,2,3\n", {1},
+      {"a comma in a text shifts the later cells",
+       "1,a,b,2,3\n",
+       {1},
        {"报错信息: the text is not a finite decimal number with a dot separator  --》 \r\n  Probe  里的字段 ："
-        "float ratio类型  对应不上值 b" + kCellFailureTail}},
-      {"empty integer cell", "1,a,1.5,\n", {1},
+        "float ratio类型  对应不上值 b" +
+        kCellFailureTail}},
+      {"empty integer cell",
+       "1,a,1.5,\n",
+       {1},
        {"报错信息: the cell is empty, an integer is expected  --》 \r\n  Probe  里的字段 ：int count类型  对应不上值 " +
         kCellFailureTail}},
-      {"quotes are not taken off", "1,a,\"1\",2\n", {1},
+      {"quotes are not taken off",
+       "1,a,\"1\",2\n",
+       {1},
        {"报错信息: the text is not a finite decimal number with a dot separator  --》 \r\n  Probe  里的字段 ："
-        "float ratio类型  对应不上值 \"1\"" + kCellFailureTail}},
+        "float ratio类型  对应不上值 \"1\"" +
+        kCellFailureTail}},
   };
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,7 +94,7 @@ TEST_F(CsvDataToolsTest, CellsThatFailLeaveDefaultsAndTheRestOfTheRecordFilled) 
   EXPECT_EQ(table.Find(1)->name, "a");
   EXPECT_EQ(table.Find(1)->ratio, 0.0f);  // "b" landed in the number column
   EXPECT_EQ(table.Find(1)->count, 2);
-  EXPECT_EQ(table.Find(2)->name, "");     // an empty text cell is a valid empty text
+  EXPECT_EQ(table.Find(2)->name, "");  // an empty text cell is a valid empty text
   EXPECT_EQ(table.Find(2)->count, 9);
   EXPECT_EQ(log.Errors().size(), 2u);
 }
@@ -106,8 +118,7 @@ TEST_F(CsvDataToolsTest, MissingEmptyAndHeaderOnlyTablesAreEmpty) {
 TEST_F(CsvDataToolsTest, LinesAndCellMapsKeepFileOrder) {
   UseScratchRoot();
   WriteResource("CSV/order.csv", "h\n30,c\n10,a,,\n\n20,b\n");
-  EXPECT_EQ(CsvDataTools::GetDataArrayByPath("CSV/order"),
-            (std::vector<std::string>{"h", "30,c", "10,a,,", "20,b"}));
+  EXPECT_EQ(CsvDataTools::GetDataArrayByPath("CSV/order"), (std::vector<std::string>{"h", "30,c", "10,a,,", "20,b"}));
   auto cells = CsvDataTools::ReadCsvToDic("CSV/order");
   EXPECT_EQ(cells.Ids(), (std::vector<int>{30, 10, 20}));
   EXPECT_EQ(*cells.Find(10), (std::vector<std::string>{"10", "a", "", ""}));
@@ -162,8 +173,7 @@ namespace {
 // an integer id, and every field stays at a parsed value or its default.
 TEST(CsvDataToolsRobustness, DamagedTablesNeverBreakTheReader) {
   engine::Log::SetEcho(false);
-  const std::string valid =
-      "id,name,ratio,count\r\n1,Tom,1.5,2\r\n2,Ann,-0.25,-3\r\n3,,1e2,+4\n\n4,Zed,0,0,extra\n";
+  const std::string valid = "id,name,ratio,count\r\n1,Tom,1.5,2\r\n2,Ann,-0.25,-3\r\n3,,1e2,+4\n\n4,Zed,0,0,extra\n";
   const char alphabet[] = {',', '\n', '\r', '-', '+', '.', 'e', '1', '9', ' ', '\t', '\xe4', '\xff', '\0'};
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t bound) {
@@ -176,9 +186,15 @@ TEST(CsvDataToolsRobustness, DamagedTablesNeverBreakTheReader) {
     for (std::uint32_t edits = 1 + next(6); edits > 0 && !text.empty(); --edits) {
       std::size_t at = next(static_cast<std::uint32_t>(text.size()));
       switch (next(3)) {
-        case 0: text.erase(at, 1); break;
-        case 1: text.insert(at, 1, text[at]); break;
-        default: text[at] = alphabet[next(sizeof(alphabet))]; break;
+        case 0:
+          text.erase(at, 1);
+          break;
+        case 1:
+          text.insert(at, 1, text[at]);
+          break;
+        default:
+          text[at] = alphabet[next(sizeof(alphabet))];
+          break;
       }
     }
     auto table = CsvDataTools::ParseCsvData<Probe>(text, "fuzz");

@@ -21,9 +21,8 @@ class PlayerInfoManagerTest : public testing::ConfigTest {
   void Progress(std::set<int> owned, std::optional<RewardBallProgress> reward = std::nullopt) {
     owned_ = std::move(owned);
     reward_ = reward;
-    ProgressQueries::Install({{}, {},
-                              [this](int id) { return owned_.count(id) != 0 || id == 8; },
-                              [this] { return reward_; }});
+    ProgressQueries::Install(
+        {{}, {}, [this](int id) { return owned_.count(id) != 0 || id == 8; }, [this] { return reward_; }});
   }
   std::vector<int> ShownIds() {
     std::vector<int> ids;

@@ -55,8 +55,9 @@ TEST_F(SceneColorTablesTest, DailyLevelsAndAdvertPacing) {
   EXPECT_EQ(ads->NuPlayCount(1), 3);
   EXPECT_EQ(ads->GetAdTime(2), ADConfigManager::kDefaultAdTime);
   EXPECT_EQ(ads->PlayCount(2), 0);
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the id is not in the daily_list8", "the id is not in the adconfig2",
-                                                    "the id is not in the adconfig2"}));
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{"the id is not in the daily_list8", "the id is not in the adconfig2",
+                                      "the id is not in the adconfig2"}));
 }
 
 }  // namespace

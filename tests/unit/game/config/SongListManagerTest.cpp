@@ -3,11 +3,11 @@
 #include <set>
 
 #include "ConfigTestSupport.h"
+#include "engine/storage/PersistentFolder.h"
 #include "game/config/ProgressQueries.h"
 #include "game/config/RandomOrder.h"
 #include "game/config/SongCommonData.h"
 #include "game/config/SongListManager.h"
-#include "engine/storage/PersistentFolder.h"
 
 namespace pawbeat {
 namespace {
@@ -20,7 +20,9 @@ class SongListManagerTest : public testing::ConfigTest {
   void PlayerHas(std::map<int, int> starsBySong) {
     owned_ = std::move(starsBySong);
     ProgressQueries::Install({[this](int id) { return owned_.count(id) != 0; },
-                              [this](int id) { return owned_.count(id) ? owned_.at(id) : 0; }, {}, {}});
+                              [this](int id) { return owned_.count(id) ? owned_.at(id) : 0; },
+                              {},
+                              {}});
   }
   // Every draw answers 0: GetRandomArr(0, n) is then 1, 2, ..., n - 1, 0.
   void DrawZero() {
@@ -61,10 +63,10 @@ TEST_F(SongListManagerTest, UnknownIdsLogTheIdAndGiveNeutralValues) {
   EXPECT_EQ(songs->GetSceneId(45), -1);
   EXPECT_EQ(songs->GetNextSongByID(46), nullptr);
   EXPECT_EQ(songs->GetSongByIndex(10), nullptr);
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the id not in the dic42", "the id not in the dic43",
-                                                    "the id not in the dic44", "the id not in the dic45",
-                                                    "the id not in the dic46",
-                                                    "the index is outside the song list: 10"}));
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{"the id not in the dic42", "the id not in the dic43", "the id not in the dic44",
+                                      "the id not in the dic45", "the id not in the dic46",
+                                      "the index is outside the song list: 10"}));
 }
 
 TEST_F(SongListManagerTest, SongsThePlayerHas) {
@@ -94,7 +96,7 @@ TEST_F(SongListManagerTest, RandomPicksFollowTheRandomOrder) {
   EXPECT_EQ(songs->GetDailySongID("hard", 0), 4);
   EXPECT_EQ(songs->GetDailySongID("hard", 4), -1);  // the only hard song is the last one
   EXPECT_EQ(songs->GetDailySongID("insane", 0), -1);
-  EXPECT_EQ(songs->GetDailySongID("", 2), 3);      // "" is the normal difficulty
+  EXPECT_EQ(songs->GetDailySongID("", 2), 3);  // "" is the normal difficulty
 }
 
 TEST_F(SongListManagerTest, UnlockArrayFillsUpFromARandomOrderOfTheWholeTable) {

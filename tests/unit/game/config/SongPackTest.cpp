@@ -15,11 +15,16 @@ constexpr const char* kCleanMap =
     "6,2.5,0,c4,0\n7,3,0,c1,0\n8,3.5,0,c1,0\n9,4,0,c1,0\n";
 
 nlohmann::json Entry(int id) {
-  return {{"id", id},          {"name", "Song " + std::to_string(id)},
-          {"icon", "song_1001"}, {"sceneId", 2},
-          {"speed", 9.5},      {"label", "new"},
-          {"difficult", "hard"}, {"map", kCleanMap},
-          {"mp3Size", 12345},  {"mp3Md5", "0123456789abcdef0123456789abcdef"}};
+  return {{"id", id},
+          {"name", "Song " + std::to_string(id)},
+          {"icon", "song_1001"},
+          {"sceneId", 2},
+          {"speed", 9.5},
+          {"label", "new"},
+          {"difficult", "hard"},
+          {"map", kCleanMap},
+          {"mp3Size", 12345},
+          {"mp3Md5", "0123456789abcdef0123456789abcdef"}};
 }
 
 SongPackRules Rules() {
@@ -93,10 +98,10 @@ TEST(SongPackTest, EachBadEntryIsRefusedAndTheOthersStillLoad) {
 TEST(SongPackTest, ATextThatIsNoPackGivesNothing) {
   GameReset::ResetAll();
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-  for (const std::string& text : {std::string(""), std::string("not json"), std::string("[1,2]"),
-                                  std::string(R"({"format":2,"songs":[]})"), std::string(R"({"format":1})"),
-                                  std::string(R"({"format":1,"songs":{}})"), deep,
-                                  std::string(kSongPackMaxBytes + 1, ' ')}) {
+  for (const std::string& text :
+       {std::string(""), std::string("not json"), std::string("[1,2]"), std::string(R"({"format":2,"songs":[]})"),
+        std::string(R"({"format":1})"), std::string(R"({"format":1,"songs":{}})"), deep,
+        std::string(kSongPackMaxBytes + 1, ' ')}) {
     EXPECT_TRUE(ParseSongPack(text, Rules(), "broken").empty()) << text.substr(0, 40);
   }
 }

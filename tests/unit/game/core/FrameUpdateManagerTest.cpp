@@ -1,5 +1,3 @@
-#include "game/core/FrameUpdateManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/FrameUpdateManager.h"
 #include "game/core/GameReset.h"
 
 namespace pawbeat {

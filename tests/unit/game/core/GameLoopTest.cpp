@@ -26,9 +26,8 @@ TEST(GameLoop, OneFrameRunsUpdatesTweensLateListAndDestroysInThatOrder) {
   std::vector<std::string> order;
   float value = 0.0f;
   FrameUpdateManager::RegisterUpdate(engine::Delegate<void()>::FromCallable([&] { order.push_back("update"); }));
-  FrameUpdateManager::RegisterLateUpdate(engine::Delegate<void()>::FromCallable([&] {
-    order.push_back(value > 0.0f ? "late after tween" : "late before tween");
-  }));
+  FrameUpdateManager::RegisterLateUpdate(engine::Delegate<void()>::FromCallable(
+      [&] { order.push_back(value > 0.0f ? "late after tween" : "late before tween"); }));
   engine::TweenManager::Main().To<float>([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f);
   engine::GameObject* doomed = engine::GameObject::Create("Doomed");
   engine::GameObject::Destroy(doomed, 0.05f);

@@ -1,13 +1,12 @@
 // Template loading, names without the copy suffix, random orders, layers, vibration through the engine seam.
 
-#include "game/core/GameTools.h"
-
 #include <algorithm>
 #include <set>
 
 #include "engine/platform/Vibration.h"
 #include "engine/scene/GameObject.h"
 #include "game/config/RandomOrder.h"
+#include "game/core/GameTools.h"
 #include "game/core/VibrateTool.h"
 #include "unit/game/gameplay/TrackTestSupport.h"
 
@@ -21,8 +20,8 @@ TEST_F(GameToolsTest, RemoveNameCutsTheCopySuffixAndLeavesOtherNamesAlone) {
     const char* name;
     const char* expected;
   };
-  for (const Case& c : {Case{"Block(Clone)", "Block"}, Case{"Block", "Block"}, Case{"", ""},
-                        Case{"Tile (x)", "Tile "}, Case{"A(Clone)(Clone)", "A(Clone)"}, Case{"Cat(Clone)Tail", "CatTail"}}) {
+  for (const Case& c : {Case{"Block(Clone)", "Block"}, Case{"Block", "Block"}, Case{"", ""}, Case{"Tile (x)", "Tile "},
+                        Case{"A(Clone)(Clone)", "A(Clone)"}, Case{"Cat(Clone)Tail", "CatTail"}}) {
     EXPECT_EQ(GameTools::RemoveName(c.name), c.expected) << c.name;
   }
 }

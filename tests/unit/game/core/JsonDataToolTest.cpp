@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,14 +29,8 @@ struct Piece {
 
 // A record with one field of every kind the store handles, and defaults that are not zero.
 struct Sample : IData {
-  PAWBEAT_JSON_RECORD(Sample,
-                      (int32_t, count),
-                      (float, ratio),
-                      (std::string, name),
-                      (std::vector<int32_t>, ids),
-                      (std::vector<Piece>, pieces),
-                      (std::optional<Piece>, current),
-                      (int32_t, later))
+  PAWBEAT_JSON_RECORD(Sample, (int32_t, count), (float, ratio), (std::string, name), (std::vector<int32_t>, ids),
+                      (std::vector<Piece>, pieces), (std::optional<Piece>, current), (int32_t, later))
   Sample() {
     count = 3;
     ratio = 0.8f;
@@ -148,7 +142,7 @@ TEST_F(JsonDataToolTest, UnknownKeysAreIgnoredAndMissingKeysKeepTheDefaults) {
     int later;
   };
   const Case cases[] = {
-      {"\xEF\xBB\xBF{\"count\": 11}", 11, 42},                            // an older file without "later"
+      {"\xEF\xBB\xBF{\"count\": 11}", 11, 42},                              // an older file without "later"
       {"{\"count\": 12, \"retired\": {\"x\": [1]}, \"later\": 1}", 12, 1},  // no byte-order mark, an unknown key
       {"{}", 3, 42},
   };

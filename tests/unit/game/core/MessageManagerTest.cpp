@@ -1,5 +1,3 @@
-#include "game/core/MessageManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "game/core/GameReset.h"
+#include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 
 namespace pawbeat {
@@ -30,9 +29,7 @@ struct Listener {
   MM::CallBack<float> OnFloat() { return MM::CallBack<float>::Bind<&Listener::Float>(this); }
   MM::CallBack<std::string> OnText() { return MM::CallBack<std::string>::Bind<&Listener::Text>(this); }
   MM::CallBack<int, std::string> OnTwo() { return MM::CallBack<int, std::string>::Bind<&Listener::Two>(this); }
-  MM::CallBack<int, bool, float> OnThree() {
-    return MM::CallBack<int, bool, float>::Bind<&Listener::Three>(this);
-  }
+  MM::CallBack<int, bool, float> OnThree() { return MM::CallBack<int, bool, float>::Bind<&Listener::Three>(this); }
 };
 
 class MessageManagerTest : public ::testing::Test {
@@ -71,7 +68,8 @@ TEST_F(MessageManagerTest, EveryArityReachesItsListenersInOrderAndDuplicatesRunT
 
 TEST_F(MessageManagerTest, BroadcastingANameWithoutListenersLogsAndCallsNothing) {
   MM::BroadMessage(names::OnHandleOpenLoadingPanle);
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the message name is not exist" "OnHandleOpenLoadingPanle"}));
+  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the message name is not exist"
+                                                    "OnHandleOpenLoadingPanle"}));
   EXPECT_FALSE(MM::IsExist(names::OnHandleOpenLoadingPanle));
 }
 
@@ -127,9 +125,9 @@ TEST_F(MessageManagerTest, RemovingFromAnUnknownNameLogsPerArity) {
   MM::RemoveListener("Gone", a.OnInt());
   MM::RemoveListener("Gone", a.OnTwo());
   MM::RemoveListener("Gone", a.OnThree());  // silent
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the message name is not existGone",
-                                                    "the message name is not existGone",
-                                                    "the message name is not exist Gone"}));
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{"the message name is not existGone", "the message name is not existGone",
+                                      "the message name is not exist Gone"}));
 }
 
 struct Adder {

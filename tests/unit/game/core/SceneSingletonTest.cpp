@@ -1,11 +1,10 @@
-#include "game/core/SceneSingleton.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameReset.h"
+#include "game/core/SceneSingleton.h"
 
 namespace pawbeat {
 namespace {

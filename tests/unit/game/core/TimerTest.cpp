@@ -1,5 +1,3 @@
-#include "game/core/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "game/core/FrameUpdateManager.h"
 #include "game/core/GameReset.h"
+#include "game/core/Timer.h"
 #include "game/core/TimerManager.h"
 
 namespace pawbeat {

@@ -25,9 +25,9 @@ TEST_F(GameCtrlTest, TheBallMovesEachFrameOnlyWhileRunningResumedOrInTheDiamondR
     GameState state;
     bool moves;
   } cases[] = {
-      {GameState::None, false},       {GameState::GameReady, false},  {GameState::GameRunning, true},
-      {GameState::GameEnd, false},    {GameState::GamePause, false},  {GameState::GameDie, false},
-      {GameState::GameRevive, false}, {GameState::GameResume, true},  {GameState::GameDiamond, true},
+      {GameState::None, false},        {GameState::GameReady, false}, {GameState::GameRunning, true},
+      {GameState::GameEnd, false},     {GameState::GamePause, false}, {GameState::GameDie, false},
+      {GameState::GameRevive, false},  {GameState::GameResume, true}, {GameState::GameDiamond, true},
       {GameState::GameRestart, false},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,8 @@
 // One tile: placement, moving tiles on their path, landings, long-tile parts, recycling and the palette.
 
+#include "TrackTestSupport.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/Common.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
@@ -7,9 +10,6 @@
 #include "game/gameplay/MovePath.h"
 #include "game/gameplay/TrackHooks.h"
 #include "game/presentation/EffectManager.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
-#include "TrackTestSupport.h"
 
 namespace pawbeat {
 namespace {
@@ -115,8 +115,7 @@ TEST_F(TileTest, ALongTileHasItsColliderEndAndAProgressBarThatGrowsFromTouchDown
   // Perfect on a long tile keeps it opaque.
   tile.HitBlock({0.5f, 0, 12});
   Run(0.3f);
-  EXPECT_FALSE(tile.blockRender->Overrides().Has("_Alpha") &&
-               tile.blockRender->Overrides().GetFloat("_Alpha") < 1.0f);
+  EXPECT_FALSE(tile.blockRender->Overrides().Has("_Alpha") && tile.blockRender->Overrides().GetFloat("_Alpha") < 1.0f);
   BlockBase fog(Row(2, 1, "d1"), Row(3, 2, "d2"), 3, 0, BlockType::LongBlock);
   EXPECT_FLOAT_EQ(fog.collider->Size().x, 0.75f);
   EXPECT_EQ(fog.objType, PoolType::LongBlock3);

@@ -96,7 +96,9 @@ TEST_F(TrackBuildTest, LongAndSlideTilesAreInsertedWhereTheyOpenedAndSlideItemsQ
   EXPECT_FLOAT_EQ(track()->ballItemList[0]->ItemPos().z, 262.0f);
   EXPECT_EQ(std::vector<int>(track()->ballIndexQueue.begin(), track()->ballIndexQueue.end()), (std::vector<int>{0, 3}));
   // Markers tell the kinds apart.
-  auto shown = [](BlockBase& tile, const char* child) { return tile.BlockTrans->Find(child)->GetGameObject()->ActiveSelf(); };
+  auto shown = [](BlockBase& tile, const char* child) {
+    return tile.BlockTrans->Find(child)->GetGameObject()->ActiveSelf();
+  };
   EXPECT_TRUE(shown(slide, "move"));
   EXPECT_FALSE(shown(slide, "point"));
   EXPECT_TRUE(shown(*track()->blocks[3], "changeColor"));
@@ -111,16 +113,21 @@ TEST_F(TrackBuildTest, AMapThatBreaksTheBuildingRulesFailsWithOneLineNamingSongA
     std::string error;
   };
   std::vector<Case> cases = {
-      {{Row(1, 0, "c1"), Row(2, 1, "d2")}, false,
+      {{Row(1, 0, "c1"), Row(2, 1, "d2")},
+       false,
        "the beat map of song 1002 cannot be built: row 2 (id 2, \"d2\" at 1 s) closes no open \"d1\""},
-      {{Row(1, 0, "c1"), Row(2, 1, "d1"), Row(3, 2, "e2")}, false,
+      {{Row(1, 0, "c1"), Row(2, 1, "d1"), Row(3, 2, "e2")},
+       false,
        "the beat map of song 1002 cannot be built: row 3 (id 3, \"e2\" at 2 s) closes no open \"e1\""},
-      {{Row(1, 0, "c1"), Row(2, 1, "e1"), Row(3, 1.5f, "d1"), Row(4, 2, "d2"), Row(5, 3, "e2")}, false,
+      {{Row(1, 0, "c1"), Row(2, 1, "e1"), Row(3, 1.5f, "d1"), Row(4, 2, "d2"), Row(5, 3, "e2")},
+       false,
        "the beat map of song 1002 cannot be built: row 3 (id 3, \"d1\" at 1.5 s) opens inside the tile opened at "
        "row 2 (id 2, \"e1\" at 1 s)"},
-      {{Row(1, 0, "c1"), Row(2, 1, "d1")}, false,
+      {{Row(1, 0, "c1"), Row(2, 1, "d1")},
+       false,
        "the beat map of song 1002 cannot be built: row 2 (id 2, \"d1\" at 1 s) is never closed"},
-      {{Row(1, 0, "c1"), Row(2, 1, "d3")}, false,
+      {{Row(1, 0, "c1"), Row(2, 1, "d3")},
+       false,
        "the beat map of song 1002 cannot be built: row 2 (id 2, \"d3\" at 1 s) lies on no open \"d1\""},
       {Plain(8), true,
        "the beat map of song 1002 cannot be built: the daily challenge needs at least 9 tiles, it has 8 (last row 8 "

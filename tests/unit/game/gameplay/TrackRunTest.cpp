@@ -3,19 +3,19 @@
 
 #include <map>
 
+#include "TrackTestSupport.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
-#include "game/core/GameLoop.h"
 #include "game/core/Common.h"
+#include "game/core/GameCommons.h"
+#include "game/core/GameLoop.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
-#include "game/core/GameCommons.h"
 #include "game/gameplay/BlockManager.h"
 #include "game/gameplay/BlockScene.h"
 #include "game/gameplay/TrackHooks.h"
 #include "game/presentation/EffectManager.h"
-#include "TrackTestSupport.h"
 
 namespace pawbeat {
 namespace {
@@ -26,8 +26,8 @@ class TrackRunTest : public testing::TrackTest {
  protected:
   void SetUp() override {
     TrackTest::SetUp();
-    MessageManager::AddListener(MessageNames::OnHandleHit,
-                                MessageManager::CallBack<int>::FromCallable([this](int streak) { streaks.push_back(streak); }));
+    MessageManager::AddListener(MessageNames::OnHandleHit, MessageManager::CallBack<int>::FromCallable(
+                                                               [this](int streak) { streaks.push_back(streak); }));
     TrackHooks::OnHandleHit = [this](int points) { hitPoints.push_back(points); };
     TrackHooks::OnHandleBallPoint = [this](int points) { ballPoints += points; };
     TrackHooks::OnHandleHitCake = [this](int cakes) { this->cakes += cakes; };
@@ -93,8 +93,8 @@ TEST_F(TrackRunTest, ASlideGroupIsArmedOnceAndItsPointsGlideInOneAfterAnother) {
 }
 
 TEST_F(TrackRunTest, SlidePointsScoreWhenTheBallPassesOverThemAndAreDroppedWhenMissed) {
-  SetBeatMap(1002, {Row(1, 0, "c1"), Row(2, 0.5f, "e1"), Row(3, 1, "e3", -1), Row(4, 1.5f, "e3", 1),
-                    Row(5, 2, "e2"), Row(6, 3, "c1")});
+  SetBeatMap(1002, {Row(1, 0, "c1"), Row(2, 0.5f, "e1"), Row(3, 1, "e3", -1), Row(4, 1.5f, "e3", 1), Row(5, 2, "e2"),
+                    Row(6, 3, "c1")});
   ASSERT_TRUE(track()->LoadConfigByID(1002));
   track()->MoveBlock(1, 0.0f, false);  // in place from the start: the group arms at once
   Run(0.5f);

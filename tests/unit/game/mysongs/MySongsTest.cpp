@@ -137,8 +137,10 @@ class MySongsTest : public ::testing::Test {
 TEST(OwnSongIdsTest, TheHashGivesThreeIdsAboveEveryOtherSongAndACollisionTakesTheNextSlot) {
   const struct {
     const char* md5;
-  } hashes[] = {{"00000000000000000000000000000000"}, {"ffffffffffffffffffffffffffffffff"},
-                {"d41d8cd98f00b204e9800998ecf8427e"}, {"29b00e2b2a2ea5c36b1bbd3c1b0ba51a"}};
+  } hashes[] = {{"00000000000000000000000000000000"},
+                {"ffffffffffffffffffffffffffffffff"},
+                {"d41d8cd98f00b204e9800998ecf8427e"},
+                {"29b00e2b2a2ea5c36b1bbd3c1b0ba51a"}};
   for (const auto& h : hashes) {
     const int base = OwnSongBaseId(h.md5, nullptr);
     EXPECT_GE(base, kOwnSongIdFirst) << h.md5;

@@ -84,8 +84,8 @@ TEST_F(AudioManagerLoadFailTest, SongNeitherPackagedNorCachedFailsWithAReadableT
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(successes, 0);
   EXPECT_EQ(tips, std::vector<std::string>{LocalSongAudioSource::kNotLocalText});
-  EXPECT_EQ(events, (std::vector<std::string>{"open LoadingPanel", "fail", "reset", "close LoadingPanel",
-                                              "open TipPanel"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"open LoadingPanel", "fail", "reset", "close LoadingPanel", "open TipPanel"}));
   EXPECT_TRUE(log.Contains("song 4242 is neither packaged nor cached"));
   EXPECT_FALSE(music->Clip());
 }

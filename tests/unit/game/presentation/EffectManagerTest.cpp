@@ -1,7 +1,5 @@
 // Effect lifetimes on the game clock, replay of finished effects, flying reward icons.
 
-#include "game/presentation/EffectManager.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/Common.h"
+#include "game/presentation/EffectManager.h"
 #include "game/presentation/GamePoolManager.h"
 #include "unit/game/gameplay/TrackTestSupport.h"
 
@@ -71,7 +70,8 @@ TEST_F(EffectManagerTest, FlyingIconsCallBackAtSevenTenthsAndEndDeactivatedAtThe
   button->GetTransform()->SetPosition({0, 0, 0});
   float calledAt = -1.0f;
   float clock = 0.0f;
-  effects()->PlayDiamondEffect(button->GetTransform(), {4, 8, 0}, 8, [&] { calledAt = clock; }, PoolType::UIDiamond);
+  effects()->PlayDiamondEffect(
+      button->GetTransform(), {4, 8, 0}, 8, [&] { calledAt = clock; }, PoolType::UIDiamond);
   ASSERT_EQ(GamePoolManager::Instance()->PoolSize(PoolType::UIDiamond), 8);
   constexpr float dt = 0.01f;
   for (int frame = 0; frame < 200; ++frame) {

@@ -1,8 +1,7 @@
 // Pool rules: what counts as free for objects and for effects, parking of new objects, teardown of pools.
 
-#include "game/presentation/GamePoolManager.h"
-
 #include "game/core/Common.h"
+#include "game/presentation/GamePoolManager.h"
 #include "unit/game/gameplay/TrackTestSupport.h"
 
 namespace pawbeat {
@@ -35,8 +34,8 @@ TEST_F(GamePoolManagerTest, AnObjectWithinTwoUnitsOfTheHidingPointIsFreeThreeUni
     glm::vec3 offset;
     bool reused;
   };
-  for (const Case& c : {Case{{2, 0, 0}, true}, Case{{1.2f, 1.2f, 1.0f}, true}, Case{{3, 0, 0}, false},
-                        Case{{0, 0, -3}, false}}) {
+  for (const Case& c :
+       {Case{{2, 0, 0}, true}, Case{{1.2f, 1.2f, 1.0f}, true}, Case{{3, 0, 0}, false}, Case{{0, 0, -3}, false}}) {
     GameReset::ResetAll();
     SetUp();
     engine::GameObject* tile = pools()->GetObjByPoolType(PoolType::Block);
@@ -74,20 +73,19 @@ TEST_F(GamePoolManagerTest, AnObjectFoundInUseIsFreeOnceParkedHoweverItGetsThere
     const char* how;
     void (*park)(engine::GameObject* tile);
   };
-  const Case cases[] = {
-      {"moved", [](engine::GameObject* tile) { tile->GetTransform()->SetPosition(Common::HidePos); }},
-      {"its parent moved",
-       [](engine::GameObject* tile) {
-         engine::Transform* holder = engine::GameObject::Create("holder")->GetTransform();
-         tile->GetTransform()->SetParent(holder, false);
-         holder->SetPosition(Common::HidePos - tile->GetTransform()->LocalPosition());
-       }},
-      {"reparented", [](engine::GameObject* tile) {
-         engine::Transform* parked = engine::GameObject::Create("parked")->GetTransform();
-         parked->SetPosition(Common::HidePos);
-         tile->GetTransform()->SetParent(parked, false);
-         tile->GetTransform()->SetLocalPosition(glm::vec3(0.0f));
-       }}};
+  const Case cases[] = {{"moved", [](engine::GameObject* tile) { tile->GetTransform()->SetPosition(Common::HidePos); }},
+                        {"its parent moved",
+                         [](engine::GameObject* tile) {
+                           engine::Transform* holder = engine::GameObject::Create("holder")->GetTransform();
+                           tile->GetTransform()->SetParent(holder, false);
+                           holder->SetPosition(Common::HidePos - tile->GetTransform()->LocalPosition());
+                         }},
+                        {"reparented", [](engine::GameObject* tile) {
+                           engine::Transform* parked = engine::GameObject::Create("parked")->GetTransform();
+                           parked->SetPosition(Common::HidePos);
+                           tile->GetTransform()->SetParent(parked, false);
+                           tile->GetTransform()->SetLocalPosition(glm::vec3(0.0f));
+                         }}};
   for (const Case& c : cases) {
     GameReset::ResetAll();
     SetUp();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/progress/UserDataCtrl.h"
 #include "ProgressTestSupport.h"
+#include "game/progress/UserDataCtrl.h"
 
 namespace pawbeat {
 namespace {

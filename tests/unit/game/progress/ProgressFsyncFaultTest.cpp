@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ProgressTestSupport.h"
 #include "engine/storage/DurableWriter.h"
 #include "game/core/JsonDataTool.h"
 #include "game/progress/UserDataCtrl.h"
-#include "ProgressTestSupport.h"
 
 namespace pawbeat {
 namespace {

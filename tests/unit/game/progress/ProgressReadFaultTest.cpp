@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "ProgressTestSupport.h"
 #include "engine/storage/Saving.h"
 #include "game/core/JsonDataTool.h"
 #include "game/progress/UserDataCtrl.h"
-#include "ProgressTestSupport.h"
 
 namespace pawbeat {
 namespace {

@@ -30,8 +30,10 @@ class ScopedTimeZone {
   }
   ~ScopedTimeZone() { Set(previous_ ? previous_->c_str() : nullptr); }
   static void Set(const char* tz) {
-    if (tz) ::setenv("TZ", tz, 1);
-    else ::unsetenv("TZ");
+    if (tz)
+      ::setenv("TZ", tz, 1);
+    else
+      ::unsetenv("TZ");
     ::tzset();
   }
 
@@ -44,9 +46,9 @@ class ProgressTest : public ::testing::Test {
   void SetUp() override {
     GameReset::ResetAll();
     engine::Log::SetEcho(false);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("pawbeat-progress-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("pawbeat-progress-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     engine::PersistentFolder::Override(folder_.string());
     engine::Preferences::Reset();

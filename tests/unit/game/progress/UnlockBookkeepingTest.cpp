@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/progress/UserDataCtrl.h"
 #include "ProgressTestSupport.h"
+#include "game/progress/UserDataCtrl.h"
 
 namespace pawbeat {
 namespace {
@@ -56,9 +56,9 @@ TEST_F(UnlockBookkeepingTest, ReceivedBallsLightTheRedDotUntilLookedAt) {
       {3, false, true, false, 1},  // received: red dot
       {3, false, true, false, 1},  // received again before looking: still one entry
       {7, false, true, false, 2},
-      {3, true, true, true, 2},    // looked at 3; 7 still lights the dot
+      {3, true, true, true, 2},  // looked at 3; 7 still lights the dot
       {7, true, false, true, 2},
-      {3, false, true, true, 3},   // received again after looking: a second entry, the first still reads true
+      {3, false, true, true, 3},  // received again after looking: a second entry, the first still reads true
   };
   for (const Step& s : steps) {
     Ctrl()->UpdateGainPlayer(s.ball, s.state);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ProgressTestSupport.h"
 #include "game/config/ProgressQueries.h"
 #include "game/core/JsonDataTool.h"
 #include "game/progress/UserDataCtrl.h"
-#include "ProgressTestSupport.h"
 
 namespace pawbeat {
 namespace {
@@ -38,12 +38,13 @@ TEST_F(UserDataCtrlTest, FirstStartWritesTheDefaultRecordWithKeysInDeclarationOr
   std::vector<std::string> keys;
   for (auto& [key, value] : file.items()) keys.push_back(key);
   const std::vector<std::string> expected = {
-      "levelID", "goldCost", "playerID", "starCount", "gradeCount", "lastTimeStamp", "NewPlayer", "gradeState",
-      "songList", "lastSongID", "sceneID", "playerList", "sceneList", "vibrationState", "soundVolmue",
-      "sensitivityVal", "totalGameNum", "languageIndex", "soundState", "firstOpenTime", "signOpenTime",
-      "playSongCount", "interShowCount", "rewardShowCount", "celebrateCount", "signDay", "signTime", "lockPlayer",
-      "lockPlayerList", "dailyTime", "dailyList", "gainList", "openDailyTime", "dailyPointState", "nextDailyTime",
-      "cakeNum", "dailySongId", "dailyIndex"};
+      "levelID",        "goldCost",       "playerID",      "starCount",       "gradeCount",     "lastTimeStamp",
+      "NewPlayer",      "gradeState",     "songList",      "lastSongID",      "sceneID",        "playerList",
+      "sceneList",      "vibrationState", "soundVolmue",   "sensitivityVal",  "totalGameNum",   "languageIndex",
+      "soundState",     "firstOpenTime",  "signOpenTime",  "playSongCount",   "interShowCount", "rewardShowCount",
+      "celebrateCount", "signDay",        "signTime",      "lockPlayer",      "lockPlayerList", "dailyTime",
+      "dailyList",      "gainList",       "openDailyTime", "dailyPointState", "nextDailyTime",  "cakeNum",
+      "dailySongId",    "dailyIndex"};
   EXPECT_EQ(keys, expected);
 
   EXPECT_EQ(file["goldCost"], 0);
@@ -114,10 +115,10 @@ TEST_F(UserDataCtrlTest, ResultsKeepTheBestStarsAndTheBestScoreEachOnItsOwn) {
     int bestStar, bestScore;
   };
   const Run runs[] = {
-      {1, 500, 1, 500},   // the first result appends the entry
-      {0, 300, 1, 500},   // worse on both: nothing changes
-      {3, 200, 3, 500},   // more stars, lower score: only the stars rise
-      {2, 900, 3, 900},   // fewer stars, higher score: only the score rises
+      {1, 500, 1, 500},  // the first result appends the entry
+      {0, 300, 1, 500},  // worse on both: nothing changes
+      {3, 200, 3, 500},  // more stars, lower score: only the stars rise
+      {2, 900, 3, 900},  // fewer stars, higher score: only the score rises
   };
   for (const Run& run : runs) {
     Ctrl()->UpdateSongData(1003, run.star, run.score);

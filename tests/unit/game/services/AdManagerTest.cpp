@@ -61,11 +61,10 @@ TEST_F(AdManagerTest, StartingTracksInitialisationAndLoadsEveryUnitOnItsSchedule
   EXPECT_TRUE(ads->GetRewardAdReady());
   std::vector<std::string> names;
   for (auto& e : Sent()) names.push_back(e.event);
-  EXPECT_EQ(names, (std::vector<std::string>{"ad_mediation_init", "ad_mediation_init",
-                                             "ad_mediation_init_success", "ad_inter_request",
-                                             "ad_inter_request_1st", "ad_inter_request_success",
-                                             "ad_reward_request", "ad_reward_request_1st",
-                                             "ad_reward_request_success"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ad_mediation_init", "ad_mediation_init", "ad_mediation_init_success",
+                                      "ad_inter_request", "ad_inter_request_1st", "ad_inter_request_success",
+                                      "ad_reward_request", "ad_reward_request_1st", "ad_reward_request_success"}));
   EXPECT_EQ(Named("ad_mediation_init")[1].properties["init_result"], "True");
 }
 
@@ -160,8 +159,8 @@ TEST_F(AdManagerTest, NoVideoShowsTheTipRecordsTheErrorAndDeclinesAPendingRevive
 struct InterCase {
   const char* name;
   std::string fill;
-  int endBy;  // 0 close at 0.2 s, 1 show failure (another advert on screen), 2 not ready, 3 nothing (fallback)
-  double handlerBy;     // seconds after the show request by which the handler has run
+  int endBy;         // 0 close at 0.2 s, 1 show failure (another advert on screen), 2 not ready, 3 nothing (fallback)
+  double handlerBy;  // seconds after the show request by which the handler has run
   double handlerNotBy;  // seconds by which it has not run yet (-1: none)
 };
 
@@ -204,16 +203,17 @@ TEST_P(InterstitialPhaseTest, TheHandlerRunsExactlyOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, InterstitialPhaseTest,
-    ::testing::Values(InterCase{"close", "always", 0, 0.25, 0.2}, InterCase{"show failure", "always", 1, 0.05, -1},
-                      InterCase{"not ready", "never", 2, 0.02, -1}, InterCase{"fallback", "always", 3, 0.55, 0.49}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Ends, InterstitialPhaseTest,
+                         ::testing::Values(InterCase{"close", "always", 0, 0.25, 0.2},
+                                           InterCase{"show failure", "always", 1, 0.05, -1},
+                                           InterCase{"not ready", "never", 2, 0.02, -1},
+                                           InterCase{"fallback", "always", 3, 0.55, 0.49}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (ch == ' ') ch = '_';
+                           return n;
+                         });
 
 TEST_F(AdManagerTest, TwoRunEndsFiveSecondsApartWithAdTimeTenRefuseTheSecond) {
   SetAdTime(10);
@@ -222,7 +222,7 @@ TEST_F(AdManagerTest, TwoRunEndsFiveSecondsApartWithAdTimeTenRefuseTheSecond) {
   ads->ShowIniterstitialAd(first.Handler());
   Frames(5.0);
   ads->ShowIniterstitialAd(second.Handler());
-  EXPECT_EQ(second.calls, 1);  // at once, not a frame later
+  EXPECT_EQ(second.calls, 1);      // at once, not a frame later
   auto inter = Named("ad_inter");  // the first phase posted at its fallback and again at its close
   ASSERT_EQ(inter.size(), 3u);
   EXPECT_EQ(inter[0].properties["error_message"], "null");
@@ -250,8 +250,8 @@ TEST_F(AdManagerTest, EachAdvertEventLogsItsOwnLineAndTracksItsOwnEvent) {
        "ad_inter_request_fail"},
       {engine::AdFormat::Interstitial, engine::AdEventType::ShowFailed, "fail interstitialFialed is " + errorJson, "",
        ""},
-      {engine::AdFormat::Interstitial, engine::AdEventType::LayerFailed, "Institial :" + infoJson + ":" + errorJson,
-       "", ""},
+      {engine::AdFormat::Interstitial, engine::AdEventType::LayerFailed, "Institial :" + infoJson + ":" + errorJson, "",
+       ""},
       {engine::AdFormat::Interstitial, engine::AdEventType::Closed, "", "", "ad_inter_show_success"},
       {engine::AdFormat::Banner, engine::AdEventType::Loaded, "", "banner is ok  " + infoJson, ""},
   };

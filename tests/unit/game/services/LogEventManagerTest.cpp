@@ -61,8 +61,8 @@ TEST_F(LogEventManagerTest, EventsWaitForReadinessAndThenGoOutOnePerFrame) {
   const size_t afterReady = Logged().size();
   EXPECT_EQ(afterReady, 1u);  // the first frame after readiness logs the first queued event
   for (int i = 0; i < 6; ++i) Frame();
-  EXPECT_EQ(Logged(), (std::vector<std::string>{"queued_0", "queued_1", "queued_2", "queued_3", "queued_4", "big",
-                                                "text"}));
+  EXPECT_EQ(Logged(),
+            (std::vector<std::string>{"queued_0", "queued_1", "queued_2", "queued_3", "queued_4", "big", "text"}));
   auto sent = Sent("event_logging");
   EXPECT_EQ(sent[0].properties["queued_0"], 1);
   EXPECT_EQ(sent[5].properties["n"].get<int64_t>(), int64_t{1} << 40);

@@ -7,10 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/sdk/AnalyticsSink.h"
@@ -35,9 +34,9 @@ class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("pawbeat-services-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() / ("pawbeat-services-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     GameReset::ResetAll();
     engine::ResetSdkStandIns();

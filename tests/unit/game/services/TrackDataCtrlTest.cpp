@@ -50,10 +50,11 @@ TEST_F(ServicesTest, ANewRecordFileHoldsEveryKeyInOrder) {
   std::vector<std::string> keys;
   for (auto& [k, v] : json.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{
-                      "songname", "enterType", "isWin", "isQuit", "finishTimes", "starCount", "moneyCount",
-                      "claimReward", "postTrack", "reviveADList", "reviveRewardList", "reviveTimeList",
-                      "postRewardTrack", "postInterTrack", "rewardParmas", "rewardReason", "rewardError",
-                      "rewardShowState", "rewardGiven", "interRequest", "interError", "interClose", "songList"}));
+                      "songname",         "enterType",      "isWin",           "isQuit",         "finishTimes",
+                      "starCount",        "moneyCount",     "claimReward",     "postTrack",      "reviveADList",
+                      "reviveRewardList", "reviveTimeList", "postRewardTrack", "postInterTrack", "rewardParmas",
+                      "rewardReason",     "rewardError",    "rewardShowState", "rewardGiven",    "interRequest",
+                      "interError",       "interClose",     "songList"}));
   EXPECT_EQ(json["enterType"], "ad");
 }
 

@@ -26,8 +26,7 @@ class ButtonSoundsTest : public ScreenTest {
   // The click sounding on either effects source.
   static bool Clicking() {
     for (engine::AudioSource* source : {GameCommons::BGSource, GameCommons::ShotSource}) {
-      if (source && source->IsPlaying() && source->Clip() &&
-          source->Clip()->Name().find("btn") != std::string::npos) {
+      if (source && source->IsPlaying() && source->Clip() && source->Clip()->Name().find("btn") != std::string::npos) {
         return true;
       }
     }

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <map>
 
+#include "engine/scene/Transform.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/config/SongListManager.h"
@@ -51,7 +51,8 @@ class CelebratePanelTest : public ScreenTest {
   static std::vector<std::string> ShownChildren(engine::Transform* group) {
     std::vector<std::string> names;
     for (int i = 0; i < group->ChildCount(); ++i) {
-      if (group->GetChild(i)->GetGameObject()->ActiveSelf()) names.push_back(group->GetChild(i)->GetGameObject()->Name());
+      if (group->GetChild(i)->GetGameObject()->ActiveSelf())
+        names.push_back(group->GetChild(i)->GetGameObject()->Name());
     }
     return names;
   }
@@ -63,8 +64,11 @@ TEST_F(CelebratePanelTest, TheRevealShowsOneIconPerStarEarnedInTheGroupOfThePass
     int endless, stars;
     const char* group;
     const char* slot;
-  } cases[] = {{1, 0, "StarArr", "cat_js_xing_a"}, {1, 2, "StarArr", "cat_js_xing_a"}, {1, 3, "StarArr", "cat_js_xing_a"},
-               {2, 1, "CrownArr", "huangguan2"},   {3, 3, "CupArr", "cap2"}};
+  } cases[] = {{1, 0, "StarArr", "cat_js_xing_a"},
+               {1, 2, "StarArr", "cat_js_xing_a"},
+               {1, 3, "StarArr", "cat_js_xing_a"},
+               {2, 1, "CrownArr", "huangguan2"},
+               {3, 3, "CupArr", "cap2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.stars));
     CelebratePanel* view = Open({.stars = c.stars, .endless = c.endless});
@@ -96,9 +100,8 @@ TEST_F(CelebratePanelTest, TheNeedlesZoneSetsTheMultiplierItsHighlightAndTheBonu
     const char* gold;
     int lit;
     float rate;
-  } cases[] = {{70, "x2", "12", 4, 80},   {55, "x2", "12", 4, 80},   {40, "x3", "24", 3, 180},
-               {0, "x5", "48", 2, 280},   {25, "x5", "48", 2, 280},  {-40, "x3", "24", 1, 180},
-               {-75, "x2", "12", 0, 80}};
+  } cases[] = {{70, "x2", "12", 4, 80},  {55, "x2", "12", 4, 80},   {40, "x3", "24", 3, 180}, {0, "x5", "48", 2, 280},
+               {25, "x5", "48", 2, 280}, {-40, "x3", "24", 1, 180}, {-75, "x2", "12", 0, 80}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.at);
     view->curValue = c.at;
@@ -204,7 +207,8 @@ TEST_F(CelebratePanelTest, AfterThreeStarsTheSavedRecordHoldsTheNextSongUnlocked
     size_t entries = 0;
     const nlohmann::json record = nlohmann::json::parse(text);
     for (const auto& song : record["songList"]) {
-      songs[song["songID"].get<int>()] = {song["star"].get<int>(), song["score"].get<int>(), song["lockType"].get<int>()};
+      songs[song["songID"].get<int>()] = {song["star"].get<int>(), song["score"].get<int>(),
+                                          song["lockType"].get<int>()};
       ++entries;
     }
     return std::make_pair(songs, entries);
@@ -215,7 +219,7 @@ TEST_F(CelebratePanelTest, AfterThreeStarsTheSavedRecordHoldsTheNextSongUnlocked
     ASSERT_NE(view, nullptr);
     const auto [songs, entries] = saved();
     EXPECT_EQ(songs.at(kSong), (std::vector<int>{3, 90, 1}));  // the starting song keeps its unlock
-    EXPECT_EQ(songs.at(next), (std::vector<int>{0, 0, 1}));     // unlocked, not played yet
+    EXPECT_EQ(songs.at(next), (std::vector<int>{0, 0, 1}));    // unlocked, not played yet
     EXPECT_EQ(entries, 2u);
     for (const auto& item : view->songItems) EXPECT_NE(item->SongID, next);
     Screens()->ClosePanel(PanelType::CelebratePanel);

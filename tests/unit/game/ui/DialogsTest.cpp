@@ -25,8 +25,8 @@
 #include "game/presentation/OffsetCalibration.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/ScreenLanguage.h"
-#include "game/ui/screens/result/GradePanel.h"
 #include "game/ui/screens/dialogs/LackGoldPanel.h"
+#include "game/ui/screens/result/GradePanel.h"
 #include "game/ui/screens/settings/SettingPanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
@@ -200,9 +200,9 @@ TEST_F(DialogsTest, TheScreensChoiceWinsOverTheSettingsFileWhichWinsOverTheLocal
   EXPECT_EQ(engine::Preferences::GetString("language", "?"), "en");
   engine::Preferences::SetString("language", "klingon");  // a hand-edited file
   EXPECT_EQ(ScreenLanguage::Choice(), "zh-Hans");
-  EXPECT_EQ(log.Errors(), (std::vector<std::string>{
-                              "settings: no language \"fr\"",
-                              "settings: \"language\" is not auto, en or zh-Hans; using the settings file's"}));
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{"settings: no language \"fr\"",
+                                      "settings: \"language\" is not auto, en or zh-Hans; using the settings file's"}));
 }
 
 TEST_F(DialogsTest, TheCalibrationViewCountsSixteenTapsAndAppliesTheSuggestedOffset) {

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Input.h"
@@ -26,17 +25,17 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/config/PlayerInfoManager.h"
+#include "game/core/GameCommons.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
-#include "game/core/GameCommons.h"
 #include "game/gameplay/BlockManager.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
-#include "game/ui/screens/run/GamePanel.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/run/GamePanel.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 
 namespace pawbeat {
@@ -76,9 +75,7 @@ class GamePanelTest : public testing::RunTest {
     engine::AtlasManager::Main().Add(atlas);
   }
 
-  GamePanel* View() const {
-    return UIPanelManager::Instance()->GetView<GamePanel>(PanelType::GamePanel);
-  }
+  GamePanel* View() const { return UIPanelManager::Instance()->GetView<GamePanel>(PanelType::GamePanel); }
   // A finger put down and lifted at a point of the reference screen, through the UI's event system.
   static void Touch(glm::vec2 at) {
     engine::UiSystem::Layout();
@@ -357,7 +354,7 @@ void Relock(int id, const std::string& lockType, const std::string& cost) {
 TEST_F(GamePanelTest, TheCarouselsButtonsFollowEveryLockTypeAsTheStoreReadsIt) {
   GamePanel* view = View();
   LogEventManager::Instance()->UserStateInfo = 2;  // the group that watches the table's count of videos
-  Relock(5, "1_2", "800_3");  // the shipped table has no "1_2" ball
+  Relock(5, "1_2", "800_3");                       // the shipped table has no "1_2" ball
   struct Case {
     int ball;
     const char* lockType;
@@ -422,12 +419,19 @@ TEST_F(GamePanelTest, EachResetCentresOnTheNextVideoBall) {
 }
 
 TEST_F(GamePanelTest, DestroyingTheScreenTakesBackEveryListenerItAdded) {
-  const std::string_view names[] = {
-      MessageNames::OnHandleHit.name,           MessageNames::OnHandleProgress.name,        MessageNames::OnHandleScore.name,
-      MessageNames::OnHandlePlayDiamondAnimation.name, MessageNames::OnHandleGameType.name, MessageNames::OnHandleClaimGold.name,
-      MessageNames::OnHandleUpdatePlayerID.name, MessageNames::OnHandleFlyCount.name,     MessageNames::OnHandleInvicibleProgress.name,
-      MessageNames::OnHandleGoldMessage.name,   MessageNames::OnHandleCakeMessage.name,     MessageNames::OnHandleRefreshRedPoint.name,
-      MessageNames::OnHandleSignMessage.name};
+  const std::string_view names[] = {MessageNames::OnHandleHit.name,
+                                    MessageNames::OnHandleProgress.name,
+                                    MessageNames::OnHandleScore.name,
+                                    MessageNames::OnHandlePlayDiamondAnimation.name,
+                                    MessageNames::OnHandleGameType.name,
+                                    MessageNames::OnHandleClaimGold.name,
+                                    MessageNames::OnHandleUpdatePlayerID.name,
+                                    MessageNames::OnHandleFlyCount.name,
+                                    MessageNames::OnHandleInvicibleProgress.name,
+                                    MessageNames::OnHandleGoldMessage.name,
+                                    MessageNames::OnHandleCakeMessage.name,
+                                    MessageNames::OnHandleRefreshRedPoint.name,
+                                    MessageNames::OnHandleSignMessage.name};
   std::vector<size_t> before;
   for (std::string_view name : names) before.push_back(MessageManager::ListenerCount(name));
   UIPanelManager::Instance()->DestroyPanel(PanelType::GamePanel);

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "engine/render/Texture.h"
-#include "engine/storage/Saving.h"
 #include "engine/scene/GameObject.h"
+#include "engine/storage/Saving.h"
 #include "engine/ui/AtlasManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -16,15 +16,15 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/MainScript.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
-#include "game/core/MainScript.h"
 #include "game/presentation/CatIcons.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/dialogs/TipPanel.h"
 #include "game/ui/screens/loading/LoadingPanel.h"
 #include "game/ui/screens/run/PausePanel.h"
-#include "game/ui/screens/dialogs/TipPanel.h"
-#include "game/ui/UIPanelManager.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 
 namespace pawbeat::testing {
@@ -36,11 +36,11 @@ class LoadingPauseTipTest : public RunTest {
     RunTest::SetUp();
     // The screens' own sprites by name, so the cat's frames can be told apart without the built atlases.
     std::string error;
-    auto atlas = engine::SpriteAtlas::FromIndex(
-        "Loading", engine::Texture::Solid(0xffffffffu),
-        R"({"width":64,"height":64,"sprites":[{"name":"cat1","x":0,"y":0,"w":8,"h":8},)"
-        R"({"name":"cat2","x":8,"y":0,"w":8,"h":8}]})",
-        error);
+    auto atlas =
+        engine::SpriteAtlas::FromIndex("Loading", engine::Texture::Solid(0xffffffffu),
+                                       R"({"width":64,"height":64,"sprites":[{"name":"cat1","x":0,"y":0,"w":8,"h":8},)"
+                                       R"({"name":"cat2","x":8,"y":0,"w":8,"h":8}]})",
+                                       error);
     ASSERT_NE(atlas, nullptr) << error;
     engine::AtlasManager::Main().Add(atlas);
     screens = UIPanelManager::Instance();
@@ -307,8 +307,8 @@ class PausedRunTest : public LoadingPauseTipTest {
     pause = Screen<PausePanel>(PanelType::PausePanel);
     ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(screens->IsPanelShown(PanelType::PausePanel));
-    MessageManager::AddListener(MessageNames::OnHandlePauseState,
-                                MessageManager::CallBack<bool>::FromCallable([this](bool b) { pauseStates.push_back(b); }));
+    MessageManager::AddListener(MessageNames::OnHandlePauseState, MessageManager::CallBack<bool>::FromCallable(
+                                                                      [this](bool b) { pauseStates.push_back(b); }));
   }
   void Quit(bool daily);
 

@@ -107,9 +107,7 @@ class PanelTest : public ::testing::Test {
     return canvas->GetTransform();
   }
 
-  ProbePanel* View(PanelType type) const {
-    return manager->GetView<ProbePanel>(type);
-  }
+  ProbePanel* View(PanelType type) const { return manager->GetView<ProbePanel>(type); }
   static int ObjectsUnderLayers() {
     return GameCommons::FirstLayer->ChildCount() + GameCommons::SecondLayer->ChildCount() +
            GameCommons::ThirdLayer->ChildCount();

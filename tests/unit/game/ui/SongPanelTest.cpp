@@ -13,12 +13,12 @@
 #include <thread>
 
 #include "engine/scene/Transform.h"
+#include "engine/storage/PersistentFolder.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Button.h"
-#include "engine/storage/PersistentFolder.h"
 #include "game/config/SongListManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
@@ -134,8 +134,8 @@ TEST_F(SongPanelTest, RowsScrolledIntoViewAreMadeInThatFrameInTheirPlaceAndOrder
   SongPanel* view = OpenList();
   ASSERT_NE(view, nullptr);
   const std::vector<int> all = IdsLabelled(nullptr);
-  const float slot = view->allItemList.front()->itemObj->GetComponent<engine::RectTransform>()->SizeDelta().y +
-                     SongRows::kRowGap;
+  const float slot =
+      view->allItemList.front()->itemObj->GetComponent<engine::RectTransform>()->SizeDelta().y + SongRows::kRowGap;
   EXPECT_EQ(view->allContent->SizeDelta().y, SongRows::kTopPadding + slot * static_cast<float>(all.size()));
   // Straight to the end of the list, as a fling would: its last rows are there before the frame is drawn.
   const float end = view->allContent->SizeDelta().y - view->allViewport->Size().y;
@@ -153,9 +153,8 @@ TEST_F(SongPanelTest, RowsScrolledIntoViewAreMadeInThatFrameInTheirPlaceAndOrder
   }
   EXPECT_EQ(listed, Ids(view->allItemList));
   std::vector<int> sorted = listed;
-  std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-    return std::find(all.begin(), all.end(), a) < std::find(all.begin(), all.end(), b);
-  });
+  std::sort(sorted.begin(), sorted.end(),
+            [&](int a, int b) { return std::find(all.begin(), all.end(), a) < std::find(all.begin(), all.end(), b); });
   EXPECT_EQ(listed, sorted);
   EXPECT_LT(listed.size(), all.size());  // the middle of the list is still to come
 }
@@ -166,10 +165,10 @@ TEST_F(SongPanelTest, ARowShowsTheWayToPlayAndTheBestResultOfItsSong) {
   user->AddSongData(ids[1]);
   user->UpdateSongData(ids[1], 2, 480);  // unlocked, two stars
   user->RecordeSongID(ids[1]);
-  user->AddSongData(ids[2]);             // unlocked, never played
-  user->UpdateSongData(ids[3], 1, 90);   // recorded without unlocking
+  user->AddSongData(ids[2]);            // unlocked, never played
+  user->UpdateSongData(ids[3], 1, 90);  // recorded without unlocking
   user->AddSongData(ids[0]);
-  user->RecordeSongID(ids[0]);           // the last song played
+  user->RecordeSongID(ids[0]);  // the last song played
   struct Case {
     int id;
     bool cont, play, video, lock, score;
@@ -423,24 +422,24 @@ class MySongsTabTest : public SongPanelTest {
  protected:
   void SetUp() override {
     SongPanelTest::SetUp();
-    MySongs::InstallImporter([this](const std::string& path, const std::function<void(float)>& progress,
-                                    const std::atomic<bool>& cancel) {
-      progress(0.5f);
-      while (hold.load() && !cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::ifstream in(path);
-      std::string kind;
-      std::getline(in, kind);
-      ImportedChart chart;
-      if (kind != "song") {
-        chart.refusal = ImportRefusal::TooShort;
-        return chart;
-      }
-      std::string map = "id,time,pos_x,type,other\n";
-      for (int i = 0; i < 10; ++i) map += std::to_string(i + 1) + "," + std::to_string(0.5 * i) + ",0,c1,0\n";
-      chart.title = "Own Tune";
-      chart.beatMaps = {map, map, map};
-      return chart;
-    });
+    MySongs::InstallImporter(
+        [this](const std::string& path, const std::function<void(float)>& progress, const std::atomic<bool>& cancel) {
+          progress(0.5f);
+          while (hold.load() && !cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          std::ifstream in(path);
+          std::string kind;
+          std::getline(in, kind);
+          ImportedChart chart;
+          if (kind != "song") {
+            chart.refusal = ImportRefusal::TooShort;
+            return chart;
+          }
+          std::string map = "id,time,pos_x,type,other\n";
+          for (int i = 0; i < 10; ++i) map += std::to_string(i + 1) + "," + std::to_string(0.5 * i) + ",0,c1,0\n";
+          chart.title = "Own Tune";
+          chart.beatMaps = {map, map, map};
+          return chart;
+        });
   }
   void TearDown() override {
     hold = false;

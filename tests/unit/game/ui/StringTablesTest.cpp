@@ -115,7 +115,8 @@ TEST_F(StringTablesTest, EveryKeyTheTemplatesAndTheCodeNameIsInTheTables) {
     }
   }
   // Keys in code: Strings::Get("k"), Strings::Format("k", ...), SetKey("k"), or a template text "@k".
-  static const std::regex codeKey(R"re((?:Strings::Get|Strings::Format|SetKey)\(\s*"([^"]+)"|"@([a-z][a-z0-9_]*\.[a-z0-9_.]+)")re");
+  static const std::regex codeKey(
+      R"re((?:Strings::Get|Strings::Format|SetKey)\(\s*"([^"]+)"|"@([a-z][a-z0-9_]*\.[a-z0-9_.]+)")re");
   for (const fs::path& file : FilesUnder(kSourceCode, {".cpp", ".h"})) {
     const std::string text = ReadAll(file);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), codeKey); it != std::sregex_iterator(); ++it) {
@@ -139,8 +140,8 @@ TEST_F(StringTablesTest, EveryMessageIsOneTheCodeSendsAndShowsInEveryLanguage) {
     EXPECT_NE(code.find("\"" + sent), std::string::npos) << key << ": no code sends \"" << english << "\"";
     for (const std::string& language : Strings::Languages()) {
       Strings::SetLanguage(language);
-      EXPECT_EQ(Strings::LocalizeMessage(Strings::Format(key, sample)), Strings::Format(key, sample)) << language
-                                                                                                   << " " << key;
+      EXPECT_EQ(Strings::LocalizeMessage(Strings::Format(key, sample)), Strings::Format(key, sample))
+          << language << " " << key;
       Strings::SetLanguage("en");
     }
   }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/config/BeatMapCheck.h"
 #include "MapCommands.h"
 #include "engine/base/Log.h"
+#include "game/config/BeatMapCheck.h"
 #include "game/core/GameReset.h"
 
 namespace {
@@ -36,11 +36,17 @@ TEST(BeatMapCheckTest, EachBrokenRuleIsReportedOnItsLine) {
   const std::vector<Case> cases = {
       {"long tile left open", {"4,0,d1,0", "4.2,0,d3,0"}, 11, "long tile opened here is never closed"},
       {"slide tile left open", {"4,0,e1,0"}, 11, "slide tile opened here is never closed"},
-      {"crossed pairs", {"4,0,d1,0", "4.1,0,e2,0", "4.2,0,d2,0"}, 12,
+      {"crossed pairs",
+       {"4,0,d1,0", "4.1,0,e2,0", "4.2,0,d2,0"},
+       12,
        "e2 closes a slide tile but the long tile opened on line 11 is open"},
-      {"nested long tiles", {"4,0,e1,0", "4.1,0,d1,0", "4.2,0,e2,0"}, 12,
+      {"nested long tiles",
+       {"4,0,e1,0", "4.1,0,d1,0", "4.2,0,e2,0"},
+       12,
        "long tile opened inside the slide tile opened on line 11"},
-      {"vibration point on a slide tile", {"4,0,e1,0", "4.1,0,d3,0", "4.2,0,e2,0"}, 12,
+      {"vibration point on a slide tile",
+       {"4,0,e1,0", "4.1,0,d3,0", "4.2,0,e2,0"},
+       12,
        "d3 vibration point outside a long tile"},
       {"close without open", {"4,0,e2,0"}, 11, "e2 closes a slide tile that was never opened"},
       {"empty code", {"4,0,,0"}, 11, "unknown tile code \"\" (known: c1..c5, d1..d3, e1..e3)"},
@@ -65,8 +71,8 @@ TEST(BeatMapCheckTest, EachBrokenRuleIsReportedOnItsLine) {
 TEST(BeatMapCheckTest, CleanMapsPass) {
   pawbeat::GameReset::ResetAll();
   // Long and slide tiles count as one tile each; equal times are allowed; c2 takes either sign.
-  EXPECT_TRUE(CheckBeatMap(Rows({"4,0,d1,0", "4.2,0,d3,0", "4.4,0,d2,0", "4.4,0,c2,-1", "4.8,0.5,e1,0",
-                                 "5,0.7,e3,0", "5.2,0.9,e2,0", "5.6,1.2,c2,1"}),
+  EXPECT_TRUE(CheckBeatMap(Rows({"4,0,d1,0", "4.2,0,d3,0", "4.4,0,d2,0", "4.4,0,c2,-1", "4.8,0.5,e1,0", "5,0.7,e3,0",
+                                 "5.2,0.9,e2,0", "5.6,1.2,c2,1"}),
                            "ok.csv")
                   .empty());
   // A CRLF file with blank lines still reads as the game reads it.

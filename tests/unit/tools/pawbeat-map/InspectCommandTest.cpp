@@ -1,7 +1,6 @@
 // `pawbeat-map inspect`: the track the game builds from one beat map, printed as JSON.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,9 +88,11 @@ TEST(InspectCommandTest, UnbuildableMapsAndBadCommandLines) {
   const std::string unpaired = kMaps + "unpaired_end.csv";
   const std::string example = kMaps + "example_track.csv";
   const std::vector<Case> cases = {
-      {{unpaired, "--speed", "9"}, 1,
+      {{unpaired, "--speed", "9"},
+       1,
        unpaired + ": the beat map of song 0 cannot be built: row 3 (id 3, \"d2\" at 2 s) closes no open \"d1\""},
-      {{example, "--speed", "9", "--daily"}, 1,
+      {{example, "--speed", "9", "--daily"},
+       1,
        example + ": the beat map of song 0 cannot be built: the daily challenge needs at least 9 tiles, it has 3 "
                  "(last row 5 (id 5, \"c1\" at 3 s))"},
       {{kMaps + "missing.csv", "--speed", "9"}, 1, kMaps + "missing.csv: cannot read the file"},

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/config/BeatMapCheck.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
+#include "game/config/BeatMapCheck.h"
 #include "game/config/CsvDataTools.h"
 #include "game/config/SongConfig.h"
 #include "game/core/GameReset.h"

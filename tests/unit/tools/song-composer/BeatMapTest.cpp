@@ -73,7 +73,8 @@ TEST(BeatMapTest, MapUsesEveryKindOfTile) {
 TEST(BeatMapTest, DensityGrowsWithDifficulty) {
   Composition c = ComposeText(songtest::BusyScore(""));
   auto landings = [&](Difficulty d) { return songtest::HeardTimes(BuildBeatMap(c, d, 1)).size(); };
-  size_t normal = landings(Difficulty::Normal), hard = landings(Difficulty::Hard), expert = landings(Difficulty::Expert);
+  size_t normal = landings(Difficulty::Normal), hard = landings(Difficulty::Hard),
+         expert = landings(Difficulty::Expert);
   double seconds = c.LengthSeconds();
   EXPECT_LT(normal, hard);
   EXPECT_LT(hard, expert);

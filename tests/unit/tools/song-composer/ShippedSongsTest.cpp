@@ -38,7 +38,8 @@ std::vector<double> SectionLoudness(const std::string& id, const songtest::Decod
     auto from = static_cast<size_t>(c.grid.Seconds(span.startBeat) * audio.sampleRate);
     auto to = std::min(audio.stereo.Frames(), static_cast<size_t>(c.grid.Seconds(span.endBeat) * audio.sampleRate));
     songcomposer::StereoBuffer part;
-    part.left.assign(audio.stereo.left.begin() + static_cast<long>(from), audio.stereo.left.begin() + static_cast<long>(to));
+    part.left.assign(audio.stereo.left.begin() + static_cast<long>(from),
+                     audio.stereo.left.begin() + static_cast<long>(to));
     part.right.assign(audio.stereo.right.begin() + static_cast<long>(from),
                       audio.stereo.right.begin() + static_cast<long>(to));
     out.push_back(songcomposer::MeasureLoudness(part, audio.sampleRate, songcomposer::kIntegrated).integrated);
@@ -84,37 +85,41 @@ TEST(ShippedSongsTest, EverySongDecodesFitsItsMapAndIsInTime) {
     std::vector<double> tiles, points;
     for (size_t i = 1; i < rows.size(); ++i) {
       const std::string& t = rows[i].type;
-      if (t == "e3") points.push_back(rows[i].time);
-      else if (t != "d2" && t != "e2" && t != "d3") tiles.push_back(songcomposer::HeardTime(rows[i]));
+      if (t == "e3")
+        points.push_back(rows[i].time);
+      else if (t != "d2" && t != "e2" && t != "d3")
+        tiles.push_back(songcomposer::HeardTime(rows[i]));
     }
     auto onsets = songtest::DetectOnsets(audio);
-    double tileCoverage = songtest::OnsetCoverage(onsets, tiles), pointCoverage = songtest::OnsetCoverage(onsets, points);
+    double tileCoverage = songtest::OnsetCoverage(onsets, tiles),
+           pointCoverage = songtest::OnsetCoverage(onsets, points);
     EXPECT_GE(tileCoverage, 0.99);
     EXPECT_GE(pointCoverage, 0.95);
     // Mixed for the chart, measured on the stems while the song was rendered: at every tile and slide point the
     // lead is at least as loud as the loudest other stem.
-    auto report = nlohmann::json::parse(songtest::ReadFile(
-        (fs::path(SONG_COMPOSER_REPORTS_DIR) / (id + ".json")).string()), nullptr, false);
+    auto report = nlohmann::json::parse(
+        songtest::ReadFile((fs::path(SONG_COMPOSER_REPORTS_DIR) / (id + ".json")).string()), nullptr, false);
     ASSERT_TRUE(report.is_object());
     double leadMargin = report.value("minLeadMarginDb", -99.0);
     EXPECT_GE(leadMargin, 0.0);
     EXPECT_GT(report.value("chartedMoments", 0), static_cast<int>(tiles.size() / 2));
     // Mastered: every song equally loud, and no inter-sample peak near full scale after decoding.
-    auto loudness = songcomposer::MeasureLoudness(audio.stereo, audio.sampleRate,
-                                                  songcomposer::kIntegrated | songcomposer::kRange |
-                                                      songcomposer::kTruePeak);
+    auto loudness = songcomposer::MeasureLoudness(
+        audio.stereo, audio.sampleRate, songcomposer::kIntegrated | songcomposer::kRange | songcomposer::kTruePeak);
     EXPECT_NEAR(loudness.integrated, -15.0, 1.0);
     EXPECT_LE(loudness.truePeak, -1.0);
     auto sections = SectionLoudness(id, audio);
     ASSERT_FALSE(sections.empty());
-    double contrast = *std::max_element(sections.begin(), sections.end()) -
-                      *std::min_element(sections.begin(), sections.end());
+    double contrast =
+        *std::max_element(sections.begin(), sections.end()) - *std::min_element(sections.begin(), sections.end());
     contrasted += contrast >= 3.0;
     std::cout << "song " << id << ": " << audio.Seconds() << " s, " << rows.size() << " rows, mean onset error "
               << onsetError * 1000.0 << " ms, left/right correlation " << audio.sideCorrelation << ", "
-              << loudness.integrated << " LUFS, " << loudness.truePeak << " dBTP, LRA " << loudness.range << " LU, onsets under " << tileCoverage * 100 << " % of " << tiles.size() << " tiles and "
+              << loudness.integrated << " LUFS, " << loudness.truePeak << " dBTP, LRA " << loudness.range
+              << " LU, onsets under " << tileCoverage * 100 << " % of " << tiles.size() << " tiles and "
               << pointCoverage * 100 << " % of " << points.size() << " slide points, lead over the band by "
-              << report.value("medianLeadMarginDb", 0.0) << " dB (median), " << leadMargin << " dB (least), sections " << contrast << " LU apart\n";
+              << report.value("medianLeadMarginDb", 0.0) << " dB (median), " << leadMargin << " dB (least), sections "
+              << contrast << " LU apart\n";
   }
   // Sections that change: in at least half the songs the loudest section is 3 LU above the quietest.
   EXPECT_GE(2 * contrasted, static_cast<int>(ids.size()));

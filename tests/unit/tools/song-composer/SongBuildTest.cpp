@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "SongBuild.h"
 #include "SongCheck.h"
@@ -101,7 +100,8 @@ TEST(SongCommandTest, BadScoreFailsWithOneLineAndWritesNothing) {
   engine::Log::SetEcho(true);
   EXPECT_EQ(code, 1);
   ASSERT_EQ(capture.Errors().size(), 1u);
-  EXPECT_EQ(capture.Errors()[0], "song-composer: " + score.string() + ": \"tempo\" must be a number from 50.00 to 220.0");
+  EXPECT_EQ(capture.Errors()[0],
+            "song-composer: " + score.string() + ": \"tempo\" must be a number from 50.00 to 220.0");
   EXPECT_FALSE(fs::exists(out));
 
   capture.Clear();

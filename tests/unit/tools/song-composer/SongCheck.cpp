@@ -186,7 +186,8 @@ std::vector<std::string> CheckBeatMapRules(const std::vector<BeatRow>& rows) {
   static const std::set<std::string> kCodes = {"c1", "c2", "c3", "c4", "c5", "d1", "d2", "d3", "e1", "e2", "e3"};
   std::vector<std::string> problems;
   auto at = [](size_t i, const std::string& what) { return "row " + std::to_string(i + 1) + ": " + what; };
-  if (rows.empty() || rows[0].time != 0.0 || rows[0].type[0] != 'c') problems.push_back("the first row is not a tile at 0");
+  if (rows.empty() || rows[0].time != 0.0 || rows[0].type[0] != 'c')
+    problems.push_back("the first row is not a tile at 0");
   std::string open;  // "d1" or "e1" while a long or slide tile is open
   int tiles = 0;
   for (size_t i = 0; i < rows.size(); ++i) {

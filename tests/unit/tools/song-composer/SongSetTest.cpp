@@ -89,8 +89,8 @@ TEST(SongSetTest, NoTwoSongsShareMoreThanAThirdOfTheirBarRhythms) {
   }
   std::set<std::string> all;
   for (const auto& r : rhythms) all.insert(r.begin(), r.end());
-  std::cout << all.size() << " distinct bar rhythms in " << songs.size() << " songs; most shared: " << worstPair
-            << ", " << worst * 100 << " %\n";
+  std::cout << all.size() << " distinct bar rhythms in " << songs.size() << " songs; most shared: " << worstPair << ", "
+            << worst * 100 << " %\n";
 }
 
 // Each song has a hook that returns: the first bar of its first hook section, its rhythm and the rise and fall of

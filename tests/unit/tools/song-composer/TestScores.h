@@ -32,7 +32,8 @@ inline std::string ShortScore(const std::string& difficulty = "normal", int seed
 inline std::string BusyScore(const std::string& difficulty) {
   return R"({
   "id": 9002, "title": "Busy", "tempo": 126, "key": "A", "scale": "minor", "seed": 99,
-  "difficulty": ")" + difficulty + R"(", "drums": "four",
+  "difficulty": ")" +
+         difficulty + R"(", "drums": "four",
   "cells": ["x-x-", "x--x", "xxx-", "x-xx", "x---", "--x-", "----"],
   "progressions": {"a": ["i", "bVI", "bIII", "bVII"]},
   "sections": [

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/ui/NullSafe.h"
-#include "engine/base/Strings.h"
 #include "engine/base/Log.h"
+#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -32,6 +31,7 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/run/GamePanel.h"

@@ -2,7 +2,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/ui/NullSafe.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -23,12 +22,12 @@
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
 namespace {
-
 
 void Sound() { AudioManager::Instance()->PlayOneShot("btn"); }
 
@@ -88,10 +87,10 @@ void RewardPanel::InitPanel() {
                       .SetLoops(-1, engine::LoopType::Restart);
   }
   if (light) {
-    lightTween_ = engine::TweenRotateBy(*light->GetTransform(), {0.0f, 0.0f, 1.0f}, -360.0f, 10.0f,
-                                        engine::TweenSpace::World)
-                      .SetEase(engine::Ease::Linear)
-                      .SetLoops(-1, engine::LoopType::Restart);
+    lightTween_ =
+        engine::TweenRotateBy(*light->GetTransform(), {0.0f, 0.0f, 1.0f}, -360.0f, 10.0f, engine::TweenSpace::World)
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Restart);
   }
 }
 
@@ -104,7 +103,8 @@ void RewardPanel::SetStageState(bool state) {
     sprite->pixelSize = {static_cast<float>(kStagePixels[0]), static_cast<float>(kStagePixels[1])};
     stage->SetSprite(sprite);
     stage->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-    engine::GameObject* eye = engine::GameObject::Create("RewardStageCamera", GameCommons::DisplayCamera->GetTransform());
+    engine::GameObject* eye =
+        engine::GameObject::Create("RewardStageCamera", GameCommons::DisplayCamera->GetTransform());
     eye->GetTransform()->SetLocalEulerAngles({kStagePitch, 0.0f, 0.0f});
     stageCamera_ = eye->AddComponent<engine::Camera>();
     stageCamera_->SetFieldOfView(kStageFieldOfView);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "game/ui/NullSafe.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
@@ -24,6 +23,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/TrackDataCtrl.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -35,7 +35,6 @@ using OpenCallBack = MessageManager::CallBack<>;
 
 // "P0" under the fixed culture: whole percent, halves away from zero, no space before the sign.
 std::string WholePercent(float value) { return std::to_string(std::lround(value * 100.0f)) + "%"; }
-
 
 }  // namespace
 
@@ -80,7 +79,8 @@ void LoadingPanel::ShowProgress(float progress) {
   if (!(progress >= 0.0f)) progress = 0.0f;
   if (progress > 1.0f) progress = 1.0f;
   if (ProgressImage) ProgressImage->SetFillAmount(progress);
-  if (ProgressText) ProgressText->SetText(engine::Strings::Format("loading.progress", {{"percent", WholePercent(progress)}}));
+  if (ProgressText)
+    ProgressText->SetText(engine::Strings::Format("loading.progress", {{"percent", WholePercent(progress)}}));
   if (Cat1) {
     if (auto* rect = Cat1->GetGameObject()->GetComponent<engine::RectTransform>()) {
       rect->SetAnchoredPosition({2.0f * leftPos * progress - leftPos, upPos});
@@ -94,19 +94,20 @@ void LoadingPanel::OnHandleOpenLoadingPanle() {
   startTween_.Kill();
   frameCount_ = 1;
   startTween_ = engine::TweenManager::Main()
-                    .FromTo<float>(0.0f, 1.0f, kStartSeconds,
-                                   [this](const float& value) {
-                                     ShowProgress(value);
-                                     ++frameCount_;
-                                     // What the first run needs is made now, a piece a frame, rather than
-                                     // all in the frame that first shows the home screen.
-                                     if (frameCount_ >= kWarmUpFrame) warmUp_.Step();
-                                     // The cat's stride follows the frame rate: a new sprite every stepNum frames.
-                                     if (frameCount_ % stepNum == 0 && Cat1) {
-                                       Cat1->SetSprite("Loading", (frameCount_ / stepNum) % 2 == 1 ? "cat2" : "cat1");
-                                     }
-                                   },
-                                   this)
+                    .FromTo<float>(
+                        0.0f, 1.0f, kStartSeconds,
+                        [this](const float& value) {
+                          ShowProgress(value);
+                          ++frameCount_;
+                          // What the first run needs is made now, a piece a frame, rather than
+                          // all in the frame that first shows the home screen.
+                          if (frameCount_ >= kWarmUpFrame) warmUp_.Step();
+                          // The cat's stride follows the frame rate: a new sprite every stepNum frames.
+                          if (frameCount_ % stepNum == 0 && Cat1) {
+                            Cat1->SetSprite("Loading", (frameCount_ / stepNum) % 2 == 1 ? "cat2" : "cat1");
+                          }
+                        },
+                        this)
                     .SetEase(engine::Ease::Linear)
                     .OnComplete([this] {
                       if (!UserDataCtrl::Instance()->IsNewPlayer()) {

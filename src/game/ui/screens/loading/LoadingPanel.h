@@ -27,7 +27,7 @@ class Timer;
 
 class LoadingPanel : public BasePanel {
  public:
-  static constexpr int stepNum = 30;       // animation frames per cat sprite
+  static constexpr int stepNum = 30;        // animation frames per cat sprite
   static constexpr float leftPos = 300.0f;  // the cat runs from -leftPos to +leftPos
   static constexpr float upPos = 40.0f;     // at this height above the bar's centre
   static constexpr float kStartSeconds = 3.0f;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/ui/NullSafe.h"
 #include "engine/base/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -29,9 +28,10 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
-#include "game/ui/screens/run/GamePanel.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/run/GamePanel.h"
 
 namespace pawbeat {
 namespace {
@@ -273,7 +273,7 @@ void CelebratePanel::OnUpdaten() {
     float rate;
   };
   static constexpr Zone kZones[] = {
-      {60.0f, 80.0f, 2, 4, 80.0f},   {30.0f, 50.0f, 3, 3, 180.0f},   {-20.0f, 20.0f, 5, 2, 280.0f},
+      {60.0f, 80.0f, 2, 4, 80.0f},    {30.0f, 50.0f, 3, 3, 180.0f},  {-20.0f, 20.0f, 5, 2, 280.0f},
       {-50.0f, -30.0f, 3, 1, 180.0f}, {-80.0f, -60.0f, 2, 0, 80.0f},
   };
   for (const Zone& zone : kZones) {
@@ -334,7 +334,8 @@ void CelebratePanel::OnVideoReward() {
   AudioManager::Instance()->PlayOneShot("diamond");
   engine::Transform* from = goldText ? goldText->GetTransform() : nullptr;
   const glm::vec3 to = goldNumText ? goldNumText->GetTransform()->Position() : glm::vec3(0.0f);
-  EffectManager::Instance()->PlayDiamondEffect(from, to, 8, [this] { OnVideoEffectDone(); }, PoolType::UIDiamond);
+  EffectManager::Instance()->PlayDiamondEffect(
+      from, to, 8, [this] { OnVideoEffectDone(); }, PoolType::UIDiamond);
 }
 
 void CelebratePanel::OnVideoEffectDone() {
@@ -411,7 +412,9 @@ void CelebratePanel::OnReplayLoadFail() {
   UIPanelManager::Instance()->OpenPanel(PanelType::SongPanel);
 }
 
-void CelebratePanel::OnHandleGoldMessage() { SetText(goldNumText, std::to_string(UserDataCtrl::Instance()->GoldNum())); }
+void CelebratePanel::OnHandleGoldMessage() {
+  SetText(goldNumText, std::to_string(UserDataCtrl::Instance()->GoldNum()));
+}
 void CelebratePanel::OnHandlePauseState(bool state) { pauseState = state; }
 void CelebratePanel::OnHandleAuditionID(int /*id*/) {
   for (auto& item : songItems) item->SetBtnState();

@@ -18,7 +18,8 @@ GradeItem::GradeItem(engine::Transform* trans, int index, std::function<void(int
   if (seasonBtn) seasonImage = seasonBtn->GetGameObject()->GetComponent<engine::Image>();
   if (!seasonBtn) engine::Log::Error("GradeItem: the reason " + object->Name() + " has no button");
   if (seasonText) seasonText->SetColor(defaultColor);
-  if (seasonBtn) seasonBtn->AddListener([this] {
+  if (seasonBtn)
+    seasonBtn->AddListener([this] {
       if (callBack) callBack(Index);
     });
 }

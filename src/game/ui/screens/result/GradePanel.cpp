@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/ui/NullSafe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -10,12 +9,12 @@
 #include "game/core/AppLinks.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
 namespace {
-
 
 void Close() { UIPanelManager::Instance()->ClosePanel(PanelType::GradePanel); }
 
@@ -40,7 +39,8 @@ void GradePanel::OnAwaken() {
   if (!SeasonTrans) return;
   engine::Transform* reasons = SeasonTrans->GetTransform();
   for (int i = 0; i < reasons->ChildCount(); ++i) {
-    itemArr.push_back(std::make_unique<GradeItem>(reasons->GetChild(i), i, [this](int index) { OnHandleItemClick(index); }));
+    itemArr.push_back(
+        std::make_unique<GradeItem>(reasons->GetChild(i), i, [this](int index) { OnHandleItemClick(index); }));
   }
 }
 

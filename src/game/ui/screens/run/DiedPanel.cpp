@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "game/ui/NullSafe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/tween/Ease.h"
@@ -22,13 +21,13 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/run/GamePanel.h"
 
 namespace pawbeat {
 namespace {
-
 
 std::string SongName() { return PlayerManager::Instance()->PlayingSongName; }
 float MusicTime() { return AudioManager::Instance()->PlayingTime(); }

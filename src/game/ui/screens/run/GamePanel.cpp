@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/vec3.hpp>
 
-#include "game/ui/NullSafe.h"
 #include "engine/base/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -40,6 +39,7 @@
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
 #include "game/ui/ClaimGoldRoute.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/RedDots.h"
 #include "game/ui/UIPanelManager.h"

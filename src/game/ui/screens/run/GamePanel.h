@@ -178,7 +178,7 @@ class GamePanel : public BasePanel {
   void KillTweens();
 
   MessageSubscriptions messages_;  // every bus listener of the view, removed together
-  int rewardPlayerId_ = -1;  // the ball a video was asked for
+  int rewardPlayerId_ = -1;        // the ball a video was asked for
   std::vector<engine::Tween> tweens_;
   std::vector<engine::Sequence> sequences_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

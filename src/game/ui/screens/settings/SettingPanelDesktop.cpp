@@ -303,15 +303,16 @@ void SettingPanel::ShowCalibration() {
   }
   const bool done = calibration.Done();
   if (resultText) {
-    resultText->SetText(result.taps == 0
-                            ? std::string()
-                            : engine::Strings::Format(
-                                  "settings.calibration_result",
-                                  {{"median", SignedMs(static_cast<int>(std::lround(result.medianMs)))},
-                                   {"spread", std::to_string(static_cast<int>(std::lround(result.spreadMs)))}}));
+    resultText->SetText(
+        result.taps == 0
+            ? std::string()
+            : engine::Strings::Format("settings.calibration_result",
+                                      {{"median", SignedMs(static_cast<int>(std::lround(result.medianMs)))},
+                                       {"spread", std::to_string(static_cast<int>(std::lround(result.spreadMs)))}}));
   }
   if (applyObj) applyObj->SetActive(done);
-  if (applyText) applyText->SetText(engine::Strings::Format("settings.use_offset", {{"offset", SignedMs(result.suggestedMs)}}));
+  if (applyText)
+    applyText->SetText(engine::Strings::Format("settings.use_offset", {{"offset", SignedMs(result.suggestedMs)}}));
 }
 
 void SettingPanel::OnHandleApplyBtn() {

@@ -1,6 +1,5 @@
 #include "game/ui/screens/sign/SignPanel.h"
 
-#include "game/ui/NullSafe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -15,6 +14,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackEventManager.h"
 #include "game/ui/ClaimGoldRoute.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -32,19 +32,24 @@ void ShowBallPortrait(engine::Transform* cell, int playerID) {
   image->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
 }
 
-
 }  // namespace
 
 SignPanel::Reward SignPanel::RewardOf(int day) {
   switch (day) {
-    case 0: return {.gold = 100};
-    case 1: return {.player = 3};
+    case 0:
+      return {.gold = 100};
+    case 1:
+      return {.player = 3};
     case 2:
-    case 3: return {.gold = 300};
+    case 3:
+      return {.gold = 300};
     case 4:
-    case 5: return {.gold = 500};
-    case 6: return {.player = 11};
-    default: return {};
+    case 5:
+      return {.gold = 500};
+    case 6:
+      return {.player = 11};
+    default:
+      return {};
   }
 }
 
@@ -67,7 +72,8 @@ void SignPanel::OnAwaken() {
   if (sign) {
     engine::Transform* days = sign->GetTransform();
     for (int i = 0; i < days->ChildCount(); ++i) {
-      signArr.push_back(std::make_unique<SignItem>(days->GetChild(i), i, [this](int index) { OnHandleSignItem(index); }));
+      signArr.push_back(
+          std::make_unique<SignItem>(days->GetChild(i), i, [this](int index) { OnHandleSignItem(index); }));
       if (RewardOf(i).player >= 0) ShowBallPortrait(days->GetChild(i), RewardOf(i).player);
     }
   }

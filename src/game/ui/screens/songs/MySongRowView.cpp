@@ -25,8 +25,9 @@ constexpr glm::vec4 kRefusedColor{1.0f, 0.62f, 0.62f, 1.0f};
 constexpr const char* kLevelButtons[kOwnSongLevels] = {"NormalBtn", "HardBtn", "ExpertBtn"};
 // What an imported row never shows, and what a row that is not a song yet hides as well.
 constexpr const char* kNeverOwn[] = {"Label", "Difficult"};
-constexpr const char* kNotYetSong[] = {"PlayAuditionBtn", "PauseAuditionBtn", "PlayBtn", "PlayVideoBtn",
-                                       "ContinueBtn", "Lock", "ScoreBG", "StarArr", "Levels", "Mask"};
+constexpr const char* kNotYetSong[] = {
+    "PlayAuditionBtn", "PauseAuditionBtn", "PlayBtn", "PlayVideoBtn", "ContinueBtn", "Lock",
+    "ScoreBG",         "StarArr",          "Levels",  "Mask"};
 
 void SetShown(PanelContainer* container, const char* name, bool shown) {
   if (auto* object = container->Get<engine::GameObject>(name)) object->SetActive(shown);

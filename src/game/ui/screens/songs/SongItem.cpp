@@ -2,7 +2,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/ui/NullSafe.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -21,12 +20,12 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/screens/run/GamePanel.h"
 
 namespace pawbeat {
 namespace {
-
 
 constexpr float kSpinDegreesPerSecond = 60.0f;
 
@@ -137,12 +136,15 @@ void SongItem::RefreshItem() {
   SetActive(score, played);
   if (played) {
     SetStarCount(user->GetSongStar(SongID));
-    if (score) score->SetText(engine::Strings::Format("songitem.score", {{"score", std::to_string(user->GetSongScore(SongID))}}));
+    if (score)
+      score->SetText(
+          engine::Strings::Format("songitem.score", {{"score", std::to_string(user->GetSongScore(SongID))}}));
   }
 }
 
 void SongItem::SetStarCount(int count) {
-  for (size_t i = 0; i < starArr.size(); ++i) starArr[i]->SetSprite("Song", static_cast<int>(i) < count ? "star2" : "star1");
+  for (size_t i = 0; i < starArr.size(); ++i)
+    starArr[i]->SetSprite("Song", static_cast<int>(i) < count ? "star2" : "star1");
 }
 
 void SongItem::SetBtnState() {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <map>
 
-#include "game/ui/NullSafe.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -19,8 +18,8 @@
 #include "game/core/MessageNames.h"
 #include "game/core/MessageSubscriptions.h"
 #include "game/gameplay/GameCtrl.h"
-#include "game/mysongs/MySongs.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/mysongs/MySongs.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
 #include "game/progress/UserDataCtrl.h"
@@ -28,6 +27,7 @@
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
 #include "game/ui/ClaimGoldRoute.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/RedDots.h"
 #include "game/ui/UIPanelManager.h"
@@ -320,7 +320,8 @@ void SongPanel::SetBtnState(int state) {
   Sound("btn");
   auto tint = [](engine::Button* button, bool on) {
     if (!button) return;
-    if (auto* image = button->GetGameObject()->GetComponent<engine::Image>()) image->SetColor(on ? kOpaqueWhite : kClear);
+    if (auto* image = button->GetGameObject()->GetComponent<engine::Image>())
+      image->SetColor(on ? kOpaqueWhite : kClear);
   };
   tint(musicBtn, state == 1);
   tint(shopBtn, state == 2);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/MessageSubscriptions.h"
 #include "game/config/SongList.h"
+#include "game/core/MessageSubscriptions.h"
 #include "game/progress/ProgressClock.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/PanelBtnType.h"

@@ -3,7 +3,6 @@
 #include <set>
 #include <type_traits>
 
-#include "game/ui/NullSafe.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -20,6 +19,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
 #include "game/services/TrackEventManager.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -27,7 +27,6 @@ namespace pawbeat {
 namespace {
 
 void Sound(const char* name) { AudioManager::Instance()->PlayOneShot(name); }
-
 
 bool OneVideoGroup() { return LogEventManager::HasInstance() && LogEventManager::Instance()->UserStateInfo == 1; }
 
