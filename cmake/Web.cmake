@@ -35,7 +35,7 @@ set(WEB_REPLACED
   audio/AudioSystem.cpp audio/Mp3Decoder.cpp audio/OpenAlBackend.cpp audio/OpenAlSource.cpp audio/OpenAlStream.cpp
   net/CurlTransfer.cpp net/FileTransfer.cpp net/HttpClient.cpp net/HttpRequest.cpp net/Md5.cpp net/NetErrors.cpp
   net/TrustStore.cpp
-  platform/Browser.cpp platform/SdlEventQueue.cpp platform/SdlEvents.cpp platform/SdlGamepads.cpp
+  platform/SpawnUrlOpener.cpp platform/SdlEventQueue.cpp platform/SdlEvents.cpp platform/SdlGamepads.cpp
   platform/GlxSurface.cpp platform/SdlWindow.cpp
   sdk/SdkWorker.cpp
   storage/AtomicFile.cpp

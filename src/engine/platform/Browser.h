@@ -70,6 +70,8 @@ class Browser {
   // scheme by the URI rules followed by something, and for "//" addresses a host without user information.
   // Empty for anything else.
   static std::string SchemeOf(std::string_view address);
+  // For log lines: an address as far as it is printable, and not too long.
+  static std::string ForLog(std::string_view address);
 };
 
 }  // namespace engine
