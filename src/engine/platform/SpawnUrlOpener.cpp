@@ -42,7 +42,8 @@ bool SpawnUrlOpener::Open(const std::string& address) {
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
-    Log::Error("browser: cannot run " + program_ + " for \"" + Browser::ForLog(address) + "\": " + std::strerror(error));
+    Log::Error("browser: cannot run " + program_ + " for \"" + Browser::ForLog(address) +
+               "\": " + std::strerror(error));
     return false;
   }
   children_.push_back({pid, address});
@@ -59,8 +60,8 @@ void SpawnUrlOpener::Poll() {
     }
     if (done > 0) {
       if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        Log::Error("browser: " + program_ + " could not open \"" + Browser::ForLog(children_[i].address) + "\" (exit status " +
-                   std::to_string(WEXITSTATUS(status)) + ")");
+        Log::Error("browser: " + program_ + " could not open \"" + Browser::ForLog(children_[i].address) +
+                   "\" (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
       } else if (WIFSIGNALED(status)) {
         Log::Error("browser: " + program_ + " was stopped by signal " + std::to_string(WTERMSIG(status)) +
                    " while opening \"" + Browser::ForLog(children_[i].address) + "\"");

@@ -41,6 +41,8 @@ class Font {
 
   // Opens the files in order (the first is the main face); nullptr when none of them opens.
   static std::shared_ptr<Font> Open(const std::string& name, const std::vector<std::string>& files);
+  // Whether a font file's first face is a bold one (its Chinese then comes from the bold CJK face).
+  static bool IsBoldFile(const std::string& file);
 
   const std::string& Name() const { return name_; }
   const Glyph& GetGlyph(char32_t code, int pixelSize);
