@@ -27,8 +27,6 @@ FT_Library Library() {
   return library;
 }
 
-constexpr int kPadding = 1;
-
 }  // namespace
 
 struct Font::Faces {
@@ -60,35 +58,6 @@ std::shared_ptr<Font> Font::Open(const std::string& name, const std::vector<std:
   if (font->faces_->list.empty()) return nullptr;
   font->ResetPage();
   return font;
-}
-
-void Font::ResetPage() {
-  if (texture_ == nullptr) {
-    texture_ = std::make_shared<Texture>(pageSize_, pageSize_,
-                                         std::vector<uint8_t>(static_cast<size_t>(pageSize_) * pageSize_, 0),
-                                         "font " + name_, TextureFormat::Alpha8);
-  } else {
-    std::vector<uint8_t>& page = texture_->EditPixels();
-    std::fill(page.begin(), page.end(), uint8_t{0});
-    texture_->MarkRowsChanged(0, pageSize_);
-  }
-  glyphs_.clear();
-  shelf_ = {kPadding, kPadding};
-  shelfHeight_ = 0;
-  ++generation_;
-}
-
-bool Font::Place(int width, int height, glm::ivec2& at) {
-  if (width + 2 * kPadding > pageSize_ || height + 2 * kPadding > pageSize_) return false;
-  if (shelf_.x + width + kPadding > pageSize_) {
-    shelf_ = {kPadding, shelf_.y + shelfHeight_ + kPadding};
-    shelfHeight_ = 0;
-  }
-  if (shelf_.y + height + kPadding > pageSize_) return false;
-  at = shelf_;
-  shelf_.x += width + kPadding;
-  shelfHeight_ = std::max(shelfHeight_, height);
-  return true;
 }
 
 std::string Font::FaceOf(char32_t code) const {
@@ -158,8 +127,6 @@ const Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
   }
   return glyphs_[key] = glyph;
 }
-
-TexturePtr Font::PageTexture() { return texture_; }
 
 // --- FontLibrary ---
 

@@ -21,8 +21,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kPadding = 1;
-
 struct Face {
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
@@ -66,35 +64,6 @@ std::shared_ptr<Font> Font::Open(const std::string& name, const std::vector<std:
   if (font->faces_->list.empty()) return nullptr;
   font->ResetPage();
   return font;
-}
-
-void Font::ResetPage() {
-  if (texture_ == nullptr) {
-    texture_ = std::make_shared<Texture>(pageSize_, pageSize_,
-                                         std::vector<uint8_t>(static_cast<size_t>(pageSize_) * pageSize_, 0),
-                                         "font " + name_, TextureFormat::Alpha8);
-  } else {
-    std::vector<uint8_t>& page = texture_->EditPixels();
-    std::fill(page.begin(), page.end(), uint8_t{0});
-    texture_->MarkRowsChanged(0, pageSize_);
-  }
-  glyphs_.clear();
-  shelf_ = {kPadding, kPadding};
-  shelfHeight_ = 0;
-  ++generation_;
-}
-
-bool Font::Place(int width, int height, glm::ivec2& at) {
-  if (width + 2 * kPadding > pageSize_ || height + 2 * kPadding > pageSize_) return false;
-  if (shelf_.x + width + kPadding > pageSize_) {
-    shelf_ = {kPadding, shelf_.y + shelfHeight_ + kPadding};
-    shelfHeight_ = 0;
-  }
-  if (shelf_.y + height + kPadding > pageSize_) return false;
-  at = shelf_;
-  shelf_.x += width + kPadding;
-  shelfHeight_ = std::max(shelfHeight_, height);
-  return true;
 }
 
 bool Font::HasCharacter(char32_t code) const {
@@ -160,8 +129,6 @@ const Glyph& Font::GetGlyph(char32_t code, int pixelSize) {
   }
   return glyphs_[key] = glyph;
 }
-
-TexturePtr Font::PageTexture() { return texture_; }
 
 // The page's font subsets carry no style flags to read; a bold face behind bold fonts is a desktop refinement.
 bool Font::IsBoldFile(const std::string&) { return false; }
