@@ -24,8 +24,7 @@ TipPanel::~TipPanel() {
 void TipPanel::OnAwaken() {
   TipTrans = panelContainer->Get<engine::GameObject>("TipTrans");
   Text = panelContainer->Get<engine::Text>("Text");
-  MessageManager::AddListener(MessageNames::OnHandleTip, TipCallBack::Bind<&TipPanel::OnHandleTip>(this));
-  listening_ = true;
+  messages_.Listen(MessageNames::OnHandleTip, TipCallBack::Bind<&TipPanel::OnHandleTip>(this));
 }
 
 void TipPanel::OnHandleTip(std::string text) {
@@ -51,13 +50,6 @@ void TipPanel::Dispose() {
   BasePanel::Dispose();
 }
 
-void TipPanel::Unlisten() {
-  if (!listening_) return;
-  listening_ = false;
-  // A game reset may have emptied the bus before the screens go.
-  if (MessageManager::IsExist(MessageNames::OnHandleTip)) {
-    MessageManager::RemoveListener(MessageNames::OnHandleTip, TipCallBack::Bind<&TipPanel::OnHandleTip>(this));
-  }
-}
+void TipPanel::Unlisten() { messages_.RemoveAll(); }
 
 }  // namespace pawbeat

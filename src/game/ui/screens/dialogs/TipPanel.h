@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/tween/Tween.h"
+#include "game/core/MessageSubscriptions.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 
@@ -34,7 +35,7 @@ class TipPanel : public BasePanel {
 
  private:
   void Unlisten();
-  bool listening_ = false;
+  MessageSubscriptions messages_;  // every bus listener of the screen, removed together
 };
 
 class TipLogic : public BaseLogic {

@@ -53,11 +53,10 @@ void LoadingPanel::OnAwaken() {
   Progress = panelContainer->Get<engine::GameObject>("Progress");
   if (BackBtn) BackBtn->AddListener([this] { OnBackBtn(); });
   if (StartBtn) StartBtn->AddListener([this] { OnStartBtn(); });
-  MessageManager::AddListener(MessageNames::OnHandleOpenLoadingPanle,
-                              OpenCallBack::Bind<&LoadingPanel::OnHandleOpenLoadingPanle>(this));
-  MessageManager::AddListener(MessageNames::OnHandleDownLoadProgress,
-                              ProgressCallBack::Bind<&LoadingPanel::OnHandleDownLoadProgress>(this));
-  listening_ = true;
+  messages_.Listen(MessageNames::OnHandleOpenLoadingPanle,
+                   OpenCallBack::Bind<&LoadingPanel::OnHandleOpenLoadingPanle>(this));
+  messages_.Listen(MessageNames::OnHandleDownLoadProgress,
+                   ProgressCallBack::Bind<&LoadingPanel::OnHandleDownLoadProgress>(this));
 }
 
 void LoadingPanel::OnOpenPanel() {
@@ -218,18 +217,6 @@ void LoadingPanel::StopTweens() {
   retry_.Kill();
 }
 
-void LoadingPanel::Unlisten() {
-  if (!listening_) return;
-  listening_ = false;
-  // A game reset may have emptied the bus before the screens go.
-  if (MessageManager::IsExist(MessageNames::OnHandleOpenLoadingPanle)) {
-    MessageManager::RemoveListener(MessageNames::OnHandleOpenLoadingPanle,
-                                   OpenCallBack::Bind<&LoadingPanel::OnHandleOpenLoadingPanle>(this));
-  }
-  if (MessageManager::IsExist(MessageNames::OnHandleDownLoadProgress)) {
-    MessageManager::RemoveListener(MessageNames::OnHandleDownLoadProgress,
-                                   ProgressCallBack::Bind<&LoadingPanel::OnHandleDownLoadProgress>(this));
-  }
-}
+void LoadingPanel::Unlisten() { messages_.RemoveAll(); }
 
 }  // namespace pawbeat

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
+#include "game/core/MessageSubscriptions.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/LoadingWarmUp.h"
@@ -78,7 +79,7 @@ class LoadingPanel : public BasePanel {
   engine::Tween pulse_;
   engine::Tween retry_;
   int frameCount_ = 1;
-  bool listening_ = false;
+  MessageSubscriptions messages_;  // every bus listener of the screen, removed together
   int startedSong_ = -1;
   std::vector<int> failedSongs_;
 };

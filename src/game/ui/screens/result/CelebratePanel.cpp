@@ -80,25 +80,15 @@ void CelebratePanel::OnAwaken() {
     }
   }
 
-  MessageManager::AddListener(MessageNames::OnHandleGoldMessage,
-                              MessageManager::CallBack<>::Bind<&CelebratePanel::OnHandleGoldMessage>(this));
-  MessageManager::AddListener(MessageNames::OnHandlePauseState,
-                              MessageManager::CallBack<bool>::Bind<&CelebratePanel::OnHandlePauseState>(this));
-  MessageManager::AddListener(MessageNames::OnHandleAuditionID,
-                              MessageManager::CallBack<int>::Bind<&CelebratePanel::OnHandleAuditionID>(this));
-  listening_ = true;
+  messages_.Listen(MessageNames::OnHandleGoldMessage,
+                   MessageManager::CallBack<>::Bind<&CelebratePanel::OnHandleGoldMessage>(this));
+  messages_.Listen(MessageNames::OnHandlePauseState,
+                   MessageManager::CallBack<bool>::Bind<&CelebratePanel::OnHandlePauseState>(this));
+  messages_.Listen(MessageNames::OnHandleAuditionID,
+                   MessageManager::CallBack<int>::Bind<&CelebratePanel::OnHandleAuditionID>(this));
 }
 
-void CelebratePanel::RemoveListeners() {
-  if (!listening_) return;
-  listening_ = false;
-  MessageManager::RemoveListener(MessageNames::OnHandleGoldMessage,
-                                 MessageManager::CallBack<>::Bind<&CelebratePanel::OnHandleGoldMessage>(this));
-  MessageManager::RemoveListener(MessageNames::OnHandlePauseState,
-                                 MessageManager::CallBack<bool>::Bind<&CelebratePanel::OnHandlePauseState>(this));
-  MessageManager::RemoveListener(MessageNames::OnHandleAuditionID,
-                                 MessageManager::CallBack<int>::Bind<&CelebratePanel::OnHandleAuditionID>(this));
-}
+void CelebratePanel::RemoveListeners() { messages_.RemoveAll(); }
 
 void CelebratePanel::OnOpenPanel() {
   BasePanel::OnOpenPanel();

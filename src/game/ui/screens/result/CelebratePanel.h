@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
+#include "game/core/MessageSubscriptions.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/screens/songs/SongItem.h"
 
@@ -96,7 +97,7 @@ class CelebratePanel : public BasePanel {
   void PlayEffect(bool play);
   void RemoveListeners();
 
-  bool listening_ = false;
+  MessageSubscriptions messages_;  // every bus listener of the screen, removed together
 };
 
 }  // namespace pawbeat
