@@ -398,6 +398,29 @@ TEST_F(GamePanelTest, TheCarouselsButtonsFollowEveryLockTypeAsTheStoreReadsIt) {
   EXPECT_EQ(log.Errors().back(), "GamePanel: ball 13 is not sold for gold");
 }
 
+// The carousel may preview a ball on offer on the tile; the run hops with the player's own, and so must the tile.
+TEST_F(GamePanelTest, StartingFromAPreviewedBallRunsAndShowsThePlayersOwn) {
+  GamePanel* view = View();
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  const int own = user->PlayerID();
+  for (int previewed : {view->selectId, 13}) {  // the video ball the screen centred on, then one tapped
+    SCOPED_TRACE(previewed);
+    Ctrl()->GameReady(kSong, 1, {}, false);
+    RunUntil([&] { return view->IsShown() && Ctrl()->GameState() == GameState::GameReady; }, 1.0f);
+    view->OnHandleItemClick(previewed);
+    ASSERT_NE(previewed, own);
+    ASSERT_FALSE(user->GainedPlayer(previewed));
+    ASSERT_EQ(Ball()->player->PlayerID, previewed) << "the tile previews the ball";
+
+    Touch({360.0f, 820.0f});
+    Frames(0.7f);
+    EXPECT_EQ(Ctrl()->GameState(), GameState::GameRunning);
+    EXPECT_EQ(view->selectId, own);
+    EXPECT_EQ(Ball()->player->PlayerID, own);
+    EXPECT_TRUE(user->GainedPlayer(Ball()->player->PlayerID));
+  }
+}
+
 TEST_F(GamePanelTest, EachResetCentresOnTheNextVideoBall) {
   GamePanel* view = View();
   UserDataCtrl* user = UserDataCtrl::Instance();

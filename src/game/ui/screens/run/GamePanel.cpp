@@ -353,6 +353,9 @@ void GamePanel::OnHandleStart() {
     OnHandleBtnClick();
     return;
   }
+  // The carousel may be previewing a ball on offer; the run hops with the player's own, so the tile shows it.
+  const int own = UserDataCtrl::Instance()->PlayerID();
+  if (selectId != own) OnHandleItemClick(own);
   movingState = true;
   OnHandleBtnClick();
   GameCommons::SetSceneCameraPos(1, engine::Delegate<void()>::FromCallable([this] { movingState = false; }));
