@@ -318,6 +318,27 @@ TEST_F(SongPanelTest, AtMostOneScreenOpensByItselfAndTheRatingScreenOnlyOnce) {
   EXPECT_EQ(SongLogic::TakeAutomaticPanel(), PanelType::DailyPanel);
 }
 
+// A store or a calendar closing over the list opens it again: the same visit, so no second screen follows.
+TEST_F(SongPanelTest, AReopeningWhileTheListIsInViewOpensNoSecondScreen) {
+  UserDataCtrl* user = UserDataCtrl::Instance();
+  user->UpdateNewPlayer();
+  user->UpdateTotalGameNum();
+  user->UpdateTotalGameNum();
+  for (int i = 0; i < 3; ++i) user->UpdateCelebrateCount();
+  ASSERT_NE(OpenList(), nullptr);
+  EXPECT_TRUE(Screens()->IsPanelShown(PanelType::GradePanel));
+  Screens()->ClosePanel(PanelType::GradePanel);
+  for (int reopen = 0; reopen < 2; ++reopen) Screens()->OpenPanel(PanelType::SongPanel);
+  EXPECT_FALSE(Screens()->IsPanelShown(PanelType::SignPanel));
+  EXPECT_FALSE(Screens()->IsPanelShown(PanelType::DailyPanel));
+
+  // Leaving the list and coming back is a new visit: the next screen may open.
+  Screens()->ClosePanel(PanelType::SongPanel);
+  OpenList();
+  EXPECT_TRUE(Screens()->IsPanelShown(PanelType::SignPanel));
+  EXPECT_FALSE(Screens()->IsPanelShown(PanelType::DailyPanel));
+}
+
 TEST_F(SongPanelTest, AfterTheSeventhSignInTheCalendarNoLongerOpensByItself) {
   UserDataCtrl* user = UserDataCtrl::Instance();
   user->UpdateNewPlayer();

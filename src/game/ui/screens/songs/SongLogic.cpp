@@ -1,6 +1,7 @@
 #include "game/ui/screens/songs/SongLogic.h"
 
 #include "game/progress/UserDataCtrl.h"
+#include "game/ui/BasePanel.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
@@ -13,7 +14,12 @@ constexpr int kSignDays = 7;
 void SongLogic::OnAwaken() { celebrateCount = UserDataCtrl::Instance()->CelebrateCount(); }
 
 void SongLogic::OpenPanel() {
+  // A list still in view that is opened again (a store or a calendar closing over it) is the same visit: the
+  // screen that opened by itself this visit was its one.
+  const bool sameVisit = opened_ && uiPanel && uiPanel->IsShown();
   BaseLogic::OpenPanel();
+  opened_ = true;
+  if (sameVisit) return;
   const PanelType automatic = TakeAutomaticPanel();
   if (automatic != PanelType::None) UIPanelManager::Instance()->OpenPanel(automatic);
 }
