@@ -57,6 +57,19 @@ void Refuse(httplib::Response& response, int status, const std::string& why, con
   response.set_content(why + "\n", "text/plain");
 }
 
+// A page on another origin reads an answer only when the answer names that origin; a request with headers of its
+// own is asked about first (OPTIONS preflight).
+void AllowOrigin(httplib::Server& server, const std::string& origin) {
+  server.set_default_headers({{"Access-Control-Allow-Origin", origin}, {"Vary", "Origin"}});
+  server.Options(".*", [](const httplib::Request& request, httplib::Response& response) {
+    response.set_header("Access-Control-Allow-Methods", "GET");
+    const std::string asked = request.get_header_value("Access-Control-Request-Headers");
+    if (!asked.empty()) response.set_header("Access-Control-Allow-Headers", asked);
+    response.set_header("Access-Control-Max-Age", "600");
+    response.status = 204;
+  });
+}
+
 }  // namespace
 
 CdnServer::CdnServer(CdnOptions options)
@@ -70,6 +83,7 @@ CdnServer::CdnServer(CdnOptions options)
     listenSocket_ = socket;
   });
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  if (!options_.allowOrigin.empty()) AllowOrigin(*server_, options_.allowOrigin);
   server_->Get("/rest/api3.do", [this](const httplib::Request& q, httplib::Response& r) { HandleTime(q, r); });
   server_->Get(R"(/[0-9]{12}/[0-9a-f]{32}/.*)",
                [this](const httplib::Request& q, httplib::Response& r) { HandleSigned(q, r); });
@@ -157,6 +171,7 @@ void CdnServer::HandleSigned(const httplib::Request& request, httplib::Response&
     Refuse(response, 404, "not found", request.path);
     return;
   }
+  engine::Log::Info("pawbeat-cdn: 200 " + request.path);
   ServeFile(*file, response);
 }
 

@@ -27,6 +27,9 @@ struct CdnOptions {
   std::string fileKey;
   int windowMinutes = 30;  // how far a stamp may lie from the server's clock, either way
   int chunkDelayMs = 0;    // pause between 64 KiB chunks of a body, to watch progress on a fast link
+  // A web page's origin ("http://host:port") whose scripts may read the answers (CORS); empty: none, as a game
+  // on the desktop needs no such header.
+  std::string allowOrigin;
   // The server's clock in milliseconds since 1970-01-01 00:00 UTC.
   std::function<std::int64_t()> nowMs;
 };

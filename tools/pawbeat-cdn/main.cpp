@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   app.add_option("--window-minutes", options.windowMinutes, "Accepted distance of a stamp from the server clock")
       ->capture_default_str();
   app.add_option("--chunk-delay-ms", options.chunkDelayMs, "Pause between 64 KiB chunks (to watch progress)");
+  app.add_option("--allow-origin", options.allowOrigin, "Let a web page of this origin read the answers (CORS)");
   app.add_option("--port-file", portFile, "Write the bound port to this file once listening");
   CLI11_PARSE(app, argc, argv);
 

@@ -28,13 +28,13 @@ import serve_page  # noqa: E402
 class Browser:
     """One headless Chromium and one page in it, spoken to over the DevTools websocket."""
 
-    def __init__(self, chromium, profile, size):
+    def __init__(self, chromium, profile, size, extra_args=()):
         args = [chromium, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--remote-debugging-port=0", "--user-data-dir=" + profile, "--no-first-run",
                 "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--disable-quic",
                 "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
-                "--window-size=%d,%d" % size, "about:blank"]
+                "--window-size=%d,%d" % size, *extra_args, "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to start as root with its sandbox
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
