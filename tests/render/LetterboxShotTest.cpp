@@ -278,6 +278,28 @@ TEST_P(LetterboxShotTest, HomeReviveAndResultControlsLieInTheWindowAndAPressAtTh
   EXPECT_GT(shown, 2);
 }
 
+// A returning player's home with the ball carousel up: "TAP TO START" stands above the carousel's tiles.
+TEST_P(LetterboxShotTest, TapToStartStandsClearOfTheCarousel) {
+  const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  pawbeat::UserDataCtrl* user = pawbeat::UserDataCtrl::Instance();
+  user->UpdateNewPlayer();
+  for (int i = 0; i < 3; ++i) user->UpdateTotalGameNum();
+  pawbeat::GameCtrl::Instance()->GameReady(1001, 1, {}, false);
+  auto* manager = pawbeat::UIPanelManager::Instance();
+  for (int i = 0; i < 600 && !manager->IsPanelShown(PanelType::GamePanel); ++i) LetterboxFrame();
+  ASSERT_TRUE(manager->IsPanelShown(PanelType::GamePanel));
+  LetterboxFrames(30);
+  LetterboxShot("letterbox_carousel_" + size + ".png");
+  auto* home = manager->GetView<pawbeat::GamePanel>(PanelType::GamePanel);
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(home->characterList->ActiveInHierarchy());
+  ASSERT_TRUE(home->readyObj->ActiveInHierarchy());
+  const Box text = GameBox(home->readyObj);
+  const Box carousel = GameBox(home->characterList);
+  EXPECT_GT(text.min.y, carousel.max.y) << "the text's bottom at " << text.min.y << ", the carousel's top at "
+                                        << carousel.max.y;
+}
+
 TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBanner) {
   const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
   // The window's own adverts: the banner the screens ask for is drawn, and measured, where a player sees it. Each
