@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -27,32 +26,29 @@ inline std::string Tagged(std::string_view tag, std::string_view message) {
 }
 
 // Logs "tag: message" as an error; false, for `return Fail(...)` from a function that reports success.
-inline bool Fail(std::string_view tag, std::string_view message,
-                 std::source_location where = std::source_location::current()) {
+inline bool Fail(std::string_view tag, std::string_view message, SourcePlace where = SourcePlace::Here()) {
   Log::Error(Tagged(tag, message), where);
   return false;
 }
 
 // Logs "tag: message" as an error and hands `result` back to return.
 template <typename T>
-T FailWith(T result, std::string_view tag, std::string_view message,
-           std::source_location where = std::source_location::current()) {
+T FailWith(T result, std::string_view tag, std::string_view message, SourcePlace where = SourcePlace::Here()) {
   Log::Error(Tagged(tag, message), where);
   return result;
 }
 
 // Logs "tag: message" as a warning: something was off and a fallback took over.
-inline void Warn(std::string_view tag, std::string_view message,
-                 std::source_location where = std::source_location::current()) {
+inline void Warn(std::string_view tag, std::string_view message, SourcePlace where = SourcePlace::Here()) {
   Log::Warning(Tagged(tag, message), where);
 }
 
 // After the line of a programmer error whose words are fixed: a debug build stops here, a release build goes on.
-inline void StopInDebugBuild(std::string_view why, std::source_location where = std::source_location::current()) {
+inline void StopInDebugBuild(std::string_view why, SourcePlace where = SourcePlace::Here()) {
 #ifndef NDEBUG
   // Straight to stderr as well: the log may be quiet (tests) and this is the last word of the process.
-  std::fprintf(stderr, "assert: %.*s (%s:%u)\n", static_cast<int>(why.size()), why.data(), where.file_name(),
-               static_cast<unsigned>(where.line()));
+  std::fprintf(stderr, "assert: %.*s (%s:%u)\n", static_cast<int>(why.size()), why.data(), where.file,
+               static_cast<unsigned>(where.line));
   Log::Error(Tagged("assert", why), where);
   std::abort();
 #else
@@ -63,7 +59,7 @@ inline void StopInDebugBuild(std::string_view why, std::source_location where = 
 
 // A programmer error seen: one line in every build, then a debug build stops here.
 inline void AssertFailed(std::string_view tag, std::string_view message, std::string_view condition,
-                         std::source_location where = std::source_location::current()) {
+                         SourcePlace where = SourcePlace::Here()) {
   Log::Error(Tagged(tag, message), where);
   StopInDebugBuild(condition, where);
 }

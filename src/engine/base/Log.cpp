@@ -42,16 +42,16 @@ spdlog::level::level_enum SpdlogLevel(LogLevel level) {
 }
 
 // "(file:line)" of the caller in debug builds, nothing in release builds.
-std::string SourceSuffix(const std::source_location& where) {
+std::string SourceSuffix(const SourcePlace& where) {
 #ifdef NDEBUG
   (void)where;
   return {};
 #else
-  return fmt::format(" ({}:{})", std::filesystem::path(where.file_name()).filename().string(), where.line());
+  return fmt::format(" ({}:{})", std::filesystem::path(where.file).filename().string(), where.line);
 #endif
 }
 
-void Write(LogLevel level, std::string_view text, const std::source_location& where) {
+void Write(LogLevel level, std::string_view text, const SourcePlace& where) {
   LogState& s = State();
   std::vector<Log::Sink> sinks;
   {
@@ -69,9 +69,9 @@ void Write(LogLevel level, std::string_view text, const std::source_location& wh
 
 }  // namespace
 
-void Log::Info(std::string_view text, std::source_location where) { Write(LogLevel::Info, text, where); }
-void Log::Warning(std::string_view text, std::source_location where) { Write(LogLevel::Warning, text, where); }
-void Log::Error(std::string_view text, std::source_location where) { Write(LogLevel::Error, text, where); }
+void Log::Info(std::string_view text, SourcePlace where) { Write(LogLevel::Info, text, where); }
+void Log::Warning(std::string_view text, SourcePlace where) { Write(LogLevel::Warning, text, where); }
+void Log::Error(std::string_view text, SourcePlace where) { Write(LogLevel::Error, text, where); }
 
 void Log::SetEnabled(bool enabled) {
   std::lock_guard lock(State().mutex);

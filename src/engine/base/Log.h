@@ -5,10 +5,11 @@
 
 #include <cstddef>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/SourcePlace.h"
 
 namespace engine {
 
@@ -25,9 +26,9 @@ class Log {
  public:
   // Debug builds write the caller's file and line after the text on stderr and in the log file, so a line leads
   // to its code; the text itself (what sinks and tests see) is the same in every build.
-  static void Info(std::string_view text, std::source_location where = std::source_location::current());
-  static void Warning(std::string_view text, std::source_location where = std::source_location::current());
-  static void Error(std::string_view text, std::source_location where = std::source_location::current());
+  static void Info(std::string_view text, SourcePlace where = SourcePlace::Here());
+  static void Warning(std::string_view text, SourcePlace where = SourcePlace::Here());
+  static void Error(std::string_view text, SourcePlace where = SourcePlace::Here());
 
   // When disabled nothing is written or captured.
   static void SetEnabled(bool enabled);
