@@ -35,12 +35,12 @@ to_chars_result Shortest(char* first, char* last, T value) {
 }
 
 inline to_chars_result Formatted(char* first, char* last, double value, chars_format format, int precision) {
-  const char* spec = format == chars_format::fixed        ? "%.*f"
-                     : format == chars_format::scientific ? "%.*e"
-                     : format == chars_format::hex        ? "%.*a"
-                                                          : "%.*g";
+  const char* pattern = format == chars_format::fixed        ? "%.*f"
+                        : format == chars_format::scientific ? "%.*e"
+                        : format == chars_format::hex        ? "%.*a"
+                                                             : "%.*g";
   char text[512];
-  const int length = std::snprintf(text, sizeof text, spec, precision, value);
+  const int length = std::snprintf(text, sizeof text, pattern, precision, value);
   if (length < 0 || length >= static_cast<int>(sizeof text)) return {last, errc::value_too_large};
   if (length >= last - first) return {last, errc::value_too_large};
   std::memcpy(first, text, static_cast<size_t>(length));
