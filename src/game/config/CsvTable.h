@@ -1,6 +1,7 @@
 #pragma once
 // The result of a table load: records by id that enumerate in the order of the file's lines. Records live in one
-// vector, so a pointer handed out by Find stays valid until the table is cleared or assigned.
+// vector, so a pointer handed out by Find stays valid until the table is cleared or assigned, or a record before
+// it is removed.
 
 #include <cstddef>
 #include <unordered_map>
@@ -18,6 +19,20 @@ class CsvTable {
     index_.emplace(id, values_.size());
     ids_.push_back(id);
     values_.push_back(std::move(value));
+    return true;
+  }
+
+  // Takes the record out; false when the id is absent.
+  bool Remove(int id) {
+    auto it = index_.find(id);
+    if (it == index_.end()) return false;
+    const std::size_t at = it->second;
+    index_.erase(it);
+    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(at));
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [id2, position] : index_) {
+      if (position > at) --position;
+    }
     return true;
   }
 

@@ -1,5 +1,6 @@
 #include "game/config/SongConfigAsset.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -69,6 +70,16 @@ bool SongConfigAsset::AddSongConfig(int songID, std::vector<SongConfig> rows) {
     return false;
   }
   if (songConfigArr) songConfigArr->emplace_back(songID, std::move(rows));
+  return true;
+}
+
+bool SongConfigAsset::RemoveSongConfig(int songID) {
+  if (!songConfigDic || songConfigDic->erase(songID) == 0) return false;
+  if (songConfigArr) {
+    auto& arr = *songConfigArr;
+    arr.erase(std::remove_if(arr.begin(), arr.end(), [&](const SongCSVConfig& c) { return c.songID == songID; }),
+              arr.end());
+  }
   return true;
 }
 

@@ -31,6 +31,8 @@ class SongConfigAsset {
 
   // A map that does not come from the folder (a song pack's); false (logged) when the song has one already.
   bool AddSongConfig(int songID, std::vector<SongConfig> rows);
+  // Takes a song's map out (the player's own song whose MP3 went); false when it has none.
+  bool RemoveSongConfig(int songID);
 
   // Authoring: drop the contents and make `length` empty slots; fill slot `index` with (id, arr).
   void InitConfigList(int length);

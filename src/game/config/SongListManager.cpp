@@ -29,6 +29,11 @@ bool SongListManager::AddUnlistedSong(const SongList& song) {
   return true;
 }
 
+bool SongListManager::RemoveUnlistedSong(int id) {
+  if (GetSongIndexByID(id) != 0) return false;
+  return dic.Remove(id);
+}
+
 const SongList* SongListManager::GetSongByID(int id) const {
   const SongList* song = dic.Find(id);
   if (!song) engine::Log::Error("the id not in the dic" + std::to_string(id));

@@ -24,6 +24,8 @@ class SongListManager : public Singleton<SongListManager> {
   // A song that can be looked up and played but is kept out of the table's order (the player's own songs, listed
   // under My songs): the draws, the unlocks and the next song never pick it. False (logged) for a listed id.
   bool AddUnlistedSong(const SongList& song);
+  // Takes an unlisted song out again (its MP3 went); a listed or unknown id is left alone (false).
+  bool RemoveUnlistedSong(int id);
 
   // The record, or nullptr after logging "the id not in the dic<id>".
   const SongList* GetSongByID(int id) const;

@@ -17,7 +17,10 @@
 #include "game/config/SongListManager.h"
 #include "game/core/FrameUpdateManager.h"
 #include "game/core/GameLoop.h"
+#include "game/gameplay/GameCtrl.h"
+#include "game/gameplay/PlayerManager.h"
 #include "game/mysongs/OwnSongIds.h"
+#include "game/mysongs/OwnSongRefusal.h"
 
 namespace pawbeat {
 namespace {
@@ -47,6 +50,8 @@ const char* RefusalReason(ImportRefusal refusal) {
       return "over 10 minutes";
     case ImportRefusal::NoSteadyBeat:
       return "no steady beat";
+    case ImportRefusal::Duplicate:
+      return "the same song as one already in My songs";
     case ImportRefusal::NotAudio:
     case ImportRefusal::None:
       break;
@@ -83,6 +88,7 @@ bool MySongs::HasImporter() { return static_cast<bool>(InstalledWork()); }
 
 std::string MySongs::Folder() { return engine::PersistentFolder::Path() + "/mysongs"; }
 std::string MySongs::ChartFolder() { return engine::PersistentFolder::Path() + "/mysongcharts"; }
+std::string MySongs::RefusalFolder() { return ChartFolder() + "/refused"; }
 
 const char* MySongs::SentenceKey(ImportRefusal refusal) {
   switch (refusal) {
@@ -92,6 +98,8 @@ const char* MySongs::SentenceKey(ImportRefusal refusal) {
       return "mysongs.too_long";
     case ImportRefusal::NoSteadyBeat:
       return "mysongs.no_steady_beat";
+    case ImportRefusal::Duplicate:
+      return "mysongs.duplicate";
     case ImportRefusal::NotAudio:
     case ImportRefusal::None:
       break;
@@ -105,12 +113,15 @@ void MySongs::Init() {
   std::error_code ec;
   fs::create_directories(Folder(), ec);  // so the player finds where to put songs
   std::vector<OwnSongRecord> records = ReadOwnSongRecords(ChartFolder());
+  std::vector<OwnSongRefusal> refusals = ReadOwnSongRefusals(RefusalFolder());
   std::vector<bool> used(records.size(), false);
+  std::vector<bool> refusalUsed(refusals.size(), false);
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(Folder(), ec)) {
     if (IsMp3Name(entry.path()) && entry.is_regular_file(ec)) files.push_back(entry.path().filename().string());
   }
   std::sort(files.begin(), files.end());
+  std::vector<std::pair<std::string, Stat>> unlisted;
   for (const std::string& file : files) {
     Stat stat;
     if (!StatOwnSongFile(Folder() + "/" + file, stat.size, stat.modified)) continue;
@@ -121,13 +132,35 @@ void MySongs::Init() {
       used[i] = true;
       listed = Register(r);
     }
-    if (!listed) Queue({Folder() + "/" + file, file, false});
+    if (!listed) unlisted.emplace_back(file, stat);
   }
+  // A file refused before and unchanged shows its sentence at once; a duplicate only while its twin is listed.
+  for (const auto& [file, stat] : unlisted) {
+    bool shown = false;
+    for (std::size_t i = 0; i < refusals.size() && !shown; ++i) {
+      const OwnSongRefusal& r = refusals[i];
+      if (r.file != file || r.size != stat.size || r.modified != stat.modified) continue;
+      if (r.refusal == ImportRefusal::Duplicate &&
+          std::none_of(songs_.begin(), songs_.end(), [&](const OwnSongRecord& song) { return song.md5 == r.md5; })) {
+        continue;
+      }
+      refusalUsed[i] = true;
+      shown = true;
+      ShowRefused(Folder() + "/" + file, file, r.refusal);
+      refused_[file] = stat;
+    }
+    if (!shown) Queue({Folder() + "/" + file, file, false});
+  }
+  // The rows in the files' order, whichever way each came.
+  std::stable_sort(rows_.begin(), rows_.end(), [](const MySongRow& a, const MySongRow& b) { return a.file < b.file; });
   // A chart whose MP3 went or changed is not kept: the same content imported again gets the same ids back.
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (used[i]) continue;
     engine::Log::Info("my songs: " + records[i].file + " is gone or changed; its chart record is dropped");
     fs::remove(ChartFolder() + "/" + records[i].md5 + ".json", ec);
+  }
+  for (std::size_t i = 0; i < refusals.size(); ++i) {
+    if (!refusalUsed[i]) fs::remove(OwnSongRefusalPath(RefusalFolder(), refusals[i].file), ec);
   }
   updating_ = true;
   FrameUpdateManager::RegisterUpdate(FrameUpdateManager::Callback::Bind<&MySongs::Update>(this));
@@ -156,19 +189,30 @@ void MySongs::Rescan() {
     if (!StatOwnSongFile(entry.path().string(), stat.size, stat.modified) || Known(file, stat)) continue;
     Queue({entry.path().string(), file, false});
   }
-  // Rows of files no longer there leave the list (the song table keeps them harmlessly until the next start).
-  std::vector<std::string> gone;
+  // Rows of files no longer there leave the list, and a song's ids the song table.
+  std::vector<MySongRow> gone;
   for (const MySongRow& row : rows_) {
-    const bool inFolder = fs::is_regular_file(Folder() + "/" + row.file, ec);
-    const bool waiting = row.state == MySongRow::State::Importing;
-    if (!inFolder && !waiting && row.state == MySongRow::State::Ready) gone.push_back(row.file);
+    const bool fromFolder = row.key == Folder() + "/" + row.file;
+    if (row.state != MySongRow::State::Importing && fromFolder && !fs::is_regular_file(row.key, ec)) {
+      gone.push_back(row);
+    }
   }
-  for (const std::string& file : gone) {
-    engine::Log::Info("my songs: " + file + " was removed from the folder");
-    RemoveRow(Folder() + "/" + file);
-    songs_.erase(std::remove_if(songs_.begin(), songs_.end(), [&](const OwnSongRecord& r) { return r.file == file; }),
-                 songs_.end());
+  for (const MySongRow& row : gone) {
+    engine::Log::Info("my songs: " + row.file + " was removed from the folder");
+    RemoveRow(row.key);
+    if (row.state == MySongRow::State::Refused) {
+      refused_.erase(row.file);
+      fs::remove(OwnSongRefusalPath(RefusalFolder(), row.file), ec);
+      continue;
+    }
+    for (auto it = songs_.begin(); it != songs_.end(); ++it) {
+      if (it->file != row.file) continue;
+      forgotten_.push_back(it->baseId);
+      songs_.erase(it);
+      break;
+    }
   }
+  ForgetSongs();
   StartNext();
 }
 
@@ -183,13 +227,7 @@ void MySongs::Drop(const std::string& path) {
   }
   Pending pending{path, source.filename().string(), true};
   if (!fs::is_regular_file(source, ec)) {
-    MySongRow row;
-    row.state = MySongRow::State::Refused;
-    row.key = path;
-    row.file = pending.file;
-    row.title = Stem(pending.file);
-    row.refusal = ImportRefusal::NotAudio;
-    SetRow(std::move(row));
+    ShowRefused(path, pending.file, ImportRefusal::NotAudio);
     return;
   }
   Queue(std::move(pending));
@@ -221,13 +259,20 @@ void MySongs::StartNext() {
   for (const OwnSongRecord& r : songs_) taken[r.baseId] = r.md5;
   const std::string folder = Folder();
   const std::string charts = ChartFolder();
+  const std::string refusals = RefusalFolder();
   Pending job = current_;
-  SongImportFinish finish = [taken, folder, charts, job](ImportedChart& chart, const std::string& md5) {
+  SongImportFinish finish = [taken, folder, charts, refusals, job](ImportedChart& chart, const std::string& md5) {
     for (const auto& [base, other] : taken) {
-      if (other == md5) {
-        *job.duplicate = true;
-        return;
+      if (other == md5) chart.refusal = ImportRefusal::Duplicate;
+    }
+    if (chart.refusal != ImportRefusal::None) {
+      // A folder file's refusal is kept, so the next start shows it without analysing the file again.
+      OwnSongRefusal refused{job.file, 0, 0, md5, chart.refusal};
+      if (!job.dropped && StatOwnSongFile(job.source, refused.size, refused.modified) &&
+          !engine::AtomicFile::Replace(OwnSongRefusalPath(refusals, job.file), WriteOwnSongRefusal(refused))) {
+        engine::Log::Error("my songs: the refusal of " + job.file + " could not be saved; it is tried again next time");
       }
+      return;
     }
     OwnSongRecord& record = *job.record;
     record.md5 = md5;
@@ -260,6 +305,7 @@ void MySongs::StartNext() {
       engine::Log::Error("my songs: the chart of " + record.file +
                          " could not be saved; it is imported again next time");
     }
+    fs::remove(OwnSongRefusalPath(refusals, record.file), ec);  // a file refused before that is a song now
   };
   job_ = std::make_unique<SongImportJob>(current_.source, InstalledWork(), std::move(finish));
   afterLeft_ = 0;  // the next import's frames are no comparison
@@ -283,6 +329,7 @@ void MySongs::Update() {
   // The wall-clock time between frames while an import runs, and as many frames after it to compare: the import
   // must not hold the frames up.
   const auto now = std::chrono::steady_clock::now();
+  if (!forgotten_.empty()) ForgetSongs();
   if (!job_) {
     if (afterLeft_ <= 0) return;
     Tick(after_, now);
@@ -308,18 +355,9 @@ void MySongs::FinishJob() {
   if (chart.refusal != ImportRefusal::None || job_->ContentMd5().empty()) {
     const ImportRefusal refusal = job_->ContentMd5().empty() ? ImportRefusal::NotAudio : chart.refusal;
     engine::Log::Info("my songs: " + current_.source + " refused: " + RefusalReason(refusal));
-    MySongRow row;
-    row.state = MySongRow::State::Refused;
-    row.key = key;
-    row.file = file;
-    row.title = Stem(file);
-    row.refusal = refusal;
-    SetRow(std::move(row));
+    ShowRefused(key, file, refusal);
     Stat stat;
     if (!current_.dropped && StatOwnSongFile(current_.source, stat.size, stat.modified)) refused_[file] = stat;
-  } else if (*current_.duplicate) {
-    engine::Log::Info("my songs: " + current_.source + " is a song already in My songs");
-    RemoveRow(key);
   } else if (!charted) {
     RemoveRow(key);  // cancelled, or the file could not be kept (logged)
   } else {
@@ -352,6 +390,12 @@ void MySongs::FinishJob() {
 
 bool MySongs::Register(const OwnSongRecord& record) {
   SongListManager* table = SongListManager::Instance();
+  // The same song back in the folder before its ids left the table: they are made again from this record.
+  const auto waiting = std::find(forgotten_.begin(), forgotten_.end(), record.baseId);
+  if (waiting != forgotten_.end()) {
+    forgotten_.erase(waiting);
+    RemoveFromTable(record.baseId);
+  }
   std::array<std::vector<SongConfig>, kOwnSongLevels> maps;
   for (int level = 0; level < kOwnSongLevels; ++level) {
     const std::string name = "own song " + record.file + " (" + std::to_string(record.baseId + level) + ")";
@@ -401,6 +445,46 @@ bool MySongs::Register(const OwnSongRecord& record) {
   row.baseId = record.baseId;
   SetRow(std::move(row));
   return true;
+}
+
+void MySongs::ShowRefused(const std::string& key, const std::string& file, ImportRefusal refusal) {
+  MySongRow row;
+  row.state = MySongRow::State::Refused;
+  row.key = key;
+  row.file = file;
+  row.title = Stem(file);
+  row.refusal = refusal;
+  SetRow(std::move(row));
+}
+
+bool MySongs::InPlay(int baseId) {
+  // The run on the game's hands (playing, paused, dead, on its result screen) keeps its ids: the result, a
+  // revive or a restart still look the song up. A restart then tips that the MP3 is gone.
+  if (!GameCtrl::HasInstance() || GameCtrl::Instance()->GameState() == GameState::None) return false;
+  if (!PlayerManager::HasInstance()) return false;
+  const int playing = PlayerManager::Instance()->ToPalyMp3ID;
+  return IsOwnSong(playing) && OwnSongBase(playing) == baseId;
+}
+
+void MySongs::RemoveFromTable(int baseId) {
+  for (int level = 0; level < kOwnSongLevels; ++level) {
+    SongListManager::Instance()->RemoveUnlistedSong(baseId + level);
+    SongConfigAsset::Instance()->RemoveSongConfig(baseId + level);
+  }
+}
+
+void MySongs::ForgetSongs() {
+  std::vector<int> kept;
+  for (int base : forgotten_) {
+    if (InPlay(base)) {
+      kept.push_back(base);
+      continue;
+    }
+    RemoveFromTable(base);
+    engine::Log::Info("my songs: songs " + std::to_string(base) + "-" + std::to_string(base + kOwnSongLevels - 1) +
+                      " left the song table");
+  }
+  forgotten_ = std::move(kept);
 }
 
 MySongRow* MySongs::FindRow(const std::string& key) {

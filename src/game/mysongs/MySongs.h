@@ -4,7 +4,9 @@
 // and a cover from the same hash, and then listed in the song table under three ids, one per difficulty, so
 // it plays, scores and keeps its best like any song. The charts are kept in "<data>/mysongcharts", so the next
 // start lists the song at once; an MP3 that changed is imported again, one that went away leaves the list.
-// A refused file (not audio, too short, too long, no steady beat) only shows its sentence on its row.
+// A refused file (not audio, too short, too long, no steady beat, a song already listed) only shows its sentence
+// on its row; a folder file's refusal is kept in "<data>/mysongcharts/refused" (OwnSongRefusal), so an unchanged
+// one is shown refused at the next start without analysing it again. A removed song's ids leave the song table.
 //
 // The song list shows Rows(); Revision() changes whenever a row comes, goes or changes state.
 
@@ -44,6 +46,7 @@ class MySongs : public Singleton<MySongs> {
 
   static std::string Folder();
   static std::string ChartFolder();
+  static std::string RefusalFolder();
 
   void Init() override;
   // Looks at the folder again: new or changed MP3s are imported, the rows of removed ones go.
@@ -79,7 +82,6 @@ class MySongs : public Singleton<MySongs> {
     std::string file;    // its name in the folder
     bool dropped = false;
     std::shared_ptr<OwnSongRecord> record = std::make_shared<OwnSongRecord>();
-    std::shared_ptr<bool> duplicate = std::make_shared<bool>(false);
   };
   struct Stat {
     std::int64_t size = 0;
@@ -91,6 +93,12 @@ class MySongs : public Singleton<MySongs> {
   void StartNext();
   void FinishJob();
   bool Register(const OwnSongRecord& record);
+  void ShowRefused(const std::string& key, const std::string& file, ImportRefusal refusal);
+  // Whether the run the game holds plays one of this song's ids.
+  static bool InPlay(int baseId);
+  static void RemoveFromTable(int baseId);
+  // The ids of removed songs leave the song table once no run holds them.
+  void ForgetSongs();
   MySongRow* FindRow(const std::string& key);
   void SetRow(MySongRow row);
   void RemoveRow(const std::string& key);
@@ -98,6 +106,7 @@ class MySongs : public Singleton<MySongs> {
 
   std::vector<OwnSongRecord> songs_;     // registered, in listing order
   std::map<std::string, Stat> refused_;  // folder files refused, not imported again unless they change
+  std::vector<int> forgotten_;           // base ids of removed songs still in the song table
   std::deque<Pending> queue_;
   std::unique_ptr<SongImportJob> job_;
   Pending current_;

@@ -41,7 +41,8 @@ void SongImportJob::Run(SongImportWork work, SongImportFinish finish) {
           cancel_);
     }
     const bool charted = result_.refusal == ImportRefusal::None && !result_.beatMaps[0].empty();
-    if (charted && finish && !cancel_.load()) finish(result_, md5_);
+    const bool refused = result_.refusal != ImportRefusal::None;
+    if ((charted || refused) && finish && !cancel_.load()) finish(result_, md5_);
   }
   progress_.store(1.0f, std::memory_order_relaxed);
   done_.store(true, std::memory_order_release);

@@ -12,7 +12,8 @@
 
 namespace pawbeat {
 
-enum class ImportRefusal { None, NotAudio, TooShort, TooLong, NoSteadyBeat };
+// Duplicate: the same bytes as a song already in My songs (found by the game, never by the chart maker).
+enum class ImportRefusal { None, NotAudio, TooShort, TooLong, NoSteadyBeat, Duplicate };
 
 struct ImportedChart {
   ImportRefusal refusal = ImportRefusal::None;
@@ -28,8 +29,9 @@ struct ImportedChart {
 using SongImportWork = std::function<ImportedChart(
     const std::string& mp3Path, const std::function<void(float)>& progress, const std::atomic<bool>& cancel)>;
 
-// Work that runs on the import's thread after a successful analysis (writing the chart record, keeping a copy
-// of a dropped file), so no file is written on the main thread. It may change the chart (a refusal).
+// Work that runs on the import's thread after an analysis that was not cancelled, whether it made a chart or
+// refused the file (writing the chart or refusal record, keeping a copy of a dropped file), so no file is written
+// on the main thread. It may change the chart (a refusal). Not run when the file could not be read.
 using SongImportFinish = std::function<void(ImportedChart& chart, const std::string& md5Hex)>;
 
 // One import on its own thread: reads the file and hashes its content, then runs the work. Reading the result

@@ -20,6 +20,8 @@
 #include "game/config/SongConfigAsset.h"
 #include "game/config/SongListManager.h"
 #include "game/core/GameReset.h"
+#include "game/gameplay/GameCtrl.h"
+#include "game/gameplay/PlayerManager.h"
 #include "game/mysongs/MySongs.h"
 #include "game/mysongs/OwnSongIds.h"
 #include "game/mysongs/OwnSongRecord.h"
@@ -280,13 +282,147 @@ TEST_F(MySongsTest, ADroppedSongIsCopiedIntoTheFolderAndTheSameContentTwiceIsOne
   EXPECT_EQ(mine->Rows()[1].file, "tune (2).mp3");
   EXPECT_TRUE(fs::exists(SongsFolder() / "tune (2).mp3"));
   EXPECT_TRUE(fs::exists(dropped));  // the player's own copy stays where it was
-  // The same bytes again under another name: nothing new.
+  // The same bytes again under another name: its row says so, and nothing new is listed or copied.
   const fs::path again = folder_ / "Downloads" / "copy.mp3";
   fs::copy_file(dropped, again);
   mine->Drop(again.string());
   Settle();
-  EXPECT_EQ(mine->Rows().size(), 2u);
+  ASSERT_EQ(mine->Rows().size(), 3u);
+  EXPECT_EQ(mine->Rows()[2].state, MySongRow::State::Refused);
+  EXPECT_EQ(MySongs::Sentence(mine->Rows()[2].refusal), "This song is already in My songs.");
   EXPECT_FALSE(fs::exists(SongsFolder() / "copy.mp3"));
+  EXPECT_EQ(SongListManager::Instance()->dic.size(), 20u + 2 * kOwnSongLevels);
+}
+
+TEST_F(MySongsTest, AFolderCopyOfASongIsRefusedOnceAndTriedAgainWhenItsTwinGoes) {
+  WriteFile(SongsFolder() / "a.mp3", "song\nbytes");
+  WriteFile(SongsFolder() / "b copy.mp3", "song\nbytes");
+  MySongs::Instance();
+  Settle();
+  EXPECT_EQ(imports.load(), 2);
+  Restart();
+  MySongs* mine = MySongs::Instance();
+  EXPECT_FALSE(mine->Busy()) << "the copy is not analysed again at every start";
+  ASSERT_EQ(mine->Rows().size(), 2u);
+  EXPECT_EQ(mine->Rows()[1].refusal, ImportRefusal::Duplicate);
+  // Its twin went: the copy is the song now.
+  fs::remove(SongsFolder() / "a.mp3");
+  Restart();
+  mine = MySongs::Instance();
+  Settle();
+  EXPECT_EQ(imports.load(), 3);
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  EXPECT_EQ(mine->Rows()[0].state, MySongRow::State::Ready);
+  EXPECT_EQ(mine->Rows()[0].file, "b copy.mp3");
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(MySongsTest, AnUnchangedRefusedFileIsShownRefusedAtTheNextStartWithoutAnalysingItAgain) {
+  WriteFile(SongsFolder() / "a notes.mp3", "hello, I am a text file\n");
+  WriteFile(SongsFolder() / "b short.mp3", "short\n");
+  WriteFile(SongsFolder() / "c nobeat.mp3", "nobeat\n");
+  WriteFile(SongsFolder() / "d tune.mp3", "song\nbytes");
+  MySongs::Instance();
+  Settle();
+  ASSERT_EQ(imports.load(), 4);
+  const std::vector<ImportRefusal> refusals = {ImportRefusal::NotAudio, ImportRefusal::TooShort,
+                                               ImportRefusal::NoSteadyBeat, ImportRefusal::None};
+  const auto expectRows = [&](const std::vector<ImportRefusal>& expected) {
+    const std::vector<MySongRow>& rows = MySongs::Instance()->Rows();
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].state, expected[i] == ImportRefusal::None ? MySongRow::State::Ready : MySongRow::State::Refused)
+          << rows[i].file;
+      EXPECT_EQ(rows[i].refusal, expected[i]) << rows[i].file;
+    }
+  };
+  Restart();
+  EXPECT_FALSE(MySongs::Instance()->Busy());
+  expectRows(refusals);
+  EXPECT_EQ(imports.load(), 4);
+
+  // A changed file is tried again (and may be a song now); a removed one leaves the list and its record goes.
+  WriteFile(SongsFolder() / "b short.mp3", "song\nlonger now");
+  fs::remove(SongsFolder() / "c nobeat.mp3");
+  Restart();
+  Settle();
+  EXPECT_EQ(imports.load(), 5);
+  expectRows({ImportRefusal::NotAudio, ImportRefusal::None, ImportRefusal::None});
+  EXPECT_EQ(ChartRecords(folder_ / "data" / "mysongcharts" / "refused").size(), 1u);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+
+  // A record that is not one, or not this file's: one line each, and the file is analysed as if never seen.
+  const fs::path refused = folder_ / "data" / "mysongcharts" / "refused";
+  const fs::path record = refused / ChartRecords(refused)[0];
+  const std::string good = [&] {
+    std::ifstream in(record);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
+  const struct {
+    const char* what;
+    std::string text;
+    const char* line;
+  } broken[] = {
+      {"garbage", "\x01\x02 not json", "not a JSON object"},
+      {"a later format", R"({"format": 9})", "an unknown format"},
+      {"an unknown reason", R"({"format": 1, "file": "a notes.mp3", "size": 24, "modified": 1, "md5": "x",
+                                "refusal": "too_loud"})",
+       "an unknown refusal"},
+      {"a missing field", R"({"format": 1, "file": "a notes.mp3"})", "a missing or mistyped field"},
+  };
+  for (const auto& b : broken) {
+    WriteFile(record, b.text);
+    log.Clear();
+    const int before = imports.load();
+    Restart();
+    Settle();
+    EXPECT_EQ(imports.load(), before + 1) << b.what;
+    ASSERT_EQ(log.Errors().size(), 1u) << b.what;
+    EXPECT_NE(log.Errors()[0].find(b.line), std::string::npos) << b.what << ": " << log.Errors()[0];
+    expectRows({ImportRefusal::NotAudio, ImportRefusal::None, ImportRefusal::None});
+  }
+  // Another file's record copied under this one's name does not shadow it.
+  WriteFile(record, good);
+  WriteFile(refused / "0123456789abcdef0123456789abcdef.json", good);
+  log.Clear();
+  Restart();
+  Settle();
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("filed under another file's name"), std::string::npos) << log.Errors()[0];
+  expectRows({ImportRefusal::NotAudio, ImportRefusal::None, ImportRefusal::None});
+}
+
+TEST_F(MySongsTest, ARemovedSongLeavesTheSongTableOnceNoRunHoldsItAndComesBackWithItsMp3) {
+  WriteFile(SongsFolder() / "tune.mp3", "song\nbytes");
+  MySongs* mine = MySongs::Instance();
+  Settle();
+  const int base = mine->Rows()[0].baseId;
+  const auto inTable = [&](int id) {
+    return SongListManager::Instance()->dic.Contains(id) && SongConfigAsset::Instance()->songConfigDic->count(id) != 0;
+  };
+  // A paused run of the hard chart: the ids stay while the run holds them, the row goes at once.
+  GameCtrl::Instance()->curState = GameState::GamePause;
+  PlayerManager::Instance()->ToPalyMp3ID = base + 1;
+  log.Clear();  // the ball controller misses the scene this test has none of
+  fs::rename(SongsFolder() / "tune.mp3", folder_ / "tune.mp3");
+  mine->Rescan();
+  EXPECT_TRUE(mine->Rows().empty());
+  EXPECT_EQ(mine->AudioPath(base + 1), "");
+  for (int level = 0; level < kOwnSongLevels; ++level) EXPECT_TRUE(inTable(base + level)) << level;
+  // Another song readied: they go.
+  PlayerManager::Instance()->ToPalyMp3ID = 1001;
+  mine->Update();
+  for (int level = 0; level < kOwnSongLevels; ++level) EXPECT_FALSE(inTable(base + level)) << level;
+  EXPECT_EQ(SongListManager::Instance()->dic.size(), 20u);
+  // Back in the folder in the same session: listed again under the same ids.
+  fs::rename(folder_ / "tune.mp3", SongsFolder() / "tune.mp3");
+  mine->Rescan();
+  Settle();
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  EXPECT_EQ(mine->Rows()[0].state, MySongRow::State::Ready);
+  EXPECT_EQ(mine->Rows()[0].baseId, base);
+  for (int level = 0; level < kOwnSongLevels; ++level) EXPECT_TRUE(inTable(base + level)) << level;
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
 TEST_F(MySongsTest, ASongWhoseSlotAnotherSongHoldsTakesTheNextAndKeepsItAfterARestart) {

@@ -151,8 +151,10 @@ void LoadingPanel::StartSong() {
 
 int LoadingPanel::SongToStart() {
   UserDataCtrl* progress = UserDataCtrl::Instance();
+  // A last song no longer in the table (an own song whose MP3 went) counts as failed: another song starts.
   auto failed = [this](int id) {
-    return std::find(failedSongs_.begin(), failedSongs_.end(), id) != failedSongs_.end();
+    return std::find(failedSongs_.begin(), failedSongs_.end(), id) != failedSongs_.end() ||
+           !SongListManager::Instance()->dic.Contains(id);
   };
   if (!failed(progress->LastSongID())) return progress->LastSongID();
   for (bool packaged : {true, false}) {
