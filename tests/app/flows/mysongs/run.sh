@@ -2,8 +2,9 @@
 # run.sh PAWBEAT SCRATCH SONG_MP3 SHORT_MP3: My songs through the real executable, headless. The first start
 # imports the folder's three files (a 40-second song, a text file named .mp3, a 10-second song), lists the song
 # and refuses the others with their sentences, and its play button starts it; the second start's bot plays it to
-# the end through the real screens; the third lists it again from its chart record, without importing, with the
-# best score of the run.
+# the end through the real screens; the third lists it again from its chart record and the refused files from
+# their refusal records, without importing anything, with the best score of the run; the fourth, with the song's
+# MP3 gone, starts a packaged song instead.
 set -eu
 game=$1
 scratch=$2
@@ -46,10 +47,16 @@ best=$(jq .progress.best_score second.json)
   --script "$flows/restart.script" > third.log 2>&1 || { cat third.log; fail "the third start failed"; }
 jq -e '.script.failure == "" and .script.steps_done == .script.steps' third.json > /dev/null ||
   { cat third.log third.json; fail "the third start's script did not finish"; }
-# The song is not imported again; the refused files are looked at again (they may have been replaced since).
-again=$(grep -c 'my songs: importing .*a-song.mp3' third.log second.log | grep -vc ':0$' || true)
-[ "$again" -eq 0 ] || { cat second.log third.log; fail "the imported song was imported again"; }
+# Nothing is imported again: neither the song nor the unchanged refused files.
+again=$(grep -c 'my songs: importing' third.log second.log | grep -vc ':0$' || true)
+[ "$again" -eq 0 ] || { cat second.log third.log; fail "a file was imported again"; }
 jq -e --argjson id "$id" --argjson best "$best" \
   '[.songList[] | select(.songID == $id and .score == $best)] | length == 1' data/json/userData.json > /dev/null ||
   { cat data/json/userData.json; fail "the best score $best of song $id did not survive the restart"; }
+rm data/mysongs/a-song.mp3
+"$game" --headless --data-dir "$scratch/data" --report fourth.json --now 2026-12-20T10:15:00 \
+  --script "$flows/gone.script" > fourth.log 2>&1 || { cat fourth.log; fail "the fourth start failed"; }
+jq -e '.script.failure == "" and .script.steps_done == .script.steps' fourth.json > /dev/null ||
+  { cat fourth.log fourth.json; fail "the fourth start's script did not finish"; }
+[ -z "$(errors fourth.log)" ] || { cat fourth.log; fail "error lines on the fourth start"; }
 echo "mysongs flow: ok (song $id, best $best)"
