@@ -2,6 +2,7 @@
 // the others follow a few a frame), and each later opening, which only refreshes the rows made. The packaged table
 // (20 songs) is listed, or a long one (song packs, own music): its songs again under new ids.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 using namespace pawbeat;
 
 const fs::path& DataFolder() {
-  static const fs::path data = fs::temp_directory_path() / "pawbeat-bench-song-panel";
+  static const fs::path data = fs::temp_directory_path() / ("pawbeat-bench-song-panel-" + std::to_string(::getpid()));
   return data;
 }
 

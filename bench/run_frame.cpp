@@ -2,6 +2,7 @@
 // per-frame work, animators and particles, no rendering. The ball is kept over its next tile (a perfect player)
 // and a finished run is prepared again outside the timing.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ void BM_RunFrameDensestSong(benchmark::State& state) {
   engine::Log::SetEcho(std::getenv("RUN_FRAME_ECHO") != nullptr);
   std::error_code ec;
   const fs::path assets = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-  const fs::path data = fs::temp_directory_path() / "pawbeat-bench-run-frame";
+  const fs::path data = fs::temp_directory_path() / ("pawbeat-bench-run-frame-" + std::to_string(::getpid()));
   fs::create_directories(data);
   engine::Resources::SetRoot(assets.string());
   engine::PersistentFolder::Override(data.string());

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Settings.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,8 +44,7 @@ std::string PatternBytes(std::size_t size, unsigned seed) {
 void CdnFixture::SetUp() {
   engine::Log::SetEcho(false);
   engine::Settings::Reset();
-  folder_ = fs::temp_directory_path() / ("pawbeat-net-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  folder_ = pawbeat::testsupport::ThisTestsTempFolder("net");
   fs::remove_all(folder_);
   fs::create_directories(folder_ / "songs");
   fs::create_directories(folder_ / "files");

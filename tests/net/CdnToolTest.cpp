@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/Settings.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +27,7 @@ class CdnToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
-    folder_ = fs::temp_directory_path() / ("pawbeat-cdntool-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("cdntool");
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "songs");
   }

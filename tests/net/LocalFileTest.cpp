@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::HttpRequest;
@@ -21,8 +22,7 @@ class LocalFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
-    folder_ = fs::temp_directory_path() / ("pawbeat-local-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("local");
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "mp3 files");
   }

@@ -23,6 +23,7 @@
 #include "game/progress/ProgressClock.h"
 #include "game/ui/UIPanelManager.h"
 #include "render/RenderTestEnv.h"
+#include "support/TestTempFolder.h"
 
 namespace rendertest {
 
@@ -36,9 +37,9 @@ void ScreenShotTest::SetUp() {
   device_ = SharedDevice();
   ASSERT_NE(window_, nullptr) << "no window";
   previousRoot_ = engine::Resources::Root();
-  // Named after the suite and the process, so two test programs running at once keep their saves apart.
+  // Named after the suite, in the process's own folder, so two test programs running at once keep their saves apart.
   const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
-  data_ = fs::temp_directory_path() / ("pawbeat-" + suite + "-" + std::to_string(::getpid()));
+  data_ = pawbeat::testsupport::TestTempPath(suite);
   fs::remove_all(data_);
   fs::create_directories(data_);
   // Whatever a test before left behind goes first, so a test can set what the game wakes with before BootGame.

@@ -12,6 +12,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/PersistentFolder.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat::app {
 namespace {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 TEST(PathsTest, RelativeFoldersBecomeAbsoluteAtStartAndACachedSongReads) {
   const fs::path previous = fs::current_path();
   const std::string previousRoot = engine::Resources::Root();
-  const fs::path scratch = fs::temp_directory_path() / ("pawbeat-paths-" + std::to_string(::getpid()));
+  const fs::path scratch = pawbeat::testsupport::TestTempPath("paths");
   fs::create_directories(scratch / "assets");
   fs::current_path(scratch);
 

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat::app {
 namespace {
@@ -36,7 +37,7 @@ class FakeWindow final : public engine::Window {
 class WindowGeometryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("pawbeat-window-" + std::to_string(::getpid()));
+    folder_ = pawbeat::testsupport::TestTempPath("window");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     engine::PersistentFolder::Override(folder_.string());

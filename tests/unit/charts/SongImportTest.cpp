@@ -11,6 +11,7 @@
 #include "Mp3Encoder.h"
 #include "charts/SongImport.h"
 #include "game/config/BeatMapCheck.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat::charts {
 namespace {
@@ -62,7 +63,7 @@ std::string WriteSong(const std::string& name, const std::vector<int16_t>& pcm, 
                       const std::vector<unsigned char>& tag = {}) {
   songcomposer::Mp3Result mp3 = songcomposer::EncodeMp3(pcm, rate);
   EXPECT_TRUE(mp3.ok) << mp3.error;
-  const std::string path = (fs::temp_directory_path() / ("pawbeat-import-" + name + ".mp3")).string();
+  const std::string path = testsupport::TestTempPath("pawbeat-import-" + name + ".mp3").string();
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(tag.data()), static_cast<std::streamsize>(tag.size()));
   file.write(reinterpret_cast<const char*>(mp3.bytes.data()), static_cast<std::streamsize>(mp3.bytes.size()));
@@ -75,7 +76,7 @@ ImportedSong Import(const std::string& path) {
 }
 
 TEST(SongImportTest, WhatIsNoSongIsRefusedWithItsReason) {
-  const std::string text = (fs::temp_directory_path() / "pawbeat-import-notes.mp3").string();
+  const std::string text = testsupport::TestTempPath("pawbeat-import-notes.mp3").string();
   std::ofstream(text) << "id,time,pos_x,type,other\nthis is a text file\n";
   struct Case {
     const char* what;

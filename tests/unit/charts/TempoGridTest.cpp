@@ -9,6 +9,7 @@
 
 #include "charts/AudioFeatures.h"
 #include "charts/TempoGrid.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat::charts {
 namespace {
@@ -66,7 +67,7 @@ TEST(TempoGridTest, EveryShippedSongWithinOnePercentOfItsScore) {
 }
 
 TEST(AudioFeaturesTest, AFileThatIsNoMp3IsRefused) {
-  const std::string path = (std::filesystem::temp_directory_path() / "pawbeat-not-audio.mp3").string();
+  const std::string path = pawbeat::testsupport::TestTempPath("pawbeat-not-audio.mp3").string();
   std::ofstream(path) << "id,time,pos_x,type,other\nthis is a text file\n";
   std::string error;
   EXPECT_FALSE(AnalyseMp3File(path, error));

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "support/TestTempFolder.h"
+
 namespace audiotest {
 
 // Removed when the test program exits.
 inline std::filesystem::path TempFolder() {
   struct Folder {
     std::filesystem::path path;
-    Folder() : path(std::filesystem::temp_directory_path() / ("pawbeat-audio-" + std::to_string(::getpid()))) {
-      std::filesystem::create_directories(path);
-    }
+    Folder() : path(pawbeat::testsupport::TestTempPath("audio")) { std::filesystem::create_directories(path); }
     ~Folder() {
       std::error_code ignored;
       std::filesystem::remove_all(path, ignored);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/base/AssetsFolder.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +14,7 @@ namespace {
 
 // The lookup order: --assets, $PAWBEAT_ASSETS, an installed share/pawbeat that holds the scene, the build tree.
 TEST(AssetsFolderTest, OptionThenEnvironmentThenInstalledThenBuildTree) {
-  const fs::path root = fs::temp_directory_path() / ("pawbeat-assets-" + std::to_string(::getpid()));
+  const fs::path root = pawbeat::testsupport::TestTempPath("assets");
   fs::remove_all(root);
   const fs::path installed = root / "share/pawbeat";
   const fs::path empty = root / "share/other";

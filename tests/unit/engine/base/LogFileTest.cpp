@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,7 @@ std::string ReadAll(const fs::path& file) {
 class LogFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pawbeat-log-" + std::to_string(::getpid()));
+    folder_ = pawbeat::testsupport::TestTempPath("log");
     fs::remove_all(folder_);
     engine::Log::SetEcho(false);
   }

@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Browser.h"
+#include "support/TestTempFolder.h"
 
 namespace engine {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(BrowserTest, AFailedOpenIsOneLineAndAFalseAnswer) {
 
 TEST_F(BrowserTest, TheDesktopOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("pawbeat-browser-" + std::to_string(::getpid()));
+  const fs::path folder = pawbeat::testsupport::TestTempPath("browser");
   fs::remove_all(folder);
   fs::create_directories(folder);
   // A shell would run the substitution and split at the space and the semicolon; touch gets it whole.

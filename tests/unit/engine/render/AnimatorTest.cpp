@@ -9,6 +9,7 @@
 #include "engine/base/Resources.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/Scene.h"
+#include "support/TestTempFolder.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ namespace {
 TEST(AnimatorControllersTest, LoadsFromTheAnimFolderOnceAndNamesWhatIsMissing) {
   namespace fs = std::filesystem;
   const std::string previous = engine::Resources::Root();
-  fs::path root = fs::temp_directory_path() / ("pawbeat-anim-" + std::to_string(::getpid()));
+  fs::path root = pawbeat::testsupport::TestTempPath("anim");
   fs::create_directories(root / "Anim");
   std::ofstream(root / "Anim" / "Cat.json") << R"({"default": "Idel", "clips": [{"name": "Idel", "loop": true}]})";
   std::ofstream(root / "Anim" / "Broken.json") << "{";

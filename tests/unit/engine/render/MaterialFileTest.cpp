@@ -8,6 +8,7 @@
 #include "engine/base/Resources.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/MaterialFile.h"
+#include "support/TestTempFolder.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class MaterialFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = Resources::Root();
-    root_ = fs::temp_directory_path() / ("pawbeat-material-" + std::to_string(::getpid()));
+    root_ = pawbeat::testsupport::TestTempPath("material");
     fs::create_directories(root_ / "Material");
     fs::create_directories(root_ / "Texture");
     Resources::SetRoot(root_.string());

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
+#include "support/TestTempFolder.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 TEST(TextureTest, FileTextureDropsItsPixelsAfterUploadAndReadsThemAgain) {
-  const fs::path file = fs::temp_directory_path() / ("pawbeat-texture-" + std::to_string(::getpid()) + ".png");
+  const fs::path file = pawbeat::testsupport::TestTempPath("texture.png");
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
   ASSERT_TRUE(WritePng(file.string(), 2, 1, rgba));
   TexturePtr fromFile = Texture::LoadPng(file.string());

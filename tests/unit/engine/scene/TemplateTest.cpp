@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TemplateFields.h"
+#include "support/TestTempFolder.h"
 
 namespace engine {
 namespace {
@@ -72,7 +73,7 @@ class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot_ = Resources::Root();
-    root_ = fs::path(::testing::TempDir()) / ("scene_templates_" + std::to_string(::getpid()));
+    root_ = pawbeat::testsupport::TestTempPath("scene_templates");
     fs::remove_all(root_);
     fs::create_directories(root_ / "Prefab" / "Block");
     Resources::SetRoot(root_.string());

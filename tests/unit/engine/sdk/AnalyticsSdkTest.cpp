@@ -19,6 +19,7 @@
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Settings.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,8 +29,7 @@ class AnalyticsSdkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
-    folder_ = fs::temp_directory_path() / ("pawbeat-sdk-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("sdk");
     fs::remove_all(folder_);
     engine::PersistentFolder::Override(folder_.string());
     engine::Preferences::Reset();

@@ -9,6 +9,7 @@
 #include "engine/storage/DataFolderCheck.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Saving.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,7 @@ namespace {
 class DataFolderCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("pawbeat-datacheck-" + std::to_string(::getpid()));
+    root_ = pawbeat::testsupport::TestTempPath("datacheck");
     fs::remove_all(root_);
     fs::create_directories(root_);
     engine::DataFolderCheck::Reset();

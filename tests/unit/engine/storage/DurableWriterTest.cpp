@@ -13,6 +13,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DurableWriter.h"
 #include "engine/storage/WriteFaults.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +26,7 @@ using engine::DurableWriter;
 class DurableWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pawbeat-writer-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("writer");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     DurableWriter::Reset();

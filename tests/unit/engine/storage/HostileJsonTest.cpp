@@ -12,6 +12,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Settings.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +50,7 @@ TEST(BoundedJsonTest, RefusesDeepNestingAndHugeNumbersWithAPlace) {
 class HostileJsonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pawbeat-hostile-" + std::to_string(::getpid()));
+    folder_ = pawbeat::testsupport::TestTempPath("hostile");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     engine::Preferences::Reset();

@@ -10,6 +10,7 @@
 
 #include "engine/storage/SettingKeys.h"
 #include "engine/storage/Settings.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -134,7 +135,7 @@ TEST(SettingKeysTest, ThePackagedFileAndTheSampleHoldOnlyKnownKeysOfTheirType) {
 
 // A commented settings file loads; a value of the wrong type gives the key's default.
 TEST(SettingKeysTest, AccessorsFallBackToTheCatalogueDefault) {
-  const fs::path file = fs::temp_directory_path() / "pawbeat-settingkeys-config.json";
+  const fs::path file = pawbeat::testsupport::TestTempPath("settingkeys-config.json");
   std::ofstream(file)
       << "// the player's\n{\"download\": {\"timeoutSeconds\": \"slow\", \"songBase\": \"https://s/\"},\n"
          " \"attribution\": {\"tokens\": {\"vl_open_day_2\": \"a45shk\", \"bad\": 3}}}";

@@ -19,6 +19,7 @@
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Saving.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,7 @@ namespace {
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pawbeat-storage-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("storage");
     fs::remove_all(folder_);
     engine::Preferences::Reset();
     engine::Saving::Reset();

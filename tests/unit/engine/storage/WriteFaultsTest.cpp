@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/WriteFaults.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,7 @@ namespace {
 class WriteFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pawbeat-writefaults-" + std::to_string(::getpid()));
+    folder_ = pawbeat::testsupport::TestTempPath("writefaults");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     engine::WriteFaults::Reset();

@@ -11,6 +11,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/ui/AtlasManager.h"
 #include "engine/ui/AtlasPacking.h"
+#include "support/TestTempFolder.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ class AtlasManagerTest : public uitest::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     previousRoot_ = Resources::Root();
-    root_ = std::filesystem::temp_directory_path() / ("pawbeat_atlas_" + std::to_string(::getpid()));
+    root_ = pawbeat::testsupport::TestTempPath("atlas");
     std::filesystem::create_directories(root_ / "Atlas");
     PackedAtlas packed;
     std::string error;

@@ -11,6 +11,7 @@
 #include "engine/base/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
+#include "support/TestTempFolder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class TextTest : public uitest::UiTest {
     // No packaged fonts, wherever the tests run from: the default root "assets" is relative to the working
     // directory, and the build folder has one.
     previousRoot_ = Resources::Root();
-    Resources::SetRoot((std::filesystem::temp_directory_path() / "pawbeat-text-test-no-assets").string());
+    Resources::SetRoot(pawbeat::testsupport::TestTempPath("no-assets").string());
     FontLibrary::Reset();
     FontLibrary::Register("Default", {std::string(kNoto) + "#2", kDejaVu});
     canvas = MakeCanvas("Canvas", 0);
@@ -160,7 +161,7 @@ TEST_F(TextTest, ABoldPackagedFontDrawsItsChineseFromTheBoldFace) {
   const char* kComfortaa = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
   const char* kRegularLatin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (!std::filesystem::exists(kBold) || !std::filesystem::exists(kComfortaa)) GTEST_SKIP() << "fonts not installed";
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "pawbeat-bold-font-test";
+  const std::filesystem::path root = pawbeat::testsupport::TestTempPath("bold-font");
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "Font");
   for (const auto& [name, file] : {std::pair{"NotoSansCJK-Regular.ttc", kNoto},

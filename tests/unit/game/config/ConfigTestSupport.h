@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "game/core/GameReset.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat::testing {
 
@@ -36,9 +37,7 @@ class ConfigTest : public ::testing::Test {
 
   // Makes an empty scratch folder the resource root and returns it.
   std::filesystem::path UseScratchRoot() {
-    scratch_ =
-        std::filesystem::temp_directory_path() / ("pawbeat-config-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    scratch_ = pawbeat::testsupport::ThisTestsTempFolder("config");
     std::filesystem::remove_all(scratch_);
     std::filesystem::create_directories(scratch_);
     engine::Resources::SetRoot(scratch_.string());

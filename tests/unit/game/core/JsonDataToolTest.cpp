@@ -17,6 +17,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/GameReset.h"
 #include "game/core/JsonDataTool.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat {
 namespace {
@@ -47,8 +48,7 @@ class JsonDataToolTest : public ::testing::Test {
   void SetUp() override {
     GameReset::ResetAll();
     engine::Log::SetEcho(false);
-    folder_ = fs::temp_directory_path() / ("pawbeat-jsondata-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("jsondata");
     fs::remove_all(folder_);
     engine::PersistentFolder::Override(folder_.string());
     engine::Preferences::Reset();

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/PersistentFolder.h"
 #include "game/core/SongCache.h"
+#include "support/TestTempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,7 @@ namespace {
 class SongCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::temp_directory_path() / ("pawbeat-songcache-" + std::to_string(::getpid()));
+    home_ = pawbeat::testsupport::TestTempPath("songcache");
     fs::remove_all(home_);
     for (const char* var : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
       const char* value = std::getenv(var);

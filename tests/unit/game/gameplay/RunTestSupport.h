@@ -32,6 +32,7 @@
 #include "game/gameplay/GameCtrl.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/presentation/SongAudioSource.h"
+#include "support/TestTempFolder.h"
 #include "unit/game/gameplay/TrackTestSupport.h"
 
 namespace pawbeat::testing {
@@ -71,8 +72,7 @@ class RunTest : public ::testing::Test {
     RegisterComponentTypes();
     engine::Log::SetEcho(false);
     namespace fs = std::filesystem;
-    folder_ = fs::temp_directory_path() / ("pawbeat-run-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("run");
     fs::remove_all(folder_);
     const fs::path assets = folder_ / "assets";
     fs::create_directories(assets / "Prefab");

@@ -26,6 +26,7 @@
 #include "game/mysongs/OwnSongIds.h"
 #include "game/mysongs/OwnSongRecord.h"
 #include "game/progress/UserDataCtrl.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat::testing {
 namespace {
@@ -49,8 +50,7 @@ class MySongsTest : public ::testing::Test {
   void SetUp() override {
     GameReset::ResetAll();
     engine::Log::SetEcho(false);
-    folder_ = fs::temp_directory_path() / ("pawbeat-mysongs-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("mysongs");
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "data");
     previousRoot_ = engine::Resources::Root();

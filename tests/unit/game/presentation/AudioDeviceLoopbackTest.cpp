@@ -28,6 +28,7 @@
 #include "game/presentation/OffsetCalibration.h"
 #include "game/progress/PlayerSettings.h"
 #include "game/progress/UserDataCtrl.h"
+#include "support/TestTempFolder.h"
 #include "unit/engine/audio/AudioTestFiles.h"
 
 namespace pawbeat::testing {
@@ -41,9 +42,7 @@ class AudioDeviceLoopbackTest : public ::testing::Test {
   void SetUp() override {
     GameReset::ResetAll();
     engine::Log::SetEcho(false);
-    folder_ =
-        std::filesystem::temp_directory_path() / ("pawbeat-loopback-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("loopback");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "data");
     std::filesystem::create_directories(folder_ / "assets" / "Audio");

@@ -28,6 +28,7 @@
 #include "game/presentation/AudioManagerLinks.h"
 #include "game/presentation/LocalSongAudioSource.h"
 #include "game/presentation/SongAudioSource.h"
+#include "support/TestTempFolder.h"
 #include "unit/engine/audio/AudioTestFiles.h"
 
 namespace pawbeat::testing {
@@ -84,9 +85,7 @@ class AudioManagerTest : public ::testing::Test {
   void SetUp() override {
     GameReset::ResetAll();
     engine::Log::SetEcho(false);
-    folder_ =
-        std::filesystem::temp_directory_path() / ("pawbeat-audiomanager-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("audiomanager");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "data" / "mp3");
     std::filesystem::create_directories(folder_ / "assets" / "Audio");

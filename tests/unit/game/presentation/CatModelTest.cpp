@@ -23,6 +23,7 @@
 #include "game/presentation/CatModel.h"
 #include "game/presentation/CatRig.h"
 #include "game/presentation/CatSkin.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat {
 namespace {
@@ -252,7 +253,7 @@ TEST_F(CatModelTest, TheSkinsDifferAtAGlance) {
 
 TEST_F(CatModelTest, ABadSkinFileLogsOneLineAndGivesThePlainCat) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("pawbeat-cats-" + std::to_string(::getpid()));
+  const fs::path root = pawbeat::testsupport::TestTempPath("cats");
   fs::create_directories(root / "Cats");
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{\"fur\": ", "cats: skin Bad0: malformed JSON"},

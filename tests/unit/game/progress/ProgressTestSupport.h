@@ -18,6 +18,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/GameReset.h"
 #include "game/progress/ProgressClock.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat::testing {
 
@@ -46,9 +47,7 @@ class ProgressTest : public ::testing::Test {
   void SetUp() override {
     GameReset::ResetAll();
     engine::Log::SetEcho(false);
-    folder_ =
-        std::filesystem::temp_directory_path() / ("pawbeat-progress-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("progress");
     std::filesystem::remove_all(folder_);
     engine::PersistentFolder::Override(folder_.string());
     engine::Preferences::Reset();

@@ -21,6 +21,7 @@
 #include "engine/time/Time.h"
 #include "game/core/FrameUpdateManager.h"
 #include "game/core/GameReset.h"
+#include "support/TestTempFolder.h"
 
 namespace pawbeat::testing {
 
@@ -34,9 +35,7 @@ class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
-    folder_ =
-        std::filesystem::temp_directory_path() / ("pawbeat-services-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = pawbeat::testsupport::ThisTestsTempFolder("services");
     std::filesystem::remove_all(folder_);
     GameReset::ResetAll();
     engine::ResetSdkStandIns();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "MapCommands.h"
+#include "support/TestTempFolder.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 TEST(ImportCommandTest, ASongBecomesAValidMapAndWhatIsNoSongIsRefused) {
   const fs::path song = fs::path(PAWBEAT_BUILT_ASSETS) / "mp3" / "1001.mp3";
   if (!fs::exists(song)) GTEST_SKIP() << "no packaged songs in " << PAWBEAT_BUILT_ASSETS;
-  const fs::path out = fs::temp_directory_path() / "pawbeat-import-command";
+  const fs::path out = pawbeat::testsupport::TestTempPath("import-command");
   fs::remove_all(out);
   std::ostringstream said, complaints;
   ASSERT_EQ(

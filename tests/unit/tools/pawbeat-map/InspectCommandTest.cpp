@@ -1,7 +1,6 @@
 // `pawbeat-map inspect`: the track the game builds from one beat map, printed as JSON.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "MapCommands.h"
 #include "engine/base/Log.h"
 #include "game/core/GameReset.h"
+#include "support/TestTempFolder.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(InspectCommandTest, TheExampleTrackAtSpeedTen) {
 }
 
 TEST(InspectCommandTest, SlidePointsEndLinesAndCakes) {
-  std::string map = "/tmp/inspect-daily-" + std::to_string(::getpid()) + ".csv";
+  std::string map = pawbeat::testsupport::TestTempPath("inspect-daily.csv").string();
   {
     std::ofstream f(map);
     f << "id,time,pos_x,type,other\n1,0,0,c1,0\n2,1,0.5,e1,0\n3,1.2,-1,e3,0\n4,1.6,0,e2,0\n";

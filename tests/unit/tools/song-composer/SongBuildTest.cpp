@@ -8,6 +8,7 @@
 #include "SongCheck.h"
 #include "TestScores.h"
 #include "engine/base/Log.h"
+#include "support/TestTempFolder.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class SongBuildTest : public ::testing::Test {
  protected:
   // The short song is rendered once for the whole suite, twice over, into its own folder.
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::temp_directory_path() / ("song-composer-test-" + std::to_string(::getpid())));
+    dir_ = new fs::path(pawbeat::testsupport::TestTempPath("song-composer-test"));
     fs::create_directories(*dir_);
     std::ofstream(*dir_ / "score.json") << songtest::ShortScore();
     for (const char* run : {"a", "b"}) {
@@ -87,7 +88,7 @@ TEST_F(SongBuildTest, TilesSitOnHeardOnsets) {
 TEST(SongCommandTest, BadScoreFailsWithOneLineAndWritesNothing) {
   std::string text = songtest::ShortScore();
   text.replace(text.find("\"tempo\": 132"), 12, "\"tempo\": \"fast\"");
-  fs::path dir = fs::temp_directory_path() / ("song-command-test-" + std::to_string(::getpid()));
+  fs::path dir = pawbeat::testsupport::TestTempPath("song-command-test");
   fs::create_directories(dir);
   fs::path score = dir / "bad.json";
   std::ofstream(score) << text;
