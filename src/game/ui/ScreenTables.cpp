@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "game/presentation/AudioManager.h"
+#include "game/ui/EventCallBack.h"
 #include "game/ui/PanelContainer.h"
 
 namespace pawbeat::screen_tables {
@@ -26,5 +27,7 @@ void LogNoContainer(std::string_view screen) {
 }
 
 void PlayClick() { AudioManager::Instance()->PlayOneShot("btn"); }
+
+void SendClick(PanelBtnType value) { EventCallBack::Instance()->OnHandleBtnClick(value); }
 
 }  // namespace pawbeat::screen_tables

@@ -2,12 +2,13 @@
 // A screen's widgets, buttons and bus messages, each declared once in a table that drives all of its wiring:
 //
 //   static constexpr WidgetSlot<Home> kWidgets[] = {
-//       {"SongName", Into<&Home::songName>},      // any widget type: GameObject or a component (Text, Button ...)
+//       {"SongName", Into<&Home::songName>},  // any widget type: GameObject, Transform or a component (Text ...)
 //       {"Anchor", Into<&Home::anchorGroup>}};
 //   static constexpr ButtonSlot<Home> kButtons[] = {
 //       {Into<&Home::songBtn>, Call<&Home::OnHandleSongBtn>},           // plays the "btn" click first
 //       {Into<&Home::goldBG>, Call<&Home::OnHandleGoldBtn>},            // a GameObject member: its Button
-//       {Into<&Home::useBtn>, Call<&Home::OnHandleUseBtn>, Click::Silent}};
+//       {Into<&Home::useBtn>, Call<&Home::OnHandleUseBtn>, Click::Silent},
+//       {Into<&Died::noBtn>, PanelBtnType::DiePanel_NoBtn}};              // sent to the screen's logic
 //   static constexpr MessageSlot<Home> kMessages[] = {
 //       {MessageNames::OnHandleGoldMessage, Call<&Home::OnHandleGoldMessage>}};
 //
@@ -27,11 +28,13 @@
 #include <type_traits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/core/Message.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageSubscriptions.h"
 #include "game/core/SceneSingleton.h"
+#include "game/ui/PanelBtnType.h"
 
 namespace pawbeat {
 
@@ -73,6 +76,7 @@ void LogMissing(std::string_view screen, const std::string& name, engine::GameOb
 // "SCREEN: no PanelContainer on its template, so it has no widgets".
 void LogNoContainer(std::string_view screen);
 void PlayClick();
+void SendClick(PanelBtnType value);
 
 }  // namespace screen_tables
 
@@ -87,8 +91,9 @@ struct WidgetSlot {
     using Traits = screen_tables::MemberOf<decltype(Member)>;
     static_assert(std::is_base_of_v<typename Traits::OwnerType, Screen>, "the widget is not a member of the screen");
     static_assert(std::is_same_v<typename Traits::WidgetType, engine::GameObject> ||
+                      std::is_same_v<typename Traits::WidgetType, engine::Transform> ||
                       std::is_base_of_v<engine::Component, typename Traits::WidgetType>,
-                  "a widget is an object or a component");
+                  "a widget is an object, its transform or a component");
   }
 
   const char* name;
@@ -104,6 +109,8 @@ struct WidgetSlot {
     Widget* widget = nullptr;
     if constexpr (std::is_same_v<Widget, engine::GameObject>) {
       widget = object;
+    } else if constexpr (std::is_same_v<Widget, engine::Transform>) {
+      widget = object ? object->GetTransform() : nullptr;
     } else {
       widget = object ? object->template GetComponent<Widget>() : nullptr;
     }
@@ -112,7 +119,9 @@ struct WidgetSlot {
   }
 };
 
-// One button: the member holding it (a Button, or a GameObject whose Button it is) and what a click does.
+// One button: the member holding it (a Button, or a GameObject whose Button it is) and what a click does: a
+// handler of the screen, or a button value sent to the screen's logic through EventCallBack (the logic plays
+// the click, if any).
 template <typename Screen>
 struct ButtonSlot {
   using Find = engine::Button* (*)(Screen&);
@@ -124,10 +133,14 @@ struct ButtonSlot {
     using Owner = typename screen_tables::HandlerOf<decltype(Handler)>::OwnerType;
     static_assert(std::is_base_of_v<Owner, Screen>, "the handler is not a method of the screen");
   }
+  template <auto Member>
+  constexpr ButtonSlot(MemberTag<Member>, PanelBtnType value)
+      : find(&FindButton<Member>), handle(nullptr), sound(false), sends(value) {}
 
   Find find;
   Handle handle;
   bool sound;
+  PanelBtnType sends = PanelBtnType::None;
 
  private:
   template <auto Member>
@@ -191,9 +204,13 @@ void WireButtons(Screen& screen, std::span<const ButtonSlot<std::type_identity_t
   for (const ButtonSlot<Screen>& slot : buttons) {
     engine::Button* button = slot.find(screen);
     if (!button) continue;
-    button->AddListener([&screen, handle = slot.handle, sound = slot.sound] {
+    button->AddListener([&screen, handle = slot.handle, sound = slot.sound, sends = slot.sends] {
       if (sound) screen_tables::PlayClick();
-      handle(screen);
+      if (handle) {
+        handle(screen);
+      } else {
+        screen_tables::SendClick(sends);
+      }
     });
   }
 }

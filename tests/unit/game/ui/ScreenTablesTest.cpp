@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
+#include "game/ui/EventCallBack.h"
 #include "game/ui/PanelContainer.h"
 #include "game/ui/ScreenTables.h"
 #include "unit/game/ui/PanelTestSupport.h"
@@ -33,6 +34,8 @@ struct TinyScreen : TinyBase {
   engine::GameObject* quitObj = nullptr;  // a button given by its object
   engine::Text* title = nullptr;
   engine::RectTransform* bar = nullptr;
+  engine::Transform* titlePlace = nullptr;
+  engine::Button* homeBtn = nullptr;  // sends its value to the screen's logic
   engine::Image* missing = nullptr;
   engine::Image* notAnImage = nullptr;
   int quits = 0;
@@ -45,14 +48,17 @@ struct TinyScreen : TinyBase {
 };
 
 constexpr WidgetSlot<TinyScreen> kTinyWidgets[] = {
-    {"Root", Into<&TinyScreen::root>},        {"Ok", Into<&TinyScreen::okBtn>},  {"Quit", Into<&TinyScreen::quitObj>},
-    {"Title", Into<&TinyScreen::title>},      {"Title", Into<&TinyScreen::bar>}, {"Gone", Into<&TinyScreen::missing>},
-    {"Title", Into<&TinyScreen::notAnImage>},
+    {"Root", Into<&TinyScreen::root>},        {"Ok", Into<&TinyScreen::okBtn>},
+    {"Quit", Into<&TinyScreen::quitObj>},     {"Title", Into<&TinyScreen::title>},
+    {"Title", Into<&TinyScreen::bar>},        {"Gone", Into<&TinyScreen::missing>},
+    {"Title", Into<&TinyScreen::notAnImage>}, {"Title", Into<&TinyScreen::titlePlace>},
+    {"Home", Into<&TinyScreen::homeBtn>},
 };
 constexpr ButtonSlot<TinyScreen> kTinyButtons[] = {
     {Into<&TinyScreen::okBtn>, Call<&TinyScreen::OnOk>},
     {Into<&TinyScreen::quitObj>, Call<&TinyScreen::OnQuit>, Click::Silent},
     {Into<&TinyScreen::root>, Call<&TinyScreen::OnQuit>},  // no Button on it: nothing wired, nothing logged
+    {Into<&TinyScreen::homeBtn>, PanelBtnType::CelebratePanel_HomeBtn},
 };
 constexpr MessageSlot<TinyScreen> kTinyMessages[] = {
     {MessageNames::OnHandleHit, Call<&TinyScreen::OnHit>},
@@ -72,7 +78,9 @@ class ScreenTablesTest : public PanelTest {
     engine::GameObject* title = engine::GameObject::Create("Title", object->GetTransform());
     title->AddComponent<engine::RectTransform>();
     title->AddComponent<engine::Text>();
-    container->objDic = {{"Root", object}, {"Ok", ok}, {"Quit", quit}, {"Title", title}};
+    engine::GameObject* home = engine::GameObject::Create("Home", object->GetTransform());
+    home->AddComponent<engine::Button>();
+    container->objDic = {{"Root", object}, {"Ok", ok}, {"Quit", quit}, {"Title", title}, {"Home", home}};
     log.Clear();
   }
 
@@ -87,6 +95,7 @@ TEST_F(ScreenTablesTest, EveryWidgetFoundIsBoundAndEachMissingOneIsNullAfterOneL
   EXPECT_EQ(screen.quitObj, container->objDic["Quit"]);
   EXPECT_EQ(screen.title, container->objDic["Title"]->GetComponent<engine::Text>());
   EXPECT_EQ(screen.bar, container->objDic["Title"]->GetComponent<engine::RectTransform>());
+  EXPECT_EQ(screen.titlePlace, container->objDic["Title"]->GetTransform());
   EXPECT_EQ(screen.missing, nullptr);
   EXPECT_EQ(screen.notAnImage, nullptr);
   EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the obj is not in dic ->Gone (TinyPanel)",
@@ -111,6 +120,14 @@ TEST_F(ScreenTablesTest, EachButtonRunsItsHandlerOncePerPress) {
   ASSERT_TRUE(screen.quitObj->GetComponent<engine::Button>()->Press());
   EXPECT_EQ(screen.oks, 1);
   EXPECT_EQ(screen.quits, 2);
+
+  // A value button reaches the logic registered for its group, with the value itself.
+  std::vector<PanelBtnType> sent;
+  EventCallBack::Instance()->RegisterEventCallBack(PanelBtnType::CelebratePanel,
+                                                   [&sent](PanelBtnType value) { sent.push_back(value); });
+  ASSERT_TRUE(screen.homeBtn->Press());
+  EXPECT_EQ(sent, std::vector<PanelBtnType>{PanelBtnType::CelebratePanel_HomeBtn});
+  EXPECT_EQ(screen.oks + screen.quits, 3);
 
   // Buttons the template lacks are skipped.
   TinyScreen bare;

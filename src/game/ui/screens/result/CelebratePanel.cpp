@@ -29,63 +29,49 @@
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
 #include "game/ui/NullSafe.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/run/GamePanel.h"
 
 namespace pawbeat {
-namespace {
-
-void SetText(engine::Text* text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-engine::Transform* TransformOf(PanelContainer* container, const std::string& name) {
-  engine::GameObject* object = container->Get<engine::GameObject>(name);
-  return object ? object->GetTransform() : nullptr;
-}
-
-}  // namespace
 
 void CelebratePanel::OnAwaken() {
   if (!panelContainer) return;
-  PanelContainer& c = *panelContainer;
-  const auto wire = [&](const char* name, PanelBtnType type) {
-    if (auto* button = c.Get<engine::Button>(name)) button->AddListener([this, type] { SendBtnClickMessage(type); });
+  static constexpr WidgetSlot<CelebratePanel> kWidgets[] = {
+      {"VideoBtn", Into<&CelebratePanel::videoBtn>},   {"NoBtn", Into<&CelebratePanel::noBtn>},
+      {"CloseBtn", Into<&CelebratePanel::closeBtn>},   {"RestartBtn", Into<&CelebratePanel::restartBtn>},
+      {"ReplayBtn", Into<&CelebratePanel::replayBtn>}, {"SongName", Into<&CelebratePanel::songNameText>},
+      {"Score", Into<&CelebratePanel::scoreText>},     {"GoldNum", Into<&CelebratePanel::goldNumText>},
+      {"Gold", Into<&CelebratePanel::goldText>},       {"Times", Into<&CelebratePanel::timesText>},
+      {"StarArr", Into<&CelebratePanel::starArr>},     {"CrownArr", Into<&CelebratePanel::crownArr>},
+      {"CupArr", Into<&CelebratePanel::cupArr>},       {"StarNArr", Into<&CelebratePanel::starNArr>},
+      {"LineTrans", Into<&CelebratePanel::lineTrans>}, {"Circle", Into<&CelebratePanel::circle>},
+      {"SongList", Into<&CelebratePanel::songList>},   {"Content", Into<&CelebratePanel::content>},
+      {"NewRecord", Into<&CelebratePanel::newRecord>}, {"CircleBG", Into<&CelebratePanel::circleBG>},
+      {"Effect", Into<&CelebratePanel::effect>},
   };
-  wire("VideoBtn", VideoBtnType);
-  wire("NoBtn", PanelBtnType::CelebratePanel_NextBtn);
-  wire("CloseBtn", PanelBtnType::CelebratePanel_HomeBtn);
-  wire("RestartBtn", PanelBtnType::CelebratePanel_RestartBtn);
-  wire("ReplayBtn", PanelBtnType::CelebratePanel_ReturnBtn);
-  songNameText = c.Get<engine::Text>("SongName");
-  scoreText = c.Get<engine::Text>("Score");
-  goldNumText = c.Get<engine::Text>("GoldNum");
-  goldText = c.Get<engine::Text>("Gold");
-  timesText = c.Get<engine::Text>("Times");
-  starArr = TransformOf(panelContainer, "StarArr");
-  crownArr = TransformOf(panelContainer, "CrownArr");
-  cupArr = TransformOf(panelContainer, "CupArr");
-  starNArr = TransformOf(panelContainer, "StarNArr");
-  lineTrans = TransformOf(panelContainer, "LineTrans");
-  circle = TransformOf(panelContainer, "Circle");
-  songList = c.Get<engine::RectTransform>("SongList");
-  content = TransformOf(panelContainer, "Content");
-  newRecord = c.Get<engine::GameObject>("NewRecord");
-  circleBG = c.Get<engine::GameObject>("CircleBG");
-  effect = c.Get<engine::GameObject>("Effect");
+  // Routed through CelebrateLogic, which calls the matching handler below.
+  static constexpr ButtonSlot<CelebratePanel> kButtons[] = {
+      {Into<&CelebratePanel::videoBtn>, VideoBtnType},
+      {Into<&CelebratePanel::noBtn>, PanelBtnType::CelebratePanel_NextBtn},
+      {Into<&CelebratePanel::closeBtn>, PanelBtnType::CelebratePanel_HomeBtn},
+      {Into<&CelebratePanel::restartBtn>, PanelBtnType::CelebratePanel_RestartBtn},
+      {Into<&CelebratePanel::replayBtn>, PanelBtnType::CelebratePanel_ReturnBtn},
+  };
+  static constexpr MessageSlot<CelebratePanel> kMessages[] = {
+      {MessageNames::OnHandleGoldMessage, Call<&CelebratePanel::OnHandleGoldMessage>},
+      {MessageNames::OnHandlePauseState, Call<&CelebratePanel::OnHandlePauseState>},
+      {MessageNames::OnHandleAuditionID, Call<&CelebratePanel::OnHandleAuditionID>},
+  };
+  BindWidgets(*this, panelContainer, "CelebratePanel", kWidgets);
+  WireButtons(*this, kButtons);
   // The highlights start dark: the needle lights one as soon as it enters a zone.
   if (circle) {
     for (int i = 0; i < circle->ChildCount(); ++i) {
       if (auto* image = circle->GetChild(i)->GetGameObject()->GetComponent<engine::Image>()) image->SetEnabled(false);
     }
   }
-
-  messages_.Listen(MessageNames::OnHandleGoldMessage,
-                   MessageManager::CallBack<>::Bind<&CelebratePanel::OnHandleGoldMessage>(this));
-  messages_.Listen(MessageNames::OnHandlePauseState,
-                   MessageManager::CallBack<bool>::Bind<&CelebratePanel::OnHandlePauseState>(this));
-  messages_.Listen(MessageNames::OnHandleAuditionID,
-                   MessageManager::CallBack<int>::Bind<&CelebratePanel::OnHandleAuditionID>(this));
+  ListenAll(*this, messages_, kMessages);
 }
 
 void CelebratePanel::RemoveListeners() { messages_.RemoveAll(); }
@@ -151,9 +137,9 @@ void CelebratePanel::RefreshPanel() {
 
   SetActive(newRecord, user->GetSongScore(songId) < run->PlayingScore);
   if (!daily) user->UpdateSongData(songId, run->StarCount, run->PlayingScore);
-  SetActive(panelContainer ? panelContainer->Get<engine::GameObject>("RestartBtn") : nullptr, !daily);
-  SetActive(panelContainer ? panelContainer->Get<engine::GameObject>("NoBtn") : nullptr, !daily);
-  SetActive(panelContainer ? panelContainer->Get<engine::GameObject>("ReplayBtn") : nullptr, daily);
+  SetActive(restartBtn, !daily);
+  SetActive(noBtn, !daily);
+  SetActive(replayBtn, daily);
 
   run->ShowPlayer(run->StarCount < 3 ? "Cat_cry" : "");
   SetStar(run->StarCount);
@@ -178,8 +164,8 @@ void CelebratePanel::RefreshPanel() {
     nextSongId = songId;
   }
   // Short of three stars the button plays the same song again, and says so.
-  if (engine::GameObject* next = panelContainer ? panelContainer->Get<engine::GameObject>("NoBtn") : nullptr) {
-    for (engine::Text* label : next->GetComponentsInChildren<engine::Text>(true)) {
+  if (noBtn) {
+    for (engine::Text* label : noBtn->GetGameObject()->GetComponentsInChildren<engine::Text>(true)) {
       label->SetKey(nextSongId == songId ? "result.retry" : "result.next_song");
     }
   }

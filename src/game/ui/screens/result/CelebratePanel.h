@@ -67,6 +67,11 @@ class CelebratePanel : public BasePanel {
   std::vector<std::unique_ptr<SongItem>> songItems;
 
   // Widgets.
+  engine::Button* videoBtn = nullptr;
+  engine::Button* noBtn = nullptr;
+  engine::Button* closeBtn = nullptr;
+  engine::Button* restartBtn = nullptr;
+  engine::Button* replayBtn = nullptr;
   engine::Text* songNameText = nullptr;
   engine::Text* scoreText = nullptr;
   engine::Text* goldNumText = nullptr;

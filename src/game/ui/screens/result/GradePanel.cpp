@@ -10,7 +10,7 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/ui/NullSafe.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
@@ -21,20 +21,22 @@ void Close() { UIPanelManager::Instance()->ClosePanel(PanelType::GradePanel); }
 }  // namespace
 
 void GradePanel::OnAwaken() {
-  CloseBtn = panelContainer->Get<engine::Button>("CloseBtn");
-  FourBtn = panelContainer->Get<engine::Button>("FourBtn");
-  FiveBtn = panelContainer->Get<engine::Button>("FiveBtn");
-  SubmitBtn = panelContainer->Get<engine::Button>("SubmitBtn");
-  FeedCloseBtn = panelContainer->Get<engine::Button>("FeedCloseBtn");
-  Anchor = panelContainer->Get<engine::GameObject>("Anchor");
-  FeedAnchor = panelContainer->Get<engine::GameObject>("FeedAnchor");
-  SeasonTrans = panelContainer->Get<engine::RectTransform>("SeasonTrans");
-  if (CloseBtn) CloseBtn->AddListener([this] { OnHandleCloseBtn(); });
-  if (FourBtn) FourBtn->AddListener([this] { OnHandleFourBtn(); });
-  if (FiveBtn) FiveBtn->AddListener([this] { OnHandleFiveBtn(); });
-  // Sending the form and leaving it both thank the player.
-  if (SubmitBtn) SubmitBtn->AddListener([this] { OnHandleSubmitBtn(); });
-  if (FeedCloseBtn) FeedCloseBtn->AddListener([this] { OnHandleSubmitBtn(); });
+  static constexpr WidgetSlot<GradePanel> kWidgets[] = {
+      {"CloseBtn", Into<&GradePanel::CloseBtn>},         {"FourBtn", Into<&GradePanel::FourBtn>},
+      {"FiveBtn", Into<&GradePanel::FiveBtn>},           {"SubmitBtn", Into<&GradePanel::SubmitBtn>},
+      {"FeedCloseBtn", Into<&GradePanel::FeedCloseBtn>}, {"Anchor", Into<&GradePanel::Anchor>},
+      {"FeedAnchor", Into<&GradePanel::FeedAnchor>},     {"SeasonTrans", Into<&GradePanel::SeasonTrans>},
+  };
+  // The rating screen plays no sounds. Sending the form and leaving it both thank the player.
+  static constexpr ButtonSlot<GradePanel> kButtons[] = {
+      {Into<&GradePanel::CloseBtn>, Call<&GradePanel::OnHandleCloseBtn>, Click::Silent},
+      {Into<&GradePanel::FourBtn>, Call<&GradePanel::OnHandleFourBtn>, Click::Silent},
+      {Into<&GradePanel::FiveBtn>, Call<&GradePanel::OnHandleFiveBtn>, Click::Silent},
+      {Into<&GradePanel::SubmitBtn>, Call<&GradePanel::OnHandleSubmitBtn>, Click::Silent},
+      {Into<&GradePanel::FeedCloseBtn>, Call<&GradePanel::OnHandleSubmitBtn>, Click::Silent},
+  };
+  BindWidgets(*this, panelContainer, "GradePanel", kWidgets);
+  WireButtons(*this, kButtons);
 
   if (!SeasonTrans) return;
   engine::Transform* reasons = SeasonTrans->GetTransform();

@@ -22,7 +22,7 @@
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
 #include "game/ui/NullSafe.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/run/GamePanel.h"
 
@@ -36,22 +36,25 @@ float MusicTime() { return AudioManager::Instance()->PlayingTime(); }
 
 void DiedPanel::OnAwaken() {
   if (!panelContainer) return;
-  PanelContainer& c = *panelContainer;
-  const auto wire = [&](const char* name, PanelBtnType type) {
-    if (auto* button = c.Get<engine::Button>(name)) button->AddListener([this, type] { SendBtnClickMessage(type); });
+  static constexpr WidgetSlot<DiedPanel> kWidgets[] = {
+      {"Time", Into<&DiedPanel::timeText>},
+      {"TipText", Into<&DiedPanel::tipText>},
+      {"TipTrans", Into<&DiedPanel::tipTrans>},
+      {"CakeTrans", Into<&DiedPanel::cakeTrans>},
+      {"FillImage", Into<&DiedPanel::fillImage>},
+      {"Circle", Into<&DiedPanel::circle>},
+      {"ReviveBtn", Into<&DiedPanel::reviveBtn>},
+      {"NoBtn", Into<&DiedPanel::noBtn>},
+      {"FreeReviveBtn", Into<&DiedPanel::freeReviveBtn>},
   };
-  wire("ReviveBtn", PanelBtnType::DiePanel_RestartBtn);
-  wire("NoBtn", PanelBtnType::DiePanel_NoBtn);
-  wire("FreeReviveBtn", PanelBtnType::DiePanel_VIPBtn);
-  timeText = c.Get<engine::Text>("Time");
-  tipText = c.Get<engine::Text>("TipText");
-  if (auto* tip = c.Get<engine::GameObject>("TipTrans")) tipTrans = tip->GetTransform();
-  if (auto* cakes = c.Get<engine::GameObject>("CakeTrans")) cakeTrans = cakes->GetTransform();
-  fillImage = c.Get<engine::Image>("FillImage");
-  circle = c.Get<engine::GameObject>("Circle");
-  reviveBtn = c.Get<engine::GameObject>("ReviveBtn");
-  noBtn = c.Get<engine::GameObject>("NoBtn");
-  freeReviveBtn = c.Get<engine::GameObject>("FreeReviveBtn");
+  // Routed through DiedLogic, which calls the matching handler below.
+  static constexpr ButtonSlot<DiedPanel> kButtons[] = {
+      {Into<&DiedPanel::reviveBtn>, PanelBtnType::DiePanel_RestartBtn},
+      {Into<&DiedPanel::noBtn>, PanelBtnType::DiePanel_NoBtn},
+      {Into<&DiedPanel::freeReviveBtn>, PanelBtnType::DiePanel_VIPBtn},
+  };
+  BindWidgets(*this, panelContainer, "DiedPanel", kWidgets);
+  WireButtons(*this, kButtons);
 }
 
 void DiedPanel::OnOpenPanel() {

@@ -11,16 +11,23 @@
 #include "game/services/AdManager.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
 
 void PausePanel::OnAwaken() {
-  ContinueBtn = panelContainer->Get<engine::Button>("ContinueBtn");
-  CloseBtn = panelContainer->Get<engine::Button>("CloseBtn");
-  if (ContinueBtn) ContinueBtn->AddListener([this] { OnContinueBtn(); });
-  if (CloseBtn) CloseBtn->AddListener([this] { OnCloseBtn(); });
+  static constexpr WidgetSlot<PausePanel> kWidgets[] = {
+      {"ContinueBtn", Into<&PausePanel::ContinueBtn>},
+      {"CloseBtn", Into<&PausePanel::CloseBtn>},
+  };
+  // Each handler plays the click itself, before what it does.
+  static constexpr ButtonSlot<PausePanel> kButtons[] = {
+      {Into<&PausePanel::ContinueBtn>, Call<&PausePanel::OnContinueBtn>, Click::Silent},
+      {Into<&PausePanel::CloseBtn>, Call<&PausePanel::OnCloseBtn>, Click::Silent},
+  };
+  BindWidgets(*this, panelContainer, "PausePanel", kWidgets);
+  WireButtons(*this, kButtons);
 }
 
 void PausePanel::OnOpenPanel() {
