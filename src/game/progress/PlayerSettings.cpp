@@ -13,6 +13,7 @@ constexpr const char* kEffectsVolume = "effectsVolume";
 constexpr const char* kAudioDevice = "audioDevice";
 constexpr const char* kAudioOffset = "audioOffsetMs";
 constexpr const char* kLanguage = "language";
+constexpr const char* kSteeringTaught = "steeringTaught";
 
 // A stored integer within [lo, hi], or the fallback with one line saying what was wrong.
 int ReadInt(const char* key, int lo, int hi, int fallback) {
@@ -49,5 +50,9 @@ void PlayerSettings::SetAudioOffsetMs(int milliseconds) {
 std::string PlayerSettings::LanguageChoice() { return engine::Preferences::GetString(kLanguage, ""); }
 
 void PlayerSettings::SetLanguageChoice(const std::string& choice) { engine::Preferences::SetString(kLanguage, choice); }
+
+bool PlayerSettings::SteeringTaught() { return ReadInt(kSteeringTaught, 0, 1, 0) == 1; }
+
+void PlayerSettings::SetSteeringTaught() { engine::Preferences::SetInt(kSteeringTaught, 1); }
 
 }  // namespace pawbeat

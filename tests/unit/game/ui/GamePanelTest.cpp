@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/sdk/SdkRuntime.h"
 #include "engine/sdk/SdkStandIns.h"
+#include "engine/storage/DurableWriter.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Settings.h"
@@ -35,6 +37,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/LogEventManager.h"
 #include "game/ui/UIPanelManager.h"
+#include "game/ui/screens/run/DragHint.h"
 #include "game/ui/screens/run/GamePanel.h"
 #include "unit/game/gameplay/RunTestSupport.h"
 
@@ -169,6 +172,59 @@ TEST_F(GamePanelFirstRunTest, TheDragHintShowsFromTheRunsStartUntilTheFirstSidew
   view->dragHint->Begin(true);
   EXPECT_FALSE(view->dragHint->Showing());
   EXPECT_EQ(MissingSprites(), std::vector<std::string>{});
+}
+
+// Keys, the d-pad (reported as the arrows) and the stick steer too, so each of them teaches it; the lesson is kept
+// in the settings store, so a start that reads the store again from its file does not show it, while a store
+// from before it was kept (no key) or a hand-broken value shows it once more.
+TEST_F(GamePanelFirstRunTest, KeysAndTheStickTeachItTooAndTheLessonOutlivesTheSession) {
+  const struct {
+    const char* what;
+    engine::Key key;
+    int controllers;
+    float stick;
+    bool teaches;
+  } cases[] = {
+      {"the right arrow (or the d-pad)", engine::Key::Right, 0, 0.0f, true},
+      {"A", engine::Key::A, 0, 0.0f, true},
+      {"the stick out of its dead zone", engine::Key::Other, 1, -0.5f, true},
+      {"the stick inside its dead zone", engine::Key::Other, 1, 0.15f, false},
+      {"a stick value without a controller", engine::Key::Other, 0, 0.9f, false},
+      {"the up arrow", engine::Key::Up, 0, 0.0f, false},
+  };
+  engine::GameObject* root = engine::GameObject::Create("Hint");
+  for (const auto& c : cases) {
+    engine::Preferences::DeleteKey("steeringTaught");
+    DragHint hint(root);
+    hint.Begin(true);
+    ASSERT_TRUE(hint.Showing()) << c.what;
+    engine::Input input;
+    input.BeginFrame();
+    if (c.key != engine::Key::Other) input.KeyDown(c.key);
+    input.SetControllerCount(c.controllers);
+    input.SetStickX(c.stick);
+    hint.Watch(input);
+    EXPECT_EQ(hint.Showing(), !c.teaches) << c.what;
+    EXPECT_EQ(engine::Preferences::GetInt("steeringTaught", 0), c.teaches ? 1 : 0) << c.what;
+  }
+
+  // The next start: the store read again from its file.
+  const auto nextStart = [root] {
+    EXPECT_TRUE(engine::DurableWriter::Flush());
+    engine::Preferences::Reset();
+    DragHint hint(root);
+    hint.Begin(true);
+    return hint.Showing();
+  };
+  engine::Preferences::SetInt("steeringTaught", 1);
+  EXPECT_FALSE(nextStart()) << "taught in an earlier session";
+  engine::Preferences::DeleteKey("steeringTaught");
+  EXPECT_TRUE(nextStart()) << "a store from before the lesson was kept";
+  engine::Preferences::SetString("steeringTaught", "yes");
+  engine::LogCapture log;
+  EXPECT_TRUE(nextStart()) << "a broken value";
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"settings: \"steeringTaught\" is not a number from 0 to 1; using 0"});
 }
 
 TEST_F(GamePanelTest, TheRunsMessagesDriveScoreProgressStarsAndHitFeedback) {

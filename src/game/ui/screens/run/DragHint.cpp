@@ -9,6 +9,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/core/FrameUpdateManager.h"
 #include "game/core/GameInput.h"
+#include "game/gameplay/KeySteering.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace pawbeat {
 
@@ -20,8 +22,10 @@ DragHint::DragHint(engine::GameObject* root) : root_(root) {
 
 DragHint::~DragHint() { Hide(); }
 
+bool DragHint::Learned() const { return learned_ || PlayerSettings::SteeringTaught(); }
+
 void DragHint::Begin(bool newPlayer) {
-  if (!root_ || learned_ || !newPlayer || showing_) return;
+  if (!root_ || !newPlayer || showing_ || Learned()) return;
   showing_ = true;
   pressed_ = false;
   root_->SetActive(true);
@@ -47,20 +51,30 @@ void DragHint::OnUpdate() { Watch(GameInput::Main()); }
 
 void DragHint::Watch(const engine::Input& input) {
   if (!showing_) return;
+  const bool keys = input.KeyHeld(engine::Key::Left) || input.KeyHeld(engine::Key::Right) ||
+                    input.KeyHeld(engine::Key::A) || input.KeyHeld(engine::Key::D);
+  const bool stick = input.ControllerCount() > 0 && KeySteering::StickPosition(input.StickX()) != 0.0f;
+  if (DraggedSideways(input) || keys || stick) Learn();
+}
+
+bool DragHint::DraggedSideways(const engine::Input& input) {
   if (!input.PointerHeld()) {
     pressed_ = false;
-    return;
+    return false;
   }
   const float x = input.PointerPosition().x;
   if (!pressed_ || input.PointerPressedThisFrame()) {
     pressed_ = true;
     pressX_ = x;
-    return;
+    return false;
   }
-  if (std::fabs(x - pressX_) >= kSidewaysShare * static_cast<float>(engine::Screen::Width())) {
-    learned_ = true;
-    Hide();
-  }
+  return std::fabs(x - pressX_) >= kSidewaysShare * static_cast<float>(engine::Screen::Width());
+}
+
+void DragHint::Learn() {
+  learned_ = true;
+  PlayerSettings::SetSteeringTaught();
+  Hide();
 }
 
 }  // namespace pawbeat

@@ -1,7 +1,9 @@
 #pragma once
 // The first run's lesson in steering: a hand sweeping left and right over "drag to steer", shown when a new
-// player's first run starts and gone at the first sideways drag. The words are the string "home.drag_to_steer"
-// (assets/Strings), named by the panel template's "GameAnchor/DragHint/Label".
+// player's run starts and gone for good at the first steer: a sideways drag, a held steering key (arrows, A/D, a
+// controller's d-pad) or the stick out of its dead zone. Learnt is kept in the player's settings, so neither a
+// revive nor the next start shows it again. The words are the string "home.drag_to_steer" (assets/Strings), named
+// by the panel template's "GameAnchor/DragHint/Label".
 
 #include "engine/tween/Tween.h"
 
@@ -26,16 +28,18 @@ class DragHint {
   DragHint(const DragHint&) = delete;
   DragHint& operator=(const DragHint&) = delete;
 
-  // A run starts: the hint shows for a new player who has not dragged sideways yet.
+  // A run starts: the hint shows for a new player who has not steered yet.
   void Begin(bool newPlayer);
   void Hide();
   bool Showing() const { return showing_; }
-  bool Learned() const { return learned_; }
-  // One frame of input while showing: the first sideways drag hides the hint for good.
+  bool Learned() const;
+  // One frame of input while showing: the first steer hides the hint for good.
   void Watch(const engine::Input& input);
 
  private:
   void OnUpdate();
+  bool DraggedSideways(const engine::Input& input);
+  void Learn();
 
   engine::GameObject* root_ = nullptr;
   engine::Transform* hand_ = nullptr;
