@@ -13,7 +13,14 @@ namespace engine {
 
 const std::string& Text::GetText() const {
   if (!key_.empty() && keyGeneration_ != Strings::Generation()) {
-    text_ = Strings::Get(key_);
+    if (values_.empty()) {
+      text_ = Strings::Get(key_);
+    } else {
+      std::vector<std::pair<std::string_view, std::string>> values;
+      values.reserve(values_.size());
+      for (const auto& [name, value] : values_) values.emplace_back(name, value);
+      text_ = Strings::Format(key_, values);
+    }
     keyGeneration_ = Strings::Generation();
   }
   return text_;
@@ -21,11 +28,15 @@ const std::string& Text::GetText() const {
 
 void Text::SetText(std::string text) {
   key_.clear();
+  values_.clear();
   text_ = std::move(text);
 }
 
-void Text::SetKey(std::string key) {
+void Text::SetKey(std::string key) { SetFormat(std::move(key), {}); }
+
+void Text::SetFormat(std::string key, Values values) {
   key_ = std::move(key);
+  values_ = std::move(values);
   keyGeneration_ = 0;
   if (key_.empty()) text_.clear();
 }

@@ -6,6 +6,8 @@
 // tables (Strings): it then shows the key's text in the language shown, and re-texts itself when that changes.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -31,6 +33,9 @@ class Text : public Graphic {
   void SetText(std::string text);
   // The key's text from the string tables, kept in step with the language shown.
   void SetKey(std::string key);
+  // The key's text with each "{name}" filled in from `values`, kept in step with the language shown as SetKey's.
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  void SetFormat(std::string key, Values values);
   const std::string& Key() const { return key_; }
   // A text as templates write it: "@key" is SetKey(key), anything else SetText (with "@@" for a literal "@").
   void SetTemplateText(const std::string& text);
@@ -58,6 +63,7 @@ class Text : public Graphic {
 
   mutable std::string text_;
   std::string key_;
+  Values values_;                       // the key's placeholders, filled in at each look-up
   mutable uint32_t keyGeneration_ = 0;  // the tables' generation text_ was looked up in
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;

@@ -25,6 +25,7 @@
 #include "game/presentation/OffsetCalibration.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/ScreenLanguage.h"
+#include "game/ui/SpriteWords.h"
 #include "game/ui/screens/dialogs/LackGoldPanel.h"
 #include "game/ui/screens/result/GradePanel.h"
 #include "game/ui/screens/settings/SettingPanel.h"
@@ -88,14 +89,18 @@ TEST_F(DialogsTest, TheSoundSwitchClicksBeforeItChangesWritesTheRecordOnEveryTou
   struct Step {
     int soundState;
     const char* sprite;
-    int clickedUnder;  // switching off still clicks; switching on does not
+    const char* words;  // over the wordless sprite, from the tables
+    int clickedUnder;   // switching off still clicks; switching on does not
   };
-  for (const Step& step : {Step{0, "cat_sz_no", 1}, Step{1, "cat_sz_ok", 0}}) {
+  for (const Step& step : {Step{0, "cat_sz_no", "OFF", 1}, Step{1, "cat_sz_ok", "ON", 0}}) {
     clickedUnder.clear();
     ASSERT_TRUE(Press(PanelType::SettingPanel, "SoundBtn"));
     EXPECT_EQ(Record()["soundState"], step.soundState);  // written at once, each time
     EXPECT_EQ(UserDataCtrl::Instance()->SoundState(), step.soundState);
     EXPECT_EQ(SpriteOf(view->soundImage), step.sprite);
+    engine::Text* words = SpriteWords(view->soundImage, "State");
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->GetText(), step.words);
     ASSERT_FALSE(clickedUnder.empty());
     EXPECT_EQ(clickedUnder.front(), step.clickedUnder);  // the click asks first; the music's volume after
   }

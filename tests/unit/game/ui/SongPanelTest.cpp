@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <tuple>
 
 #include "engine/scene/Transform.h"
 #include "engine/storage/PersistentFolder.h"
@@ -27,6 +28,8 @@
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/ClaimGoldRoute.h"
+#include "game/ui/ScreenLanguage.h"
+#include "game/ui/SpriteWords.h"
 #include "game/ui/screens/run/GamePanel.h"
 #include "game/ui/screens/songs/SongLogic.h"
 #include "game/ui/screens/songs/SongPanel.h"
@@ -157,6 +160,26 @@ TEST_F(SongPanelTest, RowsScrolledIntoViewAreMadeInThatFrameInTheirPlaceAndOrder
             [&](int a, int b) { return std::find(all.begin(), all.end(), a) < std::find(all.begin(), all.end(), b); });
   EXPECT_EQ(listed, sorted);
   EXPECT_LT(listed.size(), all.size());  // the middle of the list is still to come
+}
+
+// A language chosen in the settings opened over the list re-texts its rows at once: the formatted score and the
+// words on the badge sprite.
+TEST_F(SongPanelTest, ALanguageChosenOverTheListReTextsItsRowsAtOnce) {
+  const std::vector<int> hot = IdsLabelled("hot");
+  ASSERT_FALSE(hot.empty());
+  UserDataCtrl::Instance()->AddSongData(hot[0]);
+  UserDataCtrl::Instance()->UpdateSongData(hot[0], 2, 480);
+  SongItem* row = Row(OpenList(), hot[0]);
+  ASSERT_NE(row, nullptr);
+  engine::Text* badge = SpriteWords(row->label);
+  ASSERT_NE(badge, nullptr);
+  Screens()->OpenPanel(PanelType::SettingPanel);
+  for (const auto& [language, score, words] :
+       {std::tuple{"en", "Score 480", "HOT"}, {"zh-Hans", "得分 480", "热门"}, {"en", "Score 480", "HOT"}}) {
+    ScreenLanguage::Choose(language);
+    EXPECT_EQ(row->score->GetText(), score) << language;
+    EXPECT_EQ(badge->GetText(), words) << language;
+  }
 }
 
 TEST_F(SongPanelTest, ARowShowsTheWayToPlayAndTheBestResultOfItsSong) {

@@ -114,9 +114,10 @@ TEST_F(StringTablesTest, EveryKeyTheTemplatesAndTheCodeNameIsInTheTables) {
       }
     }
   }
-  // Keys in code: Strings::Get("k"), Strings::Format("k", ...), SetKey("k"), or a template text "@k".
+  // Keys in code: Strings::Get("k"), Strings::Format("k", ...), SetKey("k"), SetFormat("k", ...), or a template text
+  // "@k".
   static const std::regex codeKey(
-      R"re((?:Strings::Get|Strings::Format|SetKey)\(\s*"([^"]+)"|"@([a-z][a-z0-9_]*\.[a-z0-9_.]+)")re");
+      R"re((?:Strings::Get|Strings::Format|SetKey|SetFormat)\(\s*"([^"]+)"|"@([a-z][a-z0-9_]*\.[a-z0-9_.]+)")re");
   for (const fs::path& file : FilesUnder(kSourceCode, {".cpp", ".h"})) {
     const std::string text = ReadAll(file);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), codeKey); it != std::sregex_iterator(); ++it) {
@@ -184,6 +185,11 @@ const std::vector<CodeBox>& CodeBoxes() {
        {"settings.calibration_result"},
        {{"median", "-500 ms"}, {"spread", "500"}}},
       {"Panel/SettingPanel", "Calibrate/ApplyBtn/Label", {"settings.use_offset"}, {{"offset", "-500 ms"}}},
+      // Words over wordless sprites: the run's landing banner, the switches, the song and store badges.
+      {"Panel/GamePanel", "GameAnchor/TipImage/Words", {"home.perfect", "home.great"}, {}},
+      {"Panel/SettingPanel", "Card/SoundRow/SoundBtn/State", {"settings.on", "settings.off"}, {}},
+      {"Panel/UIItem/SongItem", "Label/Text", {"songitem.hot", "songitem.new"}, {}},
+      {"Panel/UIItem/StoreItem", "Slot1/LabelImage/Text", {"store.hot", "store.new"}, {}},
   };
   return boxes;
 }

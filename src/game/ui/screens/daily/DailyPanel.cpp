@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -158,10 +157,10 @@ void DailyPanel::RefreshDailyTime() {
   const LocalDateTime now = ProgressClock::NowLocal();
   const int64_t remaining = nextDateTime - now;
   if (remaining >= 0) {
-    if (EndTime) EndTime->SetText(engine::Strings::Format("daily.ends_in", {{"time", Clock(remaining)}}));
+    if (EndTime) EndTime->SetFormat("daily.ends_in", {{"time", Clock(remaining)}});
     return;
   }
-  if (EndTime) EndTime->SetText(engine::Strings::Format("daily.ends_in", {{"time", "00:00:00"}}));
+  if (EndTime) EndTime->SetFormat("daily.ends_in", {{"time", "00:00:00"}});
   RefreshPanel();  // it rolls the day over unless another screen did already
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/screens/dialogs/TipPanel.h"
 
+#include <utility>
+
 #include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
@@ -28,8 +30,8 @@ void TipPanel::OnAwaken() {
 }
 
 void TipPanel::OnHandleTip(std::string text) {
-  // Messages come in English (the log keeps them so); the player reads them in the shown language.
-  if (Text) Text->SetText(engine::Strings::LocalizeMessage(text));
+  message_ = std::move(text);
+  RefreshLanguage();
   tweener.Kill();
   if (!TipTrans) return;
   engine::Transform* bubble = TipTrans->GetTransform();
@@ -37,6 +39,11 @@ void TipPanel::OnHandleTip(std::string text) {
   tweener = engine::TweenLocalPositionY(*bubble, kRiseTo, kRiseSeconds).OnComplete([] {
     UIPanelManager::Instance()->ClosePanel(PanelType::TipPanel);
   });
+}
+
+void TipPanel::RefreshLanguage() {
+  // Messages come in English (the log keeps them so); the player reads them in the shown language.
+  if (Text && !message_.empty()) Text->SetText(engine::Strings::LocalizeMessage(message_));
 }
 
 void TipPanel::ClosePanel() {

@@ -28,6 +28,8 @@ class TipPanel : public BasePanel {
   void Dispose() override;
 
   void OnHandleTip(std::string text);
+  // The notice shown, again in the language now shown.
+  void RefreshLanguage() override;
 
   engine::GameObject* TipTrans = nullptr;
   engine::Text* Text = nullptr;
@@ -35,6 +37,7 @@ class TipPanel : public BasePanel {
 
  private:
   void Unlisten();
+  std::string message_;            // the notice as it came, in English
   MessageSubscriptions messages_;  // every bus listener of the screen, removed together
 };
 

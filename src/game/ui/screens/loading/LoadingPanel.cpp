@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
@@ -78,8 +77,7 @@ void LoadingPanel::ShowProgress(float progress) {
   if (!(progress >= 0.0f)) progress = 0.0f;
   if (progress > 1.0f) progress = 1.0f;
   if (ProgressImage) ProgressImage->SetFillAmount(progress);
-  if (ProgressText)
-    ProgressText->SetText(engine::Strings::Format("loading.progress", {{"percent", WholePercent(progress)}}));
+  if (ProgressText) ProgressText->SetFormat("loading.progress", {{"percent", WholePercent(progress)}});
   if (Cat1) {
     if (auto* rect = Cat1->GetGameObject()->GetComponent<engine::RectTransform>()) {
       rect->SetAnchoredPosition({2.0f * leftPos * progress - leftPos, upPos});

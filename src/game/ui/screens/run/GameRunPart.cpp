@@ -23,6 +23,7 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/ui/NullSafe.h"
 #include "game/ui/ScreenTables.h"
+#include "game/ui/SpriteWords.h"
 
 namespace pawbeat {
 namespace {
@@ -138,12 +139,14 @@ void GameRunPart::OnHandleHit(int hitCount) {
     engine::KillTweens(tip);
     if (hitCount != 0) {
       tipImage->SetSprite("Game", "perfect");
+      if (engine::Text* words = SpriteWords(tipImage, "Words")) words->SetKey("home.perfect");
       SetText(hitText, std::to_string(hitCount));
       if (perfectAni) perfectAni->Play("UI_EF_PF");
       tip.SetLocalScale(glm::vec3(1.5f));
       tweens_.Keep(engine::TweenScale(tip, 1.0f, 0.2f).SetEase(engine::Ease::OutQuart));
     } else {
       tipImage->SetSprite("Game", "great");
+      if (engine::Text* words = SpriteWords(tipImage, "Words")) words->SetKey("home.great");
       tip.SetLocalScale(glm::vec3(1.0f));
     }
     tipImage->SetNativeSize();

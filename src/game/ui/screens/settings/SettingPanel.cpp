@@ -3,11 +3,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/AppLinks.h"
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/SpriteWords.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
@@ -15,8 +18,26 @@ namespace {
 
 void Click() { AudioManager::Instance()->PlayOneShot("btn"); }
 
+// The words stand in the half of the track the knob leaves free.
+constexpr float kOnWordsX = -33.0f;
+constexpr float kOffWordsX = 31.0f;
+constexpr glm::vec4 kOffWordsColor{0.725f, 0.682f, 0.871f, 1.0f};
+
 void ShowSwitch(engine::Image* image, int state) {
   if (image) image->SetSprite(SettingPanel::kAtlas, state != 0 ? SettingPanel::kOnSprite : SettingPanel::kOffSprite);
+  engine::Text* words = SpriteWords(image, "State");
+  if (!words) return;
+  engine::RectTransform* box = words->GetRectTransform();
+  const glm::vec2 at = box->AnchoredPosition();
+  if (state != 0) {
+    words->SetKey("settings.on");
+    words->SetColor(glm::vec4(1.0f));
+    box->SetAnchoredPosition({kOnWordsX, at.y});
+  } else {
+    words->SetKey("settings.off");
+    words->SetColor(kOffWordsColor);
+    box->SetAnchoredPosition({kOffWordsX, at.y});
+  }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/base/Strings.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -302,17 +301,14 @@ void SettingPanel::ShowCalibration() {
     countText->SetText(std::to_string(result.taps) + " / " + std::to_string(OffsetCalibration::kBeats));
   }
   const bool done = calibration.Done();
-  if (resultText) {
-    resultText->SetText(
-        result.taps == 0
-            ? std::string()
-            : engine::Strings::Format("settings.calibration_result",
-                                      {{"median", SignedMs(static_cast<int>(std::lround(result.medianMs)))},
-                                       {"spread", std::to_string(static_cast<int>(std::lround(result.spreadMs)))}}));
+  if (resultText && result.taps == 0) resultText->SetText("");
+  if (resultText && result.taps != 0) {
+    resultText->SetFormat("settings.calibration_result",
+                          {{"median", SignedMs(static_cast<int>(std::lround(result.medianMs)))},
+                           {"spread", std::to_string(static_cast<int>(std::lround(result.spreadMs)))}});
   }
   if (applyObj) applyObj->SetActive(done);
-  if (applyText)
-    applyText->SetText(engine::Strings::Format("settings.use_offset", {{"offset", SignedMs(result.suggestedMs)}}));
+  if (applyText) applyText->SetFormat("settings.use_offset", {{"offset", SignedMs(result.suggestedMs)}});
 }
 
 void SettingPanel::OnHandleApplyBtn() {

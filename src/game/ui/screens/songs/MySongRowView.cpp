@@ -2,7 +2,6 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -96,7 +95,7 @@ void MySongRowView::SetProgress(float progress) {
   const int percent = static_cast<int>(progress * 100.0f);
   if (note_ && state_ == MySongRow::State::Importing && percent != shownPercent_) {
     shownPercent_ = percent;
-    note_->SetText(engine::Strings::Format("mysongs.importing", {{"percent", std::to_string(percent) + "%"}}));
+    note_->SetFormat("mysongs.importing", {{"percent", std::to_string(percent) + "%"}});
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/base/Strings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -22,6 +21,7 @@
 #include "game/services/TrackEventManager.h"
 #include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/SpriteWords.h"
 #include "game/ui/screens/run/GamePanel.h"
 
 namespace pawbeat {
@@ -110,6 +110,13 @@ void SongItem::ShowSong(int songId) {
   const std::string badge = song ? song->label : std::string();
   SetActive(label, !badge.empty());
   if (label && !badge.empty()) label->SetSprite("Song", badge);
+  if (engine::Text* words = SpriteWords(label)) {
+    if (badge == "hot") {
+      words->SetKey("songitem.hot");
+    } else {
+      words->SetKey("songitem.new");
+    }
+  }
   const std::string level = song ? song->difficult : std::string();
   SetActive(difficult, !level.empty());
   SetActive(lvText, !level.empty());
@@ -136,9 +143,7 @@ void SongItem::RefreshItem() {
   SetActive(score, played);
   if (played) {
     SetStarCount(user->GetSongStar(SongID));
-    if (score)
-      score->SetText(
-          engine::Strings::Format("songitem.score", {{"score", std::to_string(user->GetSongScore(SongID))}}));
+    if (score) score->SetFormat("songitem.score", {{"score", std::to_string(user->GetSongScore(SongID))}});
   }
 }
 

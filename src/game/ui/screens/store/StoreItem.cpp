@@ -21,6 +21,7 @@
 #include "game/services/TrackEventManager.h"
 #include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/SpriteWords.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
@@ -89,6 +90,13 @@ StoreItem::StoreItem(engine::GameObject* slot, const PlayerInfo& info, ClickCall
   if (labelImage) {
     SetActive(labelImage, !info.label.empty());
     if (!info.label.empty()) labelImage->SetSprite("Store", info.label);
+    if (engine::Text* words = SpriteWords(labelImage)) {
+      if (info.label == "hot") {
+        words->SetKey("store.hot");
+      } else {
+        words->SetKey("store.new");
+      }
+    }
   }
   SetActive(redPoint, false);
 
