@@ -2,7 +2,6 @@
 // language, one picture each (lang_<screen>_<language>.png): the language comes from the settings file's
 // "ui.language" as the game starts, no text names a key the tables lack, and every character of every text on
 // screen has a glyph in its font.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,8 +10,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Graphic.h"
@@ -41,11 +38,7 @@ class LanguageShotTest : public rendertest::ScreenShotTest, public ::testing::Wi
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenShotTest::SetUp());
-    sdlWindow_ = SDL_GL_GetCurrentWindow();
-    ASSERT_NE(sdlWindow_, nullptr);
-    before_ = window_->Size();
-    Resize(kPhone);
-    if (window_->DrawableSize() != kPhone) GTEST_SKIP() << "the display cannot give the window 720 x 1560";
+    if (!ResizeWindow(kPhone)) GTEST_SKIP() << "the display cannot give the window 720 x 1560";
     UseTestAdverts();
     engine::Settings::Set("ui.language", GetParam());
     pawbeat::ProgressClock::SetNowLocal(2026, 12, 23, 16, 42, 5);
@@ -58,18 +51,6 @@ class LanguageShotTest : public rendertest::ScreenShotTest, public ::testing::Wi
     for (int i = 0; i < 7; ++i) user_->UpdateLevelID();
     user_->UpdateGold(1250);
     screens_ = pawbeat::UIPanelManager::Instance();
-  }
-  void TearDown() override {
-    if (sdlWindow_ != nullptr) Resize(before_);
-    ScreenShotTest::TearDown();
-  }
-  void Resize(glm::ivec2 size) {
-    SDL_SetWindowSize(sdlWindow_, size.x, size.y);
-    for (int i = 0; i < 50 && window_->DrawableSize() != size; ++i) {
-      engine::Input scratch;
-      window_->PollEvents(scratch);
-      SDL_Delay(10);
-    }
   }
   void ToHome() {
     pawbeat::GameCtrl::Instance()->GameReady(1001, 1, {}, false);
@@ -101,8 +82,6 @@ class LanguageShotTest : public rendertest::ScreenShotTest, public ::testing::Wi
     for (const std::string& line : log.Errors()) EXPECT_EQ(line.rfind("strings:", 0), std::string::npos) << line;
   }
 
-  SDL_Window* sdlWindow_ = nullptr;
-  glm::ivec2 before_{0};
   pawbeat::UserDataCtrl* user_ = nullptr;
   pawbeat::UIPanelManager* screens_ = nullptr;
 };

@@ -1,7 +1,8 @@
 // The portrait game in phone, landscape and small windows: the shared window is resized, the game draws letterboxed
 // as the window runner draws it, every control of the home, revive and result screens lies inside the window, and
 // a mouse press pushed through SDL at a control's place in the window presses it. With the banner advert drawn by
-// the window's own overlay, no control of the home, revive, result, daily, store or reward screen lies under it.
+// the window's own overlay, in English and in Chinese, every control of the home, run, revive, result, daily,
+// reward and store screens lies inside the window and none under the banner.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "game/services/AdManager.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/ScreenLanguage.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/run/DiedPanel.h"
 #include "game/ui/screens/run/GamePanel.h"
@@ -76,11 +78,7 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenShotTest::SetUp());
-    sdlWindow_ = SDL_GL_GetCurrentWindow();
-    ASSERT_NE(sdlWindow_, nullptr);
-    before_ = window_->Size();
-    Resize(GetParam());
-    ASSERT_EQ(window_->DrawableSize(), GetParam()) << "the display did not give the window its size";
+    ASSERT_TRUE(ResizeWindow(GetParam())) << "the display did not give the window its size";
     game_ = engine::LetterboxRect(window_->DrawableSize());
     UseTestAdverts();
     ASSERT_NE(BootGame(3, game_.size), nullptr);
@@ -89,17 +87,7 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
   void TearDown() override {
     if (adverts_) engine::AdMediation::Instance().SetOverlay(nullptr);
     adverts_.reset();
-    if (sdlWindow_ != nullptr) Resize(before_);
     ScreenShotTest::TearDown();
-  }
-
-  void Resize(glm::ivec2 size) {
-    SDL_SetWindowSize(sdlWindow_, size.x, size.y);
-    for (int i = 0; i < 50 && window_->DrawableSize() != size; ++i) {
-      engine::Input scratch;
-      window_->PollEvents(scratch);
-      SDL_Delay(10);
-    }
   }
 
   // One frame as the window runner makes it: the window's events, the step, the letterboxed draw.
@@ -133,7 +121,7 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
     const glm::vec2 scale = glm::vec2(window_->Size()) / glm::vec2(window_->DrawableSize());
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = SDL_GetWindowID(sdlWindow_);
+    event.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     event.button.button = SDL_BUTTON_LEFT;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.x = static_cast<int>(drawable.x * scale.x);
@@ -191,9 +179,20 @@ class LetterboxShotTest : public rendertest::ScreenShotTest, public ::testing::W
     return checked;
   }
 
+  // The open screen in each language, re-texted in place as the settings' language row does it: its picture
+  // (banner_<screen>_<language>_<size>.png) and every control inside the window and clear of the banner.
+  void ExpectControlsClearInBothLanguages(PanelType panel, const std::string& screen, int least) {
+    for (const char* language : {"en", "zh-Hans"}) {
+      pawbeat::ScreenLanguage::Choose(language);
+      LetterboxFrames(2);
+      const std::string name = screen + "_" + language + "_" + SizeName();
+      LetterboxShot("banner_" + name + ".png");
+      EXPECT_GE(ExpectControlsClear(panel, name), least);
+    }
+  }
+  std::string SizeName() const { return std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y); }
+
   std::shared_ptr<engine::UiAdOverlay> adverts_;
-  SDL_Window* sdlWindow_ = nullptr;
-  glm::ivec2 before_{0, 0};
   engine::ScreenRect game_;
   int clicks_ = 0;
 };
@@ -300,8 +299,9 @@ TEST_P(LetterboxShotTest, TapToStartStandsClearOfTheCarousel) {
                                         << carousel.max.y;
 }
 
-TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBanner) {
-  const std::string size = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+// In both languages, as the window runner draws them with the window's own adverts: every control of the home,
+// run, revive, result, daily, reward and store screens inside the window and clear of the banner while it is up.
+TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBannerInEitherLanguage) {
   // The window's own adverts: the banner the screens ask for is drawn, and measured, where a player sees it. Each
   // format has a unit of its own, as in the shipped settings, so hiding the banner is not mistaken for another's.
   ASSERT_FALSE(pawbeat::AdManager::HasInstance());
@@ -317,21 +317,27 @@ TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBanner) {
   auto* manager = pawbeat::UIPanelManager::Instance();
   for (int i = 0; i < 600 && !manager->IsPanelShown(PanelType::GamePanel); ++i) LetterboxFrame();
   ASSERT_TRUE(manager->IsPanelShown(PanelType::GamePanel));
-  LetterboxFrames(30);
-  EXPECT_GT(ExpectControlsClear(PanelType::GamePanel, "GamePanel"), 3);
   // The stand-in network fills the banner a moment after the adverts start, on the real clock.
   pawbeat::AdManager::Instance();
   for (Uint32 start = SDL_GetTicks(); !engine::AdMediation::Instance().IsBannerReady("BANNER");) {
     ASSERT_LT(SDL_GetTicks() - start, 10000u) << "the banner never loaded";
     LetterboxFrame();
   }
+  LetterboxFrames(30);
+  ExpectControlsClearInBothLanguages(PanelType::GamePanel, "home", 4);
+
+  // The run's heads-up display a moment after the start.
+  auto* home = manager->GetView<pawbeat::GamePanel>(PanelType::GamePanel);
+  ASSERT_NE(home, nullptr);
+  home->OnHandleStart();
+  LetterboxFrames(95);
+  ExpectControlsClearInBothLanguages(PanelType::GamePanel, "run", 1);
 
   // The revive screen shows the banner; its "no" comes a moment later.
   pawbeat::PanelLinks::CallOpenPanel(PanelType::DiedPanel);
   LetterboxFrames(140);
   ASSERT_TRUE(adverts_->IsVisible(engine::AdFormat::Banner)) << "the revive screen shows no banner";
-  LetterboxShot("banner_revive_" + size + ".png");
-  EXPECT_GE(ExpectControlsClear(PanelType::DiedPanel, "DiedPanel"), 2);
+  ExpectControlsClearInBothLanguages(PanelType::DiedPanel, "revive", 2);
 
   // The result screen, short of three stars (the long song list) and with three (the wheel above a short one).
   pawbeat::PanelLinks::CallClosePanel(PanelType::DiedPanel);
@@ -340,8 +346,7 @@ TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBanner) {
     pawbeat::PanelLinks::CallOpenPanel(PanelType::CelebratePanel);
     LetterboxFrames(100);
     ASSERT_TRUE(adverts_->IsVisible(engine::AdFormat::Banner));
-    LetterboxShot("banner_result_" + std::to_string(stars) + "_" + size + ".png");
-    EXPECT_GT(ExpectControlsClear(PanelType::CelebratePanel, "CelebratePanel"), 3) << stars << " stars";
+    ExpectControlsClearInBothLanguages(PanelType::CelebratePanel, "result_" + std::to_string(stars), 4);
     if (stars == 1) pawbeat::PanelLinks::CallClosePanel(PanelType::CelebratePanel);
     LetterboxFrames(30);
   }
@@ -349,8 +354,7 @@ TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBanner) {
   // The daily screen opened over the result screen, as a daily run ends: the banner stays up under it.
   pawbeat::PanelLinks::CallOpenPanel(PanelType::DailyPanel);
   LetterboxFrames(60);
-  LetterboxShot("banner_daily_" + size + ".png");
-  EXPECT_GE(ExpectControlsClear(PanelType::DailyPanel, "DailyPanel"), 2);
+  ExpectControlsClearInBothLanguages(PanelType::DailyPanel, "daily", 2);
   pawbeat::PanelLinks::CallClosePanel(PanelType::DailyPanel);
   pawbeat::PanelLinks::CallClosePanel(PanelType::CelebratePanel);
   LetterboxFrames(30);
@@ -358,13 +362,11 @@ TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBanner) {
   // The reward cat and the store (which hides the banner while it is open).
   pawbeat::PanelLinks::CallOpenPanel(PanelType::RewardPanel);
   LetterboxFrames(60);
-  LetterboxShot("banner_reward_" + size + ".png");
-  EXPECT_GE(ExpectControlsClear(PanelType::RewardPanel, "RewardPanel"), 1);
+  ExpectControlsClearInBothLanguages(PanelType::RewardPanel, "reward", 1);
   pawbeat::PanelLinks::CallClosePanel(PanelType::RewardPanel);
   pawbeat::PanelLinks::CallOpenPanel(PanelType::StorePanel);
   LetterboxFrames(60);
-  LetterboxShot("banner_store_" + size + ".png");
-  EXPECT_GT(ExpectControlsClear(PanelType::StorePanel, "StorePanel"), 3);
+  ExpectControlsClearInBothLanguages(PanelType::StorePanel, "store", 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LetterboxShotTest,

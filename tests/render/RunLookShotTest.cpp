@@ -6,7 +6,6 @@
 //   tile-shaped hole where a left tile was (the road kept from drawing by the fading tile), while the same
 //   stretch drawn in the old order, the road after the tiles, does show them.
 // About 15 s under llvmpipe for the three windows.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,26 +74,8 @@ class RunLookShotTest : public rendertest::ScreenShotTest, public ::testing::Wit
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenShotTest::SetUp());
-    sdlWindow_ = SDL_GL_GetCurrentWindow();
-    ASSERT_NE(sdlWindow_, nullptr);
-    before_ = window_->Size();
-    Resize(GetParam());
-    ASSERT_EQ(window_->DrawableSize(), GetParam()) << "the display did not give the window its size";
+    ASSERT_TRUE(ResizeWindow(GetParam())) << "the display did not give the window its size";
     game_ = engine::LetterboxRect(window_->DrawableSize());
-  }
-  void TearDown() override {
-    if (sdlWindow_ != nullptr) Resize(before_);
-    ScreenShotTest::TearDown();
-  }
-  void Resize(glm::ivec2 size) {
-    // At the screen's corner, so none of it lies past the screen's edge, where nothing is drawn.
-    SDL_SetWindowPosition(sdlWindow_, 0, 0);
-    SDL_SetWindowSize(sdlWindow_, size.x, size.y);
-    for (int i = 0; i < 50 && window_->DrawableSize() != size; ++i) {
-      engine::Input scratch;
-      window_->PollEvents(scratch);
-      SDL_Delay(10);
-    }
   }
   std::string SizeName() const { return std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y); }
 
@@ -172,8 +153,6 @@ class RunLookShotTest : public rendertest::ScreenShotTest, public ::testing::Wit
     return holes;
   }
 
-  SDL_Window* sdlWindow_ = nullptr;
-  glm::ivec2 before_{0, 0};
   engine::ScreenRect game_;
 };
 

@@ -1,9 +1,11 @@
 #include "render/ScreenShotFixture.h"
 
+#include <SDL2/SDL.h>
 #include <unistd.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Resources.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
@@ -49,6 +51,8 @@ void ScreenShotTest::SetUp() {
 }
 
 void ScreenShotTest::TearDown() {
+  if (sizeBefore_ != glm::ivec2(0)) ResizeWindow(sizeBefore_);
+  sizeBefore_ = glm::ivec2(0);
   ui_.reset();
   scene_.reset();
   pawbeat::GameReset::ResetAll();
@@ -86,6 +90,20 @@ void ScreenShotTest::UseTestAdverts() {
   engine::Settings::Reset();
   engine::Settings::Set("ads.appId", "0123456789ABCDEF0123456789ABCDEF");
   for (const char* unit : {"ads.rewardId", "ads.bannerId", "ads.interstitialId"}) engine::Settings::Set(unit, "UNIT");
+}
+
+bool ScreenShotTest::ResizeWindow(glm::ivec2 size) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (window == nullptr || window_ == nullptr) return false;
+  if (sizeBefore_ == glm::ivec2(0)) sizeBefore_ = window_->Size();
+  SDL_SetWindowPosition(window, 0, 0);
+  SDL_SetWindowSize(window, size.x, size.y);
+  for (int i = 0; i < 50 && window_->DrawableSize() != size; ++i) {
+    engine::Input scratch;
+    window_->PollEvents(scratch);
+    SDL_Delay(10);
+  }
+  return window_->DrawableSize() == size;
 }
 
 void ScreenShotTest::Frame() {

@@ -39,6 +39,9 @@ class ScreenShotTest : public ::testing::Test {
   engine::GameObject* BootGame(int seed, glm::ivec2 layout = {720, 1560});
   // Fresh advert stand-ins and the ids they need to serve at all.
   static void UseTestAdverts();
+  // Puts the shared window at the screen's corner (none of it past the screen's edge, where nothing is drawn) at
+  // `size` and waits for its drawable to follow; TearDown gives it back its size. False when the display would not.
+  bool ResizeWindow(glm::ivec2 size);
 
   // One frame as the window runs it: the step, then both renderers (the portraits of the carousel are drawn by
   // a rendered frame), then the swap.
@@ -58,6 +61,9 @@ class ScreenShotTest : public ::testing::Test {
   std::filesystem::path data_;
   std::vector<uint8_t> pixels_;
   glm::ivec2 shotSize_{0};
+
+ private:
+  glm::ivec2 sizeBefore_{0};  // the window's size before ResizeWindow, put back in TearDown
 };
 
 }  // namespace rendertest
