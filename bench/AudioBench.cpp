@@ -22,8 +22,18 @@ constexpr int kRate = 44100;
 
 // A 90 s stereo song-like MP3 (chords over noise, 192 kbps), encoded once by lame.
 const std::string& SongMp3() {
+  // Removed when the benchmark program exits.
+  struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pawbeat-audiobench-" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Folder scratch;
   static const std::string path = [] {
-    const auto folder = std::filesystem::temp_directory_path() / ("pawbeat-audiobench-" + std::to_string(::getpid()));
+    const auto& folder = scratch.path;
     std::filesystem::create_directories(folder);
     const auto wav = folder / "song.wav";
     const auto mp3 = folder / "song.mp3";

@@ -20,6 +20,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
 #include "game/config/SongConfigAsset.h"
 #include "game/core/AppConstant.h"
 #include "game/core/ComponentTypes.h"
@@ -92,6 +93,7 @@ class RunRig {
     pawbeat::GameReset::ResetAll();
     engine::AudioSystem::Close();
     engine::PersistentFolder::Reset();
+    engine::Preferences::Reset();  // a store left open would write its file into the removed folder again
     std::filesystem::remove_all(data_);
   }
   RunRig(const RunRig&) = delete;

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Resources.h"
 #include "engine/platform/Input.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/Template.h"
 #include "engine/sdk/SdkStandIns.h"
 #include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/config/RandomOrder.h"
@@ -40,7 +43,8 @@ void ScreenShotTest::SetUp() {
   ASSERT_NE(window_, nullptr) << "no window";
   previousRoot_ = engine::Resources::Root();
   // Named after the suite, in the process's own folder, so two test programs running at once keep their saves apart.
-  const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  std::replace(suite.begin(), suite.end(), '/', '_');  // "Windows/FreeReviveShotTest": one folder, not two
   data_ = pawbeat::testsupport::TestTempPath(suite);
   fs::remove_all(data_);
   fs::create_directories(data_);
@@ -62,6 +66,7 @@ void ScreenShotTest::TearDown() {
   engine::AudioSystem::Close();
   engine::Resources::SetRoot(previousRoot_);
   engine::PersistentFolder::Reset();
+  engine::Preferences::Reset();  // a store left open would write its file into the removed folder again
   engine::Screen::Reset();
   if (!data_.empty()) fs::remove_all(data_);
 }

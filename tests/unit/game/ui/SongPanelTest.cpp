@@ -16,6 +16,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/storage/PersistentFolder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -466,6 +467,11 @@ class MySongsTabTest : public SongPanelTest {
  protected:
   void SetUp() override {
     SongPanelTest::SetUp();
+    // The rows measure their titles: the packaged fonts, which the source assets lack.
+    const std::string fonts = std::string(PAWBEAT_BUILT_ASSETS) + "/Font/";
+    engine::FontLibrary::Register("Default", {fonts + "DejaVuSans.ttf"});
+    engine::FontLibrary::Register("Font/PangMenZhengDaoBiao",
+                                  {fonts + "PangMenZhengDaoBiao.ttf", fonts + "DejaVuSans.ttf"});
     MySongs::InstallImporter(
         [this](const std::string& path, const std::function<void(float)>& progress, const std::atomic<bool>& cancel) {
           progress(0.5f);
@@ -480,7 +486,9 @@ class MySongsTabTest : public SongPanelTest {
           }
           std::string map = "id,time,pos_x,type,other\n";
           for (int i = 0; i < 10; ++i) map += std::to_string(i + 1) + "," + std::to_string(0.5 * i) + ",0,c1,0\n";
-          chart.title = "Own Tune";
+          std::string title;  // the tag's title, on the second line
+          std::getline(in, title);
+          chart.title = title.empty() ? "Own Tune" : title;
           chart.beatMaps = {map, map, map};
           return chart;
         });
@@ -488,6 +496,7 @@ class MySongsTabTest : public SongPanelTest {
   void TearDown() override {
     hold = false;
     MySongs::UninstallImporter();
+    engine::FontLibrary::Reset();
     SongPanelTest::TearDown();
   }
   static void Put(const std::string& name, const std::string& bytes) {
@@ -557,6 +566,34 @@ TEST_F(MySongsTabTest, ImportingRefusedAndImportedRowsAndTheDifficultyPickerReai
   EXPECT_EQ(log.Errors(), std::vector<std::string>{});  // every widget and sprite the rows ask for exists
   ASSERT_TRUE(first->Item()->playBtn->Press());
   EXPECT_EQ(Ball()->ToPalyMp3ID, base + 1);
+}
+
+TEST_F(MySongsTabTest, ALongTitleIsCutToItsBoxWhateverTheLevelShown) {
+  const std::string tag = "Le Café des Chats — “Extended Night Mix” (Remastered 2026) [Bonus Track Edition]";
+  const std::string file = "b ça c’est un nom de fichier très long qui ne finit jamais vraiment";
+  Put("a.mp3", "song\n" + tag + "\n");
+  Put(file + ".mp3", "short\n");
+  hold = false;
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Press(PanelType::SongPanel, "MySongsBtn"));
+  Settle(view);
+  ASSERT_EQ(view->myItemList.size(), 2u);
+  const auto expectCut = [&](MySongRowView* row, const std::string& full, const char* what) {
+    engine::Text* title = Part<engine::Text>(row, "SongName");
+    const std::string shown = title->GetText();
+    const std::string ellipsis = "\u2026";
+    ASSERT_GT(shown.size(), ellipsis.size()) << what;
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << what;
+    EXPECT_EQ(full.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u) << what << ": " << shown;
+    EXPECT_LE(title->PreferredSize().x, title->GetGameObject()->GetComponent<engine::RectTransform>()->Size().x)
+        << what;
+  };
+  expectCut(view->myItemList[0].get(), tag, "a tag's title");
+  expectCut(view->myItemList[1].get(), file, "a refused file's name");
+  ASSERT_TRUE(Part<engine::Button>(view->myItemList[0].get(), "ExpertBtn")->Press());
+  expectCut(view->myItemList[0].get(), tag, "the expert chart's");
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "game/ui/screens/songs/MySongRowView.h"
 
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/mysongs/OwnSongIds.h"
 #include "game/presentation/AudioManager.h"
@@ -30,6 +32,30 @@ constexpr const char* kNotYetSong[] = {
 
 void SetShown(PanelContainer* container, const char* name, bool shown) {
   if (auto* object = container->Get<engine::GameObject>(name)) object->SetActive(shown);
+}
+
+// Own titles come from tags and file names and may be of any length: one wider than its box would run under the
+// level buttons, so it is cut at a character with "…".
+void FitTitle(engine::Text* title) {
+  auto* box = title ? title->GetGameObject()->GetComponent<engine::RectTransform>() : nullptr;
+  if (!box || title->PreferredSize().x <= box->Size().x) return;
+  const std::string full = title->GetText();
+  std::vector<std::size_t> cuts;  // where each character after the first starts
+  for (std::size_t i = 1; i < full.size(); ++i) {
+    if ((static_cast<unsigned char>(full[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  }
+  std::size_t low = 0, high = cuts.size();  // the longest cut that fits is among the first `high`
+  while (low < high) {
+    const std::size_t mid = (low + high + 1) / 2;
+    title->SetText(full.substr(0, cuts[mid - 1]) + "\u2026");
+    if (title->PreferredSize().x <= box->Size().x) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  const std::size_t keep = low > 0 ? cuts[low - 1] : cuts.empty() ? full.size() : cuts[0];
+  title->SetText(full.substr(0, keep) + "\u2026");
 }
 
 }  // namespace
@@ -61,7 +87,10 @@ void MySongRowView::Show(const MySongRow& row, const SongItem::CallBack& callBac
   if (auto* icon = container->Get<engine::Image>("Icon")) icon->SetColor(ready ? kCoverLit : kCoverDim);
   if (!ready) {
     for (const char* name : kNotYetSong) SetShown(container, name, false);
-    if (auto* name = container->Get<engine::Text>("SongName")) name->SetText(row.title);
+    if (auto* name = container->Get<engine::Text>("SongName")) {
+      name->SetText(row.title);
+      FitTitle(name);
+    }
     if (note_) {
       const bool refused = row.state == MySongRow::State::Refused;
       if (refused) note_->SetKey(MySongs::SentenceKey(row.refusal));
@@ -105,6 +134,7 @@ void MySongRowView::SelectLevel(int level) {
   item_->ShowSong(baseId_ + level_);
   if (PanelContainer* container = item_->Container()) {
     for (const char* name : kNeverOwn) SetShown(container, name, false);
+    FitTitle(container->Get<engine::Text>("SongName"));
   }
   for (int i = 0; i < kOwnSongLevels; ++i) {
     if (!levelBtn_[i]) continue;
