@@ -52,6 +52,8 @@ const char* RefusalReason(ImportRefusal refusal) {
       return "no steady beat";
     case ImportRefusal::Duplicate:
       return "the same song as one already in My songs";
+    case ImportRefusal::NotKept:
+      return "no copy could be kept in the folder";
     case ImportRefusal::NotAudio:
     case ImportRefusal::None:
       break;
@@ -100,6 +102,8 @@ const char* MySongs::SentenceKey(ImportRefusal refusal) {
       return "mysongs.no_steady_beat";
     case ImportRefusal::Duplicate:
       return "mysongs.duplicate";
+    case ImportRefusal::NotKept:
+      return "mysongs.not_kept";
     case ImportRefusal::NotAudio:
     case ImportRefusal::None:
       break;
@@ -289,15 +293,25 @@ void MySongs::StartNext() {
       fs::create_directories(folder, ec);
       record.file = FreeName(folder, job.file);
       path = folder + "/" + record.file;
-      if (!fs::copy_file(job.source, path, ec)) {
+      // Copied under a name the folder's scan skips, then renamed: a full disk leaves no half song behind.
+      const std::string part = folder + "/." + record.file + ".part";
+      fs::remove(part, ec);
+      bool kept = fs::copy_file(job.source, part, ec);
+      if (kept) {
+        fs::rename(part, path, ec);
+        kept = !ec;
+      }
+      if (!kept) {
         engine::Log::Error("my songs: " + job.source + " could not be copied into " + folder + " (" + ec.message() +
                            ")");
-        chart.beatMaps = {};  // nothing listed that the next start would not find
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        chart.refusal = ImportRefusal::NotKept;  // nothing listed that the next start would not find
         return;
       }
     }
     if (!StatOwnSongFile(path, record.size, record.modified)) {
-      chart.beatMaps = {};
+      chart.refusal = ImportRefusal::NotKept;
       return;
     }
     fs::create_directories(charts, ec);

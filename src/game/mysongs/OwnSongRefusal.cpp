@@ -17,11 +17,10 @@ struct RefusalName {
   ImportRefusal refusal;
   const char* name;
 };
-constexpr RefusalName kRefusalNames[] = {{ImportRefusal::NotAudio, "not_audio"},
-                                         {ImportRefusal::TooShort, "too_short"},
-                                         {ImportRefusal::TooLong, "too_long"},
-                                         {ImportRefusal::NoSteadyBeat, "no_steady_beat"},
-                                         {ImportRefusal::Duplicate, "duplicate"}};
+constexpr RefusalName kRefusalNames[] = {
+    {ImportRefusal::NotAudio, "not_audio"},  {ImportRefusal::TooShort, "too_short"},
+    {ImportRefusal::TooLong, "too_long"},    {ImportRefusal::NoSteadyBeat, "no_steady_beat"},
+    {ImportRefusal::Duplicate, "duplicate"}, {ImportRefusal::NotKept, "not_kept"}};
 
 }  // namespace
 

@@ -12,8 +12,9 @@
 
 namespace pawbeat {
 
-// Duplicate: the same bytes as a song already in My songs (found by the game, never by the chart maker).
-enum class ImportRefusal { None, NotAudio, TooShort, TooLong, NoSteadyBeat, Duplicate };
+// Found by the game, never by the chart maker: Duplicate, the same bytes as a song already in My songs; NotKept,
+// a dropped song no copy of could be kept in the folder (read-only, or the disk full).
+enum class ImportRefusal { None, NotAudio, TooShort, TooLong, NoSteadyBeat, Duplicate, NotKept };
 
 struct ImportedChart {
   ImportRefusal refusal = ImportRefusal::None;

@@ -294,6 +294,33 @@ TEST_F(MySongsTest, ADroppedSongIsCopiedIntoTheFolderAndTheSameContentTwiceIsOne
   EXPECT_EQ(SongListManager::Instance()->dic.size(), 20u + 2 * kOwnSongLevels);
 }
 
+TEST_F(MySongsTest, ADropThatCannotBeKeptInTheFolderSaysSoAndLeavesNothingBehind) {
+  MySongs* mine = MySongs::Instance();
+  // A folder no file can be written into: a file in its place (tests may run as root, whom no mode stops).
+  fs::remove_all(SongsFolder());
+  WriteFile(SongsFolder(), "not a folder");
+  const fs::path dropped = folder_ / "Downloads" / "tune.mp3";
+  WriteFile(dropped, "song\nbytes");
+  mine->Drop(dropped.string());
+  Settle();
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  EXPECT_EQ(mine->Rows()[0].state, MySongRow::State::Refused);
+  EXPECT_EQ(MySongs::Sentence(mine->Rows()[0].refusal),
+            "This song could not be copied into your My songs folder: it is full or read-only.");
+  EXPECT_EQ(SongListManager::Instance()->dic.size(), 20u);
+  EXPECT_EQ(ChartRecords(folder_ / "data" / "mysongcharts"), std::vector<std::string>{});
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("could not be copied"), std::string::npos) << log.Errors()[0];
+  // The folder back: the same drop is a song, and no half-copied file is left beside it.
+  fs::remove(SongsFolder());
+  fs::create_directories(SongsFolder());
+  mine->Drop(dropped.string());
+  Settle();
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  EXPECT_EQ(mine->Rows()[0].state, MySongRow::State::Ready);
+  EXPECT_EQ(ChartRecords(SongsFolder()), std::vector<std::string>{"tune.mp3"});
+}
+
 TEST_F(MySongsTest, AFolderCopyOfASongIsRefusedOnceAndTriedAgainWhenItsTwinGoes) {
   WriteFile(SongsFolder() / "a.mp3", "song\nbytes");
   WriteFile(SongsFolder() / "b copy.mp3", "song\nbytes");

@@ -175,7 +175,7 @@ const std::vector<CodeBox>& CodeBoxes() {
       {"Panel/UIItem/SongItem",
        "Note",
        {"mysongs.importing", "mysongs.not_audio", "mysongs.too_short", "mysongs.too_long", "mysongs.no_steady_beat",
-        "mysongs.duplicate"},
+        "mysongs.duplicate", "mysongs.not_kept"},
        {{"percent", "100%"}}},
       {"Panel/SongPanel", "SongList/MySongsViewport/MySongsHint", {"mysongs.hint"}, {}},
       {"Panel/SettingPanel", "Card/DeviceRow/DeviceText", {"settings.default_device"}, {}},
