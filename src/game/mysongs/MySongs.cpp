@@ -186,13 +186,16 @@ bool MySongs::Known(const std::string& file, const Stat& stat) const {
 
 void MySongs::Rescan() {
   std::error_code ec;
+  std::vector<std::string> found;  // new or changed files, queued in name order whatever the folder's order
   for (const auto& entry : fs::directory_iterator(Folder(), ec)) {
     if (!IsMp3Name(entry.path()) || !entry.is_regular_file(ec)) continue;
     const std::string file = entry.path().filename().string();
     Stat stat;
     if (!StatOwnSongFile(entry.path().string(), stat.size, stat.modified) || Known(file, stat)) continue;
-    Queue({entry.path().string(), file, false});
+    found.push_back(file);
   }
+  std::sort(found.begin(), found.end());
+  for (const std::string& file : found) Queue({Folder() + "/" + file, file, false});
   // Rows of files no longer there leave the list, and a song's ids the song table.
   std::vector<MySongRow> gone;
   for (const MySongRow& row : rows_) {

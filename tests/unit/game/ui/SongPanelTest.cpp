@@ -568,6 +568,31 @@ TEST_F(MySongsTabTest, ImportingRefusedAndImportedRowsAndTheDifficultyPickerReai
   EXPECT_EQ(Ball()->ToPalyMp3ID, base + 1);
 }
 
+TEST_F(MySongsTabTest, AnImportsEndMakesOnlyItsOwnRowAgain) {
+  Put("a tune.mp3", "song\n");
+  hold = false;
+  SongPanel* view = OpenList();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Press(PanelType::SongPanel, "MySongsBtn"));
+  Settle(view);
+  ASSERT_EQ(view->myItemList.size(), 1u);
+  ASSERT_TRUE(Part<engine::Button>(view->myItemList[0].get(), "HardBtn")->Press());
+  engine::GameObject* first = view->myItemList[0]->Item()->itemObj;
+  Put("b other.mp3", "song\nanother take\n");
+  Put("c clip.mp3", "short\n");
+  MySongs::Instance()->Rescan();
+  Settle(view);
+  ASSERT_EQ(view->myItemList.size(), 3u);
+  EXPECT_EQ(view->myItemList[0]->Item()->itemObj, first);  // the same row, its pick untouched
+  EXPECT_EQ(view->myItemList[0]->Level(), 1);
+  const char* names[] = {"MySong1", "MySong2", "MySong3"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(view->myItemList[i]->Item()->itemObj->Name(), names[i]);
+  EXPECT_EQ(view->myItemList[1]->State(), MySongRow::State::Ready);
+  EXPECT_EQ(view->myItemList[2]->State(), MySongRow::State::Refused);
+  EXPECT_EQ(view->mySongsContent->GetTransform()->ChildCount(), 3);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
 TEST_F(MySongsTabTest, ALongTitleIsCutToItsBoxWhateverTheLevelShown) {
   const std::string tag = "Le Café des Chats — “Extended Night Mix” (Remastered 2026) [Bonus Track Edition]";
   const std::string file = "b ça c’est un nom de fichier très long qui ne finit jamais vraiment";

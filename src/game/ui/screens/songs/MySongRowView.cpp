@@ -75,9 +75,16 @@ std::unique_ptr<MySongRowView> MySongRowView::Create(const std::string& itemPath
   return view;
 }
 
+bool MySongRowView::Shows(const MySongRow& row) const {
+  return state_ == row.state && key_ == row.key && title_ == row.title && refusal_ == row.refusal &&
+         (row.state != MySongRow::State::Ready || baseId_ == row.baseId);
+}
+
 void MySongRowView::Show(const MySongRow& row, const SongItem::CallBack& callBack) {
   state_ = row.state;
   key_ = row.key;
+  title_ = row.title;
+  refusal_ = row.refusal;
   PanelContainer* container = item_->Container();
   if (!container) return;
   for (const char* name : kNeverOwn) SetShown(container, name, false);

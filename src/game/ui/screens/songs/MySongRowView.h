@@ -36,11 +36,15 @@ class MySongRowView {
   MySongRow::State State() const { return state_; }
   int Level() const { return level_; }
   const std::string& Key() const { return key_; }
+  // Whether the row shows `row` as it is now (its progress aside): a list made again keeps such a view.
+  bool Shows(const MySongRow& row) const;
 
  private:
   std::unique_ptr<SongItem> item_;
   MySongRow::State state_ = MySongRow::State::Importing;
   std::string key_;
+  std::string title_;
+  ImportRefusal refusal_ = ImportRefusal::None;
   int baseId_ = 0;
   int level_ = 0;
   bool wired_ = false;

@@ -188,11 +188,10 @@ void SongPanel::InitItemList() {
 void SongPanel::BuildMySongs() {
   MySongs* mine = MySongs::Instance();
   mySongsRevision_ = mine->Revision();
-  std::map<std::string, int> levels;
-  for (auto& view : myItemList) {
-    if (view->State() == MySongRow::State::Ready) levels[view->Key()] = view->Level();
-    view->Item()->DestroyItem();
-  }
+  // A row that shows its song as it is stays (an import's end changes one row of maybe hundreds); the others are
+  // made again, a ready song keeping the level picked on it.
+  std::map<std::string, std::unique_ptr<MySongRowView>> previous;
+  for (auto& view : myItemList) previous[view->Key()] = std::move(view);
   myItemList.clear();
   if (mySongsHint) {
     if (mine->Rows().empty()) {
@@ -205,17 +204,29 @@ void SongPanel::BuildMySongs() {
   float bottom = -SongRows::kTopPadding;
   int number = 0;
   for (const MySongRow& row : mine->Rows()) {
-    std::unique_ptr<MySongRowView> view = MySongRowView::Create(itemPath, mySongsContent->GetTransform());
-    if (!view) continue;  // the loader said why
+    std::unique_ptr<MySongRowView> view;
+    auto kept = previous.find(row.key);
+    if (kept != previous.end() && kept->second->Shows(row)) {
+      view = std::move(kept->second);
+      previous.erase(kept);
+    } else {
+      view = MySongRowView::Create(itemPath, mySongsContent->GetTransform());
+      if (!view) continue;  // the loader said why
+      view->Show(row, [this](int kind, int id) { OnHandleSongItemBtn(kind, id); });
+      if (kept != previous.end() && kept->second->State() == MySongRow::State::Ready) {
+        view->SelectLevel(kept->second->Level());
+      }
+    }
     engine::GameObject* object = view->Item()->itemObj;
     object->SetName("MySong" + std::to_string(++number));
     if (auto* rect = object->GetComponent<engine::RectTransform>()) {
       rect->SetAnchoredPosition({0.0f, bottom - rect->SizeDelta().y * 0.5f});
       bottom -= rect->SizeDelta().y + SongRows::kRowGap;
     }
-    view->Show(row, [this](int kind, int id) { OnHandleSongItemBtn(kind, id); });
-    if (auto it = levels.find(row.key); it != levels.end()) view->SelectLevel(it->second);
     myItemList.push_back(std::move(view));
+  }
+  for (auto& [key, view] : previous) {
+    if (view) view->Item()->DestroyItem();
   }
   // As tall as its rows, from the top of its viewport.
   mySongsContent->SetSizeDelta({mySongsContent->SizeDelta().x, SongRows::kTopPadding - bottom});
