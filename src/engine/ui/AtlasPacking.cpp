@@ -33,6 +33,20 @@ int TryPack(const std::vector<AtlasImage>& images, int width, int maxHeight, int
   return RoundUp(height);
 }
 
+// Fills the padding around a placed sprite with copies of its edge pixels. Linear filtering at a sprite's edge
+// then blends the edge with itself, not with transparent black: pieces drawn edge to edge (a dialog's top, middle
+// and bottom) meet without a dark line, and stretched sprites keep their border colour to the last pixel.
+void Extrude(PackedAtlas& atlas, int x, int y, int width, int height, int padding) {
+  const auto at = [&](int px, int py) { return &atlas.rgba[(static_cast<size_t>(py) * atlas.width + px) * 4]; };
+  for (int py = y - padding; py < y + height + padding; ++py) {
+    const int from = std::clamp(py, y, y + height - 1);
+    for (int px = x - padding; px < x + width + padding; ++px) {
+      if (px >= x && px < x + width && py == from) continue;
+      std::memcpy(at(px, py), at(std::clamp(px, x, x + width - 1), from), 4);
+    }
+  }
+}
+
 }  // namespace
 
 bool PackAtlas(const std::vector<AtlasImage>& images, PackedAtlas& atlas, std::string& error, int padding,
@@ -85,6 +99,7 @@ bool PackAtlas(const std::vector<AtlasImage>& images, PackedAtlas& atlas, std::s
       std::memcpy(&atlas.rgba[(static_cast<size_t>(y + row) * bestWidth + x) * 4],
                   &image.rgba[static_cast<size_t>(row) * image.width * 4], static_cast<size_t>(image.width) * 4);
     }
+    Extrude(atlas, x, y, image.width, image.height, padding);
     atlas.sprites.push_back({image.name, x, y, image.width, image.height});
   }
   return true;

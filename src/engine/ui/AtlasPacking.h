@@ -28,8 +28,9 @@ struct PackedAtlas {
   std::vector<PackedSprite> sprites;  // in input order
 };
 
-// Packs with `padding` transparent pixels around each sprite into the page of least area (sides multiples of 4,
-// up to `maxSize`). False with `error` set when they do not fit or an image is malformed.
+// Packs with `padding` pixels around each sprite (copies of its edge pixels, so filtering never mixes in a
+// neighbour or transparent black) into the page of least area (sides multiples of 4, up to `maxSize`). False with
+// `error` set when they do not fit or an image is malformed.
 bool PackAtlas(const std::vector<AtlasImage>& images, PackedAtlas& atlas, std::string& error, int padding = 2,
                int maxSize = 4096);
 // The JSON index of a packed atlas.

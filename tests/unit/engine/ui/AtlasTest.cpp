@@ -2,6 +2,7 @@
 // AtlasManager's load-once cache, and the magenta placeholder for a missing atlas or sprite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,35 @@ TEST(AtlasPackingTest, SpritesDoNotOverlapAndKeepTheirPixels) {
   ASSERT_TRUE(PackAtlas(images, again, error));
   EXPECT_EQ(again.rgba, atlas.rgba);
   EXPECT_EQ(AtlasIndexJson(again), AtlasIndexJson(atlas));
+}
+
+// A sprite's padding repeats its edge pixels: filtering at the edge of an opaque piece (a dialog's top, middle or
+// bottom) blends the edge with itself, so pieces drawn edge to edge show no dark line of transparent black.
+TEST(AtlasPackingTest, PaddingRepeatsEachSpritesEdgePixels) {
+  AtlasImage ramp{"ramp", 6, 5, {}};
+  for (int y = 0; y < ramp.height; ++y) {
+    for (int x = 0; x < ramp.width; ++x) {
+      for (uint8_t c : {static_cast<uint8_t>(40 * x), static_cast<uint8_t>(50 * y), uint8_t{7}, uint8_t{255}}) {
+        ramp.rgba.push_back(c);
+      }
+    }
+  }
+  PackedAtlas atlas;
+  std::string error;
+  ASSERT_TRUE(PackAtlas({Solid("block", 9, 9, 200), ramp}, atlas, error, 2)) << error;
+  for (const PackedSprite& s : atlas.sprites) {
+    const AtlasImage& image = s.name == "ramp" ? ramp : Solid("block", 9, 9, 200);
+    for (int py = s.y - 2; py < s.y + s.height + 2; ++py) {
+      for (int px = s.x - 2; px < s.x + s.width + 2; ++px) {
+        const int ix = std::clamp(px - s.x, 0, s.width - 1), iy = std::clamp(py - s.y, 0, s.height - 1);
+        for (int c = 0; c < 4; ++c) {
+          ASSERT_EQ(atlas.rgba[(static_cast<size_t>(py) * atlas.width + px) * 4 + c],
+                    image.rgba[(static_cast<size_t>(iy) * image.width + ix) * 4 + c])
+              << s.name << " at " << px - s.x << "," << py - s.y << " channel " << c;
+        }
+      }
+    }
+  }
 }
 
 TEST(AtlasPackingTest, PagesHugTheirSpritesWithinWhatEveryDeviceTakes) {

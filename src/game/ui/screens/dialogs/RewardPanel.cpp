@@ -103,6 +103,8 @@ void RewardPanel::SetStageState(bool state) {
     sprite->pixelSize = {static_cast<float>(kStagePixels[0]), static_cast<float>(kStagePixels[1])};
     stage->SetSprite(sprite);
     stage->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    // The cover draws the same picture in its own dark colour: the cat's silhouette, transparent around it.
+    if (mask) mask->SetSprite(sprite);
     engine::GameObject* eye =
         engine::GameObject::Create("RewardStageCamera", GameCommons::DisplayCamera->GetTransform());
     eye->GetTransform()->SetLocalEulerAngles({kStagePitch, 0.0f, 0.0f});
