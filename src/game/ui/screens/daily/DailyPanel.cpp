@@ -31,7 +31,7 @@
 #include "game/services/TrackDataCtrl.h"
 #include "game/services/TrackEventManager.h"
 #include "game/ui/NullSafe.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/run/GamePanel.h"
 
@@ -51,11 +51,6 @@ constexpr float kRewardPopSeconds = 0.2f;
 
 bool Shown(engine::Transform* transform) { return transform && transform->GetGameObject()->ActiveSelf(); }
 
-engine::Transform* TransformOf(PanelContainer& container, const std::string& name) {
-  engine::GameObject* object = container.Get<engine::GameObject>(name);
-  return object ? object->GetTransform() : nullptr;
-}
-
 // "hh\:mm\:ss" of a time span: the hours of the day part, two digits each.
 std::string Clock(int64_t seconds) {
   char text[16];
@@ -73,7 +68,7 @@ engine::Transform* CatTrans() {
 }  // namespace
 
 DailyPanel::~DailyPanel() {
-  Unlisten();
+  messages_.RemoveAll();
   StopTweens();
 }
 
@@ -84,26 +79,37 @@ std::string DailyPanel::DifficultyOfLevel(int level) {
 
 void DailyPanel::OnAwaken() {
   if (!panelContainer) return;
-  PanelContainer& c = *panelContainer;
-  CloseBtn = c.Get<engine::Button>("CloseBtn");
-  BoxTrans = TransformOf(c, "BoxTrans");
-  DailyTime = c.Get<engine::GameObject>("DailyTime");
-  DailyTrans = TransformOf(c, "DailyTrans");
-  DailyBG = c.Get<engine::GameObject>("DailyBG");
-  Reward = TransformOf(c, "Reward");
-  LightBG = TransformOf(c, "LightBG");
-  GoldTrans = c.Get<engine::GameObject>("GoldTrans");
-  PlayBtn = c.Get<engine::Button>("PlayBtn");
-  ClaimBtn = c.Get<engine::Button>("ClaimBtn");
-  GoldBG = c.Get<engine::Button>("GoldBG");
-  EndTime = c.Get<engine::Text>("EndTime");
-  Pro = c.Get<engine::Image>("Pro");
-  RedPoint = c.Get<engine::GameObject>("RedPoint");
-  RewardImage = c.Get<engine::Image>("RewardImage");
-  DailylogText = c.Get<engine::Text>("DailylogText");
-  GoldNum = c.Get<engine::Text>("GoldNum");
-  Count = c.Get<engine::Text>("Count");
-
+  using D = DailyPanel;
+  static constexpr WidgetSlot<D> kWidgets[] = {
+      {"CloseBtn", Into<&D::CloseBtn>},
+      {"BoxTrans", Into<&D::BoxTrans>},
+      {"DailyTime", Into<&D::DailyTime>},
+      {"DailyTrans", Into<&D::DailyTrans>},
+      {"DailyBG", Into<&D::DailyBG>},
+      {"Reward", Into<&D::Reward>},
+      {"LightBG", Into<&D::LightBG>},
+      {"GoldTrans", Into<&D::GoldTrans>},
+      {"PlayBtn", Into<&D::PlayBtn>},
+      {"ClaimBtn", Into<&D::ClaimBtn>},
+      {"GoldBG", Into<&D::GoldBG>},
+      {"EndTime", Into<&D::EndTime>},
+      {"Pro", Into<&D::Pro>},
+      {"RedPoint", Into<&D::RedPoint>},
+      {"RewardImage", Into<&D::RewardImage>},
+      {"DailylogText", Into<&D::DailylogText>},
+      {"GoldNum", Into<&D::GoldNum>},
+      {"Count", Into<&D::Count>},
+  };
+  static constexpr ButtonSlot<D> kButtons[] = {
+      {Into<&D::CloseBtn>, Call<&D::OnHandleCloseBtn>},
+      {Into<&D::PlayBtn>, Call<&D::OnHandlePlayBtn>},
+      {Into<&D::ClaimBtn>, Call<&D::OnHandleClaimBtn>, Click::Silent},  // a chest already taken is a silent press
+      {Into<&D::GoldBG>, Call<&D::OnHandleGoldBtn>, Click::Silent},
+  };
+  static constexpr MessageSlot<D> kMessages[] = {
+      {MessageNames::OnHandleGoldMessage, Call<&D::OnHandleGoldMsg>},
+  };
+  BindWidgets(*this, panelContainer, "DailyPanel", kWidgets);
   dailyItemArr.clear();
   if (BoxTrans) {
     for (int i = 0; i < BoxTrans->ChildCount(); ++i) {
@@ -117,13 +123,8 @@ void DailyPanel::OnAwaken() {
   nextDateTime = UserDataCtrl::Instance()->GetNextDailyTime();
   InitFoodTrans();
 
-  if (CloseBtn) CloseBtn->AddListener([this] { OnHandleCloseBtn(); });
-  if (PlayBtn) PlayBtn->AddListener([this] { OnHandlePlayBtn(); });
-  if (ClaimBtn) ClaimBtn->AddListener([this] { OnHandleClaimBtn(); });
-  if (GoldBG) GoldBG->AddListener([this] { OnHandleGoldBtn(); });
-  MessageManager::AddListener(MessageNames::OnHandleGoldMessage,
-                              MessageManager::CallBack<>::Bind<&DailyPanel::OnHandleGoldMsg>(this));
-  listening_ = true;
+  WireButtons(*this, kButtons);
+  ListenAll(*this, messages_, kMessages);
 }
 
 void DailyPanel::OnOpenPanel() {
@@ -338,17 +339,14 @@ void DailyPanel::DestroyBowl() {
 }
 
 void DailyPanel::ShowGold() {
-  if (GoldNum) GoldNum->SetText(std::to_string(UserDataCtrl::Instance()->GoldNum() - pendingGold - flyingGold));
+  SetText(GoldNum, std::to_string(UserDataCtrl::Instance()->GoldNum() - pendingGold - flyingGold));
 }
 
 void DailyPanel::OnHandleGoldMsg() { ShowGold(); }
 
 void DailyPanel::OnHandleGoldBtn() { UIPanelManager::Instance()->OpenPanel(PanelType::LackGoldPanel); }
 
-void DailyPanel::OnHandleCloseBtn() {
-  AudioManager::Instance()->PlayOneShot("btn");
-  UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
-}
+void DailyPanel::OnHandleCloseBtn() { UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel); }
 
 void DailyPanel::OnHandleClaimBtn() {
   UserDataCtrl* user = UserDataCtrl::Instance();
@@ -397,7 +395,6 @@ void DailyPanel::OnHandleClaimBtn() {
 }
 
 void DailyPanel::OnHandlePlayBtn() {
-  AudioManager::Instance()->PlayOneShot("btn");
   UIPanelManager::Instance()->ClosePanel(PanelType::DailyPanel);
   GameCommons::SetCameraState(0);
   AudioManager::Instance()->StopBGMusic();
@@ -438,7 +435,7 @@ void DailyPanel::StopTweens() {
 }
 
 void DailyPanel::Dispose() {
-  Unlisten();
+  messages_.RemoveAll();
   StopTweens();
   pulseTween_.Kill();
   rewardTween_.Kill();
@@ -450,16 +447,6 @@ void DailyPanel::Dispose() {
   if (PlayerManager::HasInstance()) DestroyBowl();
   dailyItemArr.clear();
   BasePanel::Dispose();
-}
-
-void DailyPanel::Unlisten() {
-  if (!listening_) return;
-  listening_ = false;
-  // A game reset may have emptied the bus before the screens go.
-  if (MessageManager::IsExist(MessageNames::OnHandleGoldMessage)) {
-    MessageManager::RemoveListener(MessageNames::OnHandleGoldMessage,
-                                   MessageManager::CallBack<>::Bind<&DailyPanel::OnHandleGoldMsg>(this));
-  }
 }
 
 }  // namespace pawbeat

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
+#include "game/core/MessageSubscriptions.h"
 #include "game/core/PanelLinks.h"
 #include "game/core/Timer.h"
 #include "game/progress/ProgressClock.h"
@@ -119,10 +120,9 @@ class DailyPanel : public BasePanel {
   void FlyCoins(int gold, bool lastChest);
   void OnLoadFail();
   void StopTweens();
-  void Unlisten();
 
   engine::Transform* foodTrans_ = nullptr;
-  bool listening_ = false;
+  MessageSubscriptions messages_;  // every bus listener of the screen, removed together
   bool updating_ = false;
   // The screen was opened over the home screen before a run, whose track view it has to give back on closing.
   bool overHome_ = false;

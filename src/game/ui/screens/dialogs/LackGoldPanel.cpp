@@ -14,13 +14,12 @@
 #include "game/presentation/EffectManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/NullSafe.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
 namespace {
-
-void Click() { AudioManager::Instance()->PlayOneShot("btn"); }
 
 void Credit() {
   UserDataCtrl::Instance()->UpdateGold(LackGoldPanel::kRewardGold);
@@ -32,26 +31,28 @@ void Credit() {
 LackGoldPanel::~LackGoldPanel() { alive_.reset(); }
 
 void LackGoldPanel::OnAwaken() {
-  CloseBtn = panelContainer->Get<engine::Button>("CloseBtn");
-  ADBtn = panelContainer->Get<engine::Button>("ADBtn");
-  Gold = panelContainer->Get<engine::RectTransform>("Gold");
+  static constexpr WidgetSlot<LackGoldPanel> kWidgets[] = {
+      {"CloseBtn", Into<&LackGoldPanel::CloseBtn>},
+      {"ADBtn", Into<&LackGoldPanel::ADBtn>},
+      {"Gold", Into<&LackGoldPanel::Gold>},
+  };
+  static constexpr ButtonSlot<LackGoldPanel> kButtons[] = {
+      {Into<&LackGoldPanel::CloseBtn>, Call<&LackGoldPanel::OnHandleCloseBtn>},
+      {Into<&LackGoldPanel::ADBtn>, Call<&LackGoldPanel::OnHandleADBtn>},
+  };
+  BindWidgets(*this, panelContainer, "LackGoldPanel", kWidgets);
   if (Gold) goldNum = Gold->GetGameObject()->GetComponentInChildren<engine::Text>(true);
-  if (CloseBtn) CloseBtn->AddListener([this] { OnHandleCloseBtn(); });
-  if (ADBtn) ADBtn->AddListener([this] { OnHandleADBtn(); });
+  WireButtons(*this, kButtons);
 }
 
 void LackGoldPanel::OnOpenPanel() {
   BasePanel::OnOpenPanel();
-  if (goldNum) goldNum->SetText(std::to_string(UserDataCtrl::Instance()->GoldNum()));
+  SetText(goldNum, std::to_string(UserDataCtrl::Instance()->GoldNum()));
 }
 
-void LackGoldPanel::OnHandleCloseBtn() {
-  Click();
-  UIPanelManager::Instance()->ClosePanel(PanelType::LackGoldPanel);
-}
+void LackGoldPanel::OnHandleCloseBtn() { UIPanelManager::Instance()->ClosePanel(PanelType::LackGoldPanel); }
 
 void LackGoldPanel::OnHandleADBtn() {
-  Click();
   MessageManager::BroadMessage(MessageNames::OnHandleRewardType, std::string("type=gaincoin"));
   std::weak_ptr<bool> alive = alive_;
   AdManager::Instance()->ShowRewardAd(OnHandleRewardCallBack::FromCallable([this, alive] {

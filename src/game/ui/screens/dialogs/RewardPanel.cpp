@@ -19,17 +19,14 @@
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/gameplay/PlayerManager.h"
-#include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
 #include "game/ui/NullSafe.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
 namespace {
-
-void Sound() { AudioManager::Instance()->PlayOneShot("btn"); }
 
 int Progress() {
   const UnlockPlayer* target = UserDataCtrl::Instance()->LockPlayer();
@@ -47,27 +44,30 @@ int RewardPanel::RewardPlayerID() {
 
 void RewardPanel::OnAwaken() {
   if (!panelObj || !panelContainer) return;
-  PanelContainer& c = *panelContainer;
-  noBtn = c.Get<engine::GameObject>("NoBtn");
-  continueBtn = c.Get<engine::GameObject>("ContinueBtn");
-  rewardADBtn = c.Get<engine::GameObject>("RewardADBtn");
-  adProgressBtn = c.Get<engine::GameObject>("ADProgressBtn");
-  giveUpBtn = c.Get<engine::GameObject>("GiveUpBtn");
-  progressText = c.Get<engine::Text>("ProgressText");
-  goldNum = c.Get<engine::Text>("GoldNum");
-  adProgressTrans = c.Get<engine::RectTransform>("ADProgressTrans");
-  tipTrans = c.Get<engine::RectTransform>("TipTrans");
-  light = c.Get<engine::RectTransform>("Light");
-  mask = c.Get<engine::Image>("Mask");
-  stage = c.Get<engine::Image>("Stage");
-  const auto wire = [](engine::GameObject* object, auto handler) {
-    if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr) button->AddListener(handler);
+  using R = RewardPanel;
+  static constexpr WidgetSlot<R> kWidgets[] = {
+      {"NoBtn", Into<&R::noBtn>},
+      {"ContinueBtn", Into<&R::continueBtn>},
+      {"RewardADBtn", Into<&R::rewardADBtn>},
+      {"ADProgressBtn", Into<&R::adProgressBtn>},
+      {"GiveUpBtn", Into<&R::giveUpBtn>},
+      {"ProgressText", Into<&R::progressText>},
+      {"GoldNum", Into<&R::goldNum>},
+      {"ADProgressTrans", Into<&R::adProgressTrans>},
+      {"TipTrans", Into<&R::tipTrans>},
+      {"Light", Into<&R::light>},
+      {"Mask", Into<&R::mask>},
+      {"Stage", Into<&R::stage>},
   };
-  wire(noBtn, [this] { OnHandleNoBtn(); });
-  wire(continueBtn, [this] { OnHandleCloseBtn(); });
-  wire(giveUpBtn, [this] { OnHandleCloseBtn(); });
-  wire(rewardADBtn, [this] { OnHandleRewardBtn(); });
-  wire(adProgressBtn, [this] { OnHandleProgressADBtn(); });
+  static constexpr ButtonSlot<R> kButtons[] = {
+      {Into<&R::noBtn>, Call<&R::OnHandleNoBtn>},
+      {Into<&R::continueBtn>, Call<&R::OnHandleCloseBtn>},
+      {Into<&R::giveUpBtn>, Call<&R::OnHandleCloseBtn>},
+      {Into<&R::rewardADBtn>, Call<&R::OnHandleRewardBtn>},
+      {Into<&R::adProgressBtn>, Call<&R::OnHandleProgressADBtn>},
+  };
+  BindWidgets(*this, panelContainer, "RewardPanel", kWidgets);
+  WireButtons(*this, kButtons);
   InitPanel();
 }
 
@@ -147,7 +147,7 @@ void RewardPanel::KillTweens() {
 
 void RewardPanel::RefreshPanel() {
   GameCommons::SetCameraState(1);
-  if (goldNum) goldNum->SetText(std::to_string(UserDataCtrl::Instance()->GoldNum()));
+  SetText(goldNum, std::to_string(UserDataCtrl::Instance()->GoldNum()));
   SetTipState(false);
   const int playerID = RewardPlayerID();
   if (playerID == -1) {
@@ -161,7 +161,7 @@ void RewardPanel::RefreshPanel() {
 
 void RewardPanel::ShowProgress(int progress) {
   RefreshMaskProgress(progress);
-  if (progressText) progressText->SetText(std::to_string(progress) + "%");
+  SetText(progressText, std::to_string(progress) + "%");
   SetClaimBtnState(progress >= 100);
 }
 
@@ -194,25 +194,17 @@ void RewardPanel::SetTipState(bool state) {
   if (playerID != -1) PlayerManager::Instance()->PlayAnimator("Cat_sad", playerID);
 }
 
-void RewardPanel::OnHandleCloseBtn() {
-  Sound();
-  UIPanelManager::Instance()->ClosePanel(PanelType::RewardPanel);
-}
+void RewardPanel::OnHandleCloseBtn() { UIPanelManager::Instance()->ClosePanel(PanelType::RewardPanel); }
 
-void RewardPanel::OnHandleNoBtn() {
-  Sound();
-  SetTipState(true);
-}
+void RewardPanel::OnHandleNoBtn() { SetTipState(true); }
 
 void RewardPanel::OnHandleProgressADBtn() {
-  Sound();
   AdManager* ads = AdManager::Instance();  // made first, so it hears what the video is for
   MessageManager::BroadMessage(MessageNames::OnHandleRewardType, std::string("type=raise_reward"));
   ads->ShowRewardAd(OnHandleRewardCallBack::Bind<&RewardPanel::OnRaiseReward>(this), {});
 }
 
 void RewardPanel::OnHandleRewardBtn() {
-  Sound();
   AdManager* ads = AdManager::Instance();
   MessageManager::BroadMessage(MessageNames::OnHandleRewardType, std::string("type=claim_reward"));
   MessageManager::BroadMessage(MessageNames::OnHandleRewardParam, std::to_string(RewardPlayerID()));

@@ -6,27 +6,28 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Text.h"
-#include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/NullSafe.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
-namespace {
-
-using TipCallBack = MessageManager::CallBack<std::string>;
-
-}  // namespace
 
 TipPanel::~TipPanel() {
-  Unlisten();
+  messages_.RemoveAll();
   tweener.Kill();
 }
 
 void TipPanel::OnAwaken() {
-  TipTrans = panelContainer->Get<engine::GameObject>("TipTrans");
-  Text = panelContainer->Get<engine::Text>("Text");
-  messages_.Listen(MessageNames::OnHandleTip, TipCallBack::Bind<&TipPanel::OnHandleTip>(this));
+  static constexpr WidgetSlot<TipPanel> kWidgets[] = {
+      {"TipTrans", Into<&TipPanel::TipTrans>},
+      {"Text", Into<&TipPanel::Text>},
+  };
+  static constexpr MessageSlot<TipPanel> kMessages[] = {
+      {MessageNames::OnHandleTip, Call<&TipPanel::OnHandleTip>},
+  };
+  BindWidgets(*this, panelContainer, "TipPanel", kWidgets);
+  ListenAll(*this, messages_, kMessages);
 }
 
 void TipPanel::OnHandleTip(std::string text) {
@@ -52,11 +53,9 @@ void TipPanel::ClosePanel() {
 }
 
 void TipPanel::Dispose() {
-  Unlisten();
+  messages_.RemoveAll();
   tweener.Kill();
   BasePanel::Dispose();
 }
-
-void TipPanel::Unlisten() { messages_.RemoveAll(); }
 
 }  // namespace pawbeat

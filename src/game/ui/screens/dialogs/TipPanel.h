@@ -36,7 +36,6 @@ class TipPanel : public BasePanel {
   engine::Tween tweener;
 
  private:
-  void Unlisten();
   std::string message_;            // the notice as it came, in English
   MessageSubscriptions messages_;  // every bus listener of the screen, removed together
 };

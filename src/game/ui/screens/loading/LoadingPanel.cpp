@@ -23,14 +23,11 @@
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/TrackDataCtrl.h"
 #include "game/ui/NullSafe.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
 namespace {
-
-using ProgressCallBack = MessageManager::CallBack<float>;
-using OpenCallBack = MessageManager::CallBack<>;
 
 // "P0" under the fixed culture: whole percent, halves away from zero, no space before the sign.
 std::string WholePercent(float value) { return std::to_string(std::lround(value * 100.0f)) + "%"; }
@@ -38,24 +35,32 @@ std::string WholePercent(float value) { return std::to_string(std::lround(value 
 }  // namespace
 
 LoadingPanel::~LoadingPanel() {
-  Unlisten();
+  messages_.RemoveAll();
   StopTweens();
   Timer::Cancel(timer);
 }
 
 void LoadingPanel::OnAwaken() {
-  BackBtn = panelContainer->Get<engine::Button>("BackBtn");
-  StartBtn = panelContainer->Get<engine::Button>("StartBtn");
-  ProgressText = panelContainer->Get<engine::Text>("ProgressText");
-  ProgressImage = panelContainer->Get<engine::Image>("ProgressImage");
-  Cat1 = panelContainer->Get<engine::Image>("Cat1");
-  Progress = panelContainer->Get<engine::GameObject>("Progress");
-  if (BackBtn) BackBtn->AddListener([this] { OnBackBtn(); });
-  if (StartBtn) StartBtn->AddListener([this] { OnStartBtn(); });
-  messages_.Listen(MessageNames::OnHandleOpenLoadingPanle,
-                   OpenCallBack::Bind<&LoadingPanel::OnHandleOpenLoadingPanle>(this));
-  messages_.Listen(MessageNames::OnHandleDownLoadProgress,
-                   ProgressCallBack::Bind<&LoadingPanel::OnHandleDownLoadProgress>(this));
+  using L = LoadingPanel;
+  static constexpr WidgetSlot<L> kWidgets[] = {
+      {"BackBtn", Into<&L::BackBtn>},
+      {"StartBtn", Into<&L::StartBtn>},
+      {"ProgressText", Into<&L::ProgressText>},
+      {"ProgressImage", Into<&L::ProgressImage>},
+      {"Cat1", Into<&L::Cat1>},
+      {"Progress", Into<&L::Progress>},
+  };
+  static constexpr ButtonSlot<L> kButtons[] = {
+      {Into<&L::BackBtn>, Call<&L::OnBackBtn>},
+      {Into<&L::StartBtn>, Call<&L::OnStartBtn>, Click::Silent},  // it clicks itself: a key starts it too
+  };
+  static constexpr MessageSlot<L> kMessages[] = {
+      {MessageNames::OnHandleOpenLoadingPanle, Call<&L::OnHandleOpenLoadingPanle>},
+      {MessageNames::OnHandleDownLoadProgress, Call<&L::OnHandleDownLoadProgress>},
+  };
+  BindWidgets(*this, panelContainer, "LoadingPanel", kWidgets);
+  WireButtons(*this, kButtons);
+  ListenAll(*this, messages_, kMessages);
 }
 
 void LoadingPanel::OnOpenPanel() {
@@ -64,7 +69,7 @@ void LoadingPanel::OnOpenPanel() {
 }
 
 void LoadingPanel::RefreshPanel() {
-  if (Progress) Progress->SetActive(true);
+  SetActive(Progress, true);
   SetActive(StartBtn, false);
   SetActive(BackBtn, false);
   ShowProgress(0.0f);
@@ -117,7 +122,7 @@ void LoadingPanel::OnHandleOpenLoadingPanle() {
 
 void LoadingPanel::ShowStartBtn() {
   Timer::Cancel(timer);
-  if (Progress) Progress->SetActive(false);
+  SetActive(Progress, false);
   SetActive(StartBtn, true);
   if (!StartBtn) return;
   engine::Transform* button = StartBtn->GetTransform();
@@ -132,7 +137,7 @@ void LoadingPanel::OnStartBtn() {
   AudioManager::Instance()->PlayOneShot("btn");
   // The start is taken once: the button gives way to the bar, which now shows the song's own loading.
   SetActive(StartBtn, false);
-  if (Progress) Progress->SetActive(true);
+  SetActive(Progress, true);
   StartSong();
 }
 
@@ -190,10 +195,7 @@ void LoadingPanel::OnStartFailed() {
       this);
 }
 
-void LoadingPanel::OnBackBtn() {
-  AudioManager::Instance()->PlayOneShot("btn");
-  WebRequestManager::Instance()->DisposeDownRequest();
-}
+void LoadingPanel::OnBackBtn() { WebRequestManager::Instance()->DisposeDownRequest(); }
 
 void LoadingPanel::ShowBackBtn() { SetActive(BackBtn, true); }
 
@@ -204,7 +206,7 @@ void LoadingPanel::ClosePanel() {
 }
 
 void LoadingPanel::Dispose() {
-  Unlisten();
+  messages_.RemoveAll();
   StopTweens();
   Timer::Cancel(timer);
   timer.reset();
@@ -216,7 +218,5 @@ void LoadingPanel::StopTweens() {
   pulse_.Kill();
   retry_.Kill();
 }
-
-void LoadingPanel::Unlisten() { messages_.RemoveAll(); }
 
 }  // namespace pawbeat

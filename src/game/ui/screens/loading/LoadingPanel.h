@@ -73,7 +73,6 @@ class LoadingPanel : public BasePanel {
   // songs first (they need neither the cache nor the network). When every song failed, all are tried again.
   int SongToStart();
   void StopTweens();
-  void Unlisten();
 
   engine::Tween startTween_;
   engine::Tween pulse_;

@@ -9,14 +9,12 @@
 #include "game/presentation/AudioManager.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/SpriteWords.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
 namespace {
-
-void Click() { AudioManager::Instance()->PlayOneShot("btn"); }
 
 // The words stand in the half of the track the knob leaves free.
 constexpr float kOnWordsX = -33.0f;
@@ -43,20 +41,81 @@ void ShowSwitch(engine::Image* image, int state) {
 }  // namespace
 
 void SettingPanel::OnAwaken() {
-  VibrateBtn = panelContainer->Get<engine::Button>("VibrateBtn");
-  SoundBtn = panelContainer->Get<engine::Button>("SoundBtn");
-  TermsBtn = panelContainer->Get<engine::Button>("TermsBtn");
-  PrivaryBtn = panelContainer->Get<engine::Button>("PrivaryBtn");
-  CloseBtn = panelContainer->Get<engine::Button>("CloseBtn");
-  // A switch's own image is its state.
-  if (VibrateBtn) vibrateImage = VibrateBtn->GetGameObject()->GetComponent<engine::Image>();
-  if (SoundBtn) soundImage = SoundBtn->GetGameObject()->GetComponent<engine::Image>();
-  if (VibrateBtn) VibrateBtn->AddListener([this] { OnHandleVibrateBtn(); });
-  if (SoundBtn) SoundBtn->AddListener([this] { OnHandleSoundBtn(); });
-  if (TermsBtn) TermsBtn->AddListener([this] { OnHandleTermsBtn(); });
-  if (PrivaryBtn) PrivaryBtn->AddListener([this] { OnHandlePrivaryBtn(); });
-  if (CloseBtn) CloseBtn->AddListener([this] { OnHandleCloseBtn(); });
-  WireDesktopRows();
+  using S = SettingPanel;
+  static constexpr WidgetSlot<S> kWidgets[] = {
+      {"VibrateBtn", Into<&S::VibrateBtn>},
+      {"VibrateBtn", Into<&S::vibrateImage>},  // a switch's own image is its state
+      {"SoundBtn", Into<&S::SoundBtn>},
+      {"SoundBtn", Into<&S::soundImage>},
+      {"TermsBtn", Into<&S::TermsBtn>},
+      {"PrivaryBtn", Into<&S::PrivaryBtn>},
+      {"CloseBtn", Into<&S::CloseBtn>},
+      // The desktop rows.
+      {"MusicMinusBtn", Into<&S::musicMinusBtn>},
+      {"MusicPlusBtn", Into<&S::musicPlusBtn>},
+      {"EffectsMinusBtn", Into<&S::effectsMinusBtn>},
+      {"EffectsPlusBtn", Into<&S::effectsPlusBtn>},
+      {"SteerMinusBtn", Into<&S::steerMinusBtn>},
+      {"SteerPlusBtn", Into<&S::steerPlusBtn>},
+      {"DevicePrevBtn", Into<&S::devicePrevBtn>},
+      {"DeviceNextBtn", Into<&S::deviceNextBtn>},
+      {"LanguagePrevBtn", Into<&S::languagePrevBtn>},
+      {"LanguageNextBtn", Into<&S::languageNextBtn>},
+      {"OffsetMinusBtn", Into<&S::offsetMinusBtn>},
+      {"OffsetPlusBtn", Into<&S::offsetPlusBtn>},
+      {"CalibrateBtn", Into<&S::calibrateBtn>},
+      {"RetryBtn", Into<&S::retryBtn>},
+      {"CalCloseBtn", Into<&S::calCloseBtn>},
+      {"MusicFill", Into<&S::musicFill>},
+      {"EffectsFill", Into<&S::effectsFill>},
+      {"SteerFill", Into<&S::steerFill>},
+      {"MusicValue", Into<&S::musicValue>},
+      {"EffectsValue", Into<&S::effectsValue>},
+      {"SteerValue", Into<&S::steerValue>},
+      {"DeviceText", Into<&S::deviceText>},
+      {"OffsetText", Into<&S::offsetText>},
+      {"LanguageText", Into<&S::languageText>},
+      {"MusicBar", Into<&S::musicBar>},
+      {"EffectsBar", Into<&S::effectsBar>},
+      {"SteerBar", Into<&S::steerBar>},
+      // The calibration view.
+      {"Card", Into<&S::cardObj>},
+      {"Calibrate", Into<&S::calibrateObj>},
+      {"Beat", Into<&S::beatImage>},
+      {"Count", Into<&S::countText>},
+      {"Result", Into<&S::resultText>},
+      {"ApplyText", Into<&S::applyText>},
+      {"ApplyBtn", Into<&S::applyObj>},
+      {"TapBtn", Into<&S::tapObj>},
+  };
+  static constexpr ButtonSlot<S> kButtons[] = {
+      {Into<&S::VibrateBtn>, Call<&S::OnHandleVibrateBtn>},
+      // The click plays before the change: switching sound off still clicks, switching it on does not.
+      {Into<&S::SoundBtn>, Call<&S::OnHandleSoundBtn>},
+      {Into<&S::TermsBtn>, Call<&S::OnHandleTermsBtn>},
+      {Into<&S::PrivaryBtn>, Call<&S::OnHandlePrivaryBtn>},
+      {Into<&S::CloseBtn>, Call<&S::OnHandleCloseBtn>},
+      {Into<&S::musicMinusBtn>, Call<&S::OnHandleMusicDown>},
+      {Into<&S::musicPlusBtn>, Call<&S::OnHandleMusicUp>},
+      // The effects steps click after the change: the player hears the new volume.
+      {Into<&S::effectsMinusBtn>, Call<&S::OnHandleEffectsDown>, Click::Silent},
+      {Into<&S::effectsPlusBtn>, Call<&S::OnHandleEffectsUp>, Click::Silent},
+      {Into<&S::steerMinusBtn>, Call<&S::OnHandleSteerDown>},
+      {Into<&S::steerPlusBtn>, Call<&S::OnHandleSteerUp>},
+      {Into<&S::devicePrevBtn>, Call<&S::OnHandleDevicePrev>},
+      {Into<&S::deviceNextBtn>, Call<&S::OnHandleDeviceNext>},
+      {Into<&S::languagePrevBtn>, Call<&S::OnHandleLanguagePrev>},
+      {Into<&S::languageNextBtn>, Call<&S::OnHandleLanguageNext>},
+      {Into<&S::offsetMinusBtn>, Call<&S::OnHandleOffsetDown>},
+      {Into<&S::offsetPlusBtn>, Call<&S::OnHandleOffsetUp>},
+      {Into<&S::calibrateBtn>, Call<&S::OnHandleCalibrateBtn>},
+      {Into<&S::applyObj>, Call<&S::OnHandleApplyBtn>},
+      {Into<&S::retryBtn>, Call<&S::OnHandleRetryBtn>},
+      {Into<&S::calCloseBtn>, Call<&S::OnHandleCalCloseBtn>},
+  };
+  BindWidgets(*this, panelContainer, "SettingPanel", kWidgets);
+  WireButtons(*this, kButtons);
+  WirePointerAreas();
 }
 
 void SettingPanel::OnOpenPanel() {
@@ -78,9 +137,7 @@ void SettingPanel::RefreshPanel() {
   RefreshDesktopRows();
 }
 
-// The click plays before the change: switching sound off still clicks, switching it on does not.
 void SettingPanel::OnHandleSoundBtn() {
-  Click();
   UserDataCtrl* user = UserDataCtrl::Instance();
   user->UpdateSoundState(user->SoundState() == 1 ? 0 : 1);
   AudioManager::Instance()->ApplyVolumes();  // the music goes quiet or comes back at once
@@ -88,25 +145,15 @@ void SettingPanel::OnHandleSoundBtn() {
 }
 
 void SettingPanel::OnHandleVibrateBtn() {
-  Click();
   UserDataCtrl* user = UserDataCtrl::Instance();
   user->UpdateVibrationState(user->VibrationState() == 1 ? 0 : 1);
   RefreshPanel();
 }
 
-void SettingPanel::OnHandleTermsBtn() {
-  Click();
-  AppLinks::OpenTerms();
-}
+void SettingPanel::OnHandleTermsBtn() { AppLinks::OpenTerms(); }
 
-void SettingPanel::OnHandlePrivaryBtn() {
-  Click();
-  AppLinks::OpenPrivacy();
-}
+void SettingPanel::OnHandlePrivaryBtn() { AppLinks::OpenPrivacy(); }
 
-void SettingPanel::OnHandleCloseBtn() {
-  Click();
-  UIPanelManager::Instance()->ClosePanel(PanelType::SettingPanel);
-}
+void SettingPanel::OnHandleCloseBtn() { UIPanelManager::Instance()->ClosePanel(PanelType::SettingPanel); }
 
 }  // namespace pawbeat

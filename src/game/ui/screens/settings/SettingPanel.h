@@ -95,12 +95,34 @@ class SettingPanel : public BasePanel {
   engine::GameObject* applyObj = nullptr;
 
  private:
-  void WireDesktopRows();
+  // The bars' press and drag, the calibration pad's press.
+  void WirePointerAreas();
   void StepDevice(int direction);
   void StartClicks();
   void StopCalibration();
   void CloseCalibration();
   void ShowCalibration();
+
+  // The desktop rows' steps and the calibration view's buttons, and the areas that take a press or a drag.
+  engine::Button* musicMinusBtn = nullptr;
+  engine::Button* musicPlusBtn = nullptr;
+  engine::Button* effectsMinusBtn = nullptr;
+  engine::Button* effectsPlusBtn = nullptr;
+  engine::Button* steerMinusBtn = nullptr;
+  engine::Button* steerPlusBtn = nullptr;
+  engine::Button* devicePrevBtn = nullptr;
+  engine::Button* deviceNextBtn = nullptr;
+  engine::Button* languagePrevBtn = nullptr;
+  engine::Button* languageNextBtn = nullptr;
+  engine::Button* offsetMinusBtn = nullptr;
+  engine::Button* offsetPlusBtn = nullptr;
+  engine::Button* calibrateBtn = nullptr;
+  engine::Button* retryBtn = nullptr;
+  engine::Button* calCloseBtn = nullptr;
+  engine::GameObject* musicBar = nullptr;
+  engine::GameObject* effectsBar = nullptr;
+  engine::GameObject* steerBar = nullptr;
+  engine::GameObject* tapObj = nullptr;
 
   OffsetCalibration calibration;
   bool calibrating = false;

@@ -19,7 +19,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/progress/PlayerSettings.h"
 #include "game/progress/UserDataCtrl.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/NullSafe.h"
 #include "game/ui/ScreenLanguage.h"
 #include "game/ui/screens/settings/SettingPanel.h"
 
@@ -49,51 +49,15 @@ float SettingPanel::SteerShare(float sensitivity) {
   return std::clamp((sensitivity - kMinSensitivity) / (kMaxSensitivity - kMinSensitivity), 0.0f, 1.0f);
 }
 
-void SettingPanel::WireDesktopRows() {
-  auto button = [this](const char* name, auto handler) {
-    if (auto* b = panelContainer->Get<engine::Button>(name)) b->AddListener([this, handler] { (this->*handler)(); });
-  };
-  button("MusicMinusBtn", &SettingPanel::OnHandleMusicDown);
-  button("MusicPlusBtn", &SettingPanel::OnHandleMusicUp);
-  button("EffectsMinusBtn", &SettingPanel::OnHandleEffectsDown);
-  button("EffectsPlusBtn", &SettingPanel::OnHandleEffectsUp);
-  button("SteerMinusBtn", &SettingPanel::OnHandleSteerDown);
-  button("SteerPlusBtn", &SettingPanel::OnHandleSteerUp);
-  button("DevicePrevBtn", &SettingPanel::OnHandleDevicePrev);
-  button("DeviceNextBtn", &SettingPanel::OnHandleDeviceNext);
-  button("LanguagePrevBtn", &SettingPanel::OnHandleLanguagePrev);
-  button("LanguageNextBtn", &SettingPanel::OnHandleLanguageNext);
-  button("OffsetMinusBtn", &SettingPanel::OnHandleOffsetDown);
-  button("OffsetPlusBtn", &SettingPanel::OnHandleOffsetUp);
-  button("CalibrateBtn", &SettingPanel::OnHandleCalibrateBtn);
-  button("ApplyBtn", &SettingPanel::OnHandleApplyBtn);
-  button("RetryBtn", &SettingPanel::OnHandleRetryBtn);
-  button("CalCloseBtn", &SettingPanel::OnHandleCalCloseBtn);
-  musicFill = panelContainer->Get<engine::Image>("MusicFill");
-  effectsFill = panelContainer->Get<engine::Image>("EffectsFill");
-  steerFill = panelContainer->Get<engine::Image>("SteerFill");
-  musicValue = panelContainer->Get<engine::Text>("MusicValue");
-  effectsValue = panelContainer->Get<engine::Text>("EffectsValue");
-  steerValue = panelContainer->Get<engine::Text>("SteerValue");
-  deviceText = panelContainer->Get<engine::Text>("DeviceText");
-  offsetText = panelContainer->Get<engine::Text>("OffsetText");
-  languageText = panelContainer->Get<engine::Text>("LanguageText");
-  cardObj = panelContainer->Get<engine::GameObject>("Card");
-  calibrateObj = panelContainer->Get<engine::GameObject>("Calibrate");
-  beatImage = panelContainer->Get<engine::Image>("Beat");
-  countText = panelContainer->Get<engine::Text>("Count");
-  resultText = panelContainer->Get<engine::Text>("Result");
-  applyText = panelContainer->Get<engine::Text>("ApplyText");
-  applyObj = panelContainer->Get<engine::GameObject>("ApplyBtn");
+void SettingPanel::WirePointerAreas() {
   // The pad takes its tap on the press, as a key would: a click's release comes later.
-  if (auto* tap = panelContainer->Get<engine::GameObject>("TapBtn")) {
-    engine::EventTriggerListener::Get(tap)->OnEventPointerDown = [this](engine::PointerEventData&) {
+  if (tapObj) {
+    engine::EventTriggerListener::Get(tapObj)->OnEventPointerDown = [this](engine::PointerEventData&) {
       padPressed = true;
     };
   }
   // A press or a drag on a bar puts the value under the pointer.
-  auto bar = [this](const char* name, void (SettingPanel::*set)(float)) {
-    auto* object = panelContainer->Get<engine::GameObject>(name);
+  auto bar = [this](engine::GameObject* object, void (SettingPanel::*set)(float)) {
     if (object == nullptr) return;
     auto* rect = object->GetComponent<engine::RectTransform>();
     auto onPointer = [this, rect, set](engine::PointerEventData& data) {
@@ -110,9 +74,9 @@ void SettingPanel::WireDesktopRows() {
     listener->OnEventPointerDown = onPointer;
     listener->OnEventDrag = onPointer;
   };
-  bar("MusicBar", &SettingPanel::SetMusicShare);
-  bar("EffectsBar", &SettingPanel::SetEffectsShare);
-  bar("SteerBar", &SettingPanel::SetSteerShare);
+  bar(musicBar, &SettingPanel::SetMusicShare);
+  bar(effectsBar, &SettingPanel::SetEffectsShare);
+  bar(steerBar, &SettingPanel::SetSteerShare);
 }
 
 void SettingPanel::RefreshDesktopRows() {
@@ -120,11 +84,11 @@ void SettingPanel::RefreshDesktopRows() {
   const float music = std::clamp(user->SoundVolume(), 0.0f, 1.0f);
   const float effects = PlayerSettings::EffectsVolume();
   if (musicFill) musicFill->SetFillAmount(music);
-  if (musicValue) musicValue->SetText(Percent(music));
+  SetText(musicValue, Percent(music));
   if (effectsFill) effectsFill->SetFillAmount(effects);
-  if (effectsValue) effectsValue->SetText(Percent(effects));
+  SetText(effectsValue, Percent(effects));
   if (steerFill) steerFill->SetFillAmount(SteerShare(user->Sensitivity()));
-  if (steerValue) steerValue->SetText(OneDecimal(user->Sensitivity()));
+  SetText(steerValue, OneDecimal(user->Sensitivity()));
   if (deviceText) {
     const std::string device = PlayerSettings::AudioDevice();
     if (device.empty()) {
@@ -133,7 +97,7 @@ void SettingPanel::RefreshDesktopRows() {
       deviceText->SetText(engine::AudioSystem::ShortDeviceName(device));
     }
   }
-  if (offsetText) offsetText->SetText(SignedMs(PlayerSettings::AudioOffsetMs()));
+  SetText(offsetText, SignedMs(PlayerSettings::AudioOffsetMs()));
   if (languageText) languageText->SetTemplateText(ScreenLanguage::Label(ScreenLanguage::Choice()));
 }
 
@@ -154,15 +118,9 @@ void StepLanguage(int step) {
 }
 }  // namespace
 
-void SettingPanel::OnHandleLanguagePrev() {
-  Click();
-  StepLanguage(-1);
-}
+void SettingPanel::OnHandleLanguagePrev() { StepLanguage(-1); }
 
-void SettingPanel::OnHandleLanguageNext() {
-  Click();
-  StepLanguage(1);
-}
+void SettingPanel::OnHandleLanguageNext() { StepLanguage(1); }
 
 // --- volumes and sensitivity ---
 
@@ -184,14 +142,12 @@ void SettingPanel::SetSteerShare(float share) {
 }
 
 void SettingPanel::OnHandleMusicDown() {
-  Click();
   SetMusicShare(Snap(UserDataCtrl::Instance()->SoundVolume() - kVolumeStep, kVolumeStep));
 }
 void SettingPanel::OnHandleMusicUp() {
-  Click();
   SetMusicShare(Snap(UserDataCtrl::Instance()->SoundVolume() + kVolumeStep, kVolumeStep));
 }
-// The click after the change: the player hears the new effects volume.
+// The click after the change (its button is silent): the player hears the new effects volume.
 void SettingPanel::OnHandleEffectsDown() {
   SetEffectsShare(Snap(PlayerSettings::EffectsVolume() - kVolumeStep, kVolumeStep));
   Click();
@@ -201,13 +157,11 @@ void SettingPanel::OnHandleEffectsUp() {
   Click();
 }
 void SettingPanel::OnHandleSteerDown() {
-  Click();
   const float next = std::max(kMinSensitivity, Snap(UserDataCtrl::Instance()->Sensitivity() - kSteerStep, kSteerStep));
   UserDataCtrl::Instance()->UpdateSensitivity(next);
   RefreshDesktopRows();
 }
 void SettingPanel::OnHandleSteerUp() {
-  Click();
   const float next = std::min(kMaxSensitivity, Snap(UserDataCtrl::Instance()->Sensitivity() + kSteerStep, kSteerStep));
   UserDataCtrl::Instance()->UpdateSensitivity(next);
   RefreshDesktopRows();
@@ -216,7 +170,6 @@ void SettingPanel::OnHandleSteerUp() {
 // --- audio output ---
 
 void SettingPanel::StepDevice(int direction) {
-  Click();
   // "" (the system's default) first, then OpenAL's devices in its order.
   std::vector<std::string> choices{""};
   for (const std::string& name : engine::AudioSystem::OutputDevices()) choices.push_back(name);
@@ -241,21 +194,14 @@ void SettingPanel::SetOffsetMs(int milliseconds) {
   RefreshDesktopRows();
 }
 
-void SettingPanel::OnHandleOffsetDown() {
-  Click();
-  SetOffsetMs(PlayerSettings::AudioOffsetMs() - kOffsetStepMs);
-}
-void SettingPanel::OnHandleOffsetUp() {
-  Click();
-  SetOffsetMs(PlayerSettings::AudioOffsetMs() + kOffsetStepMs);
-}
+void SettingPanel::OnHandleOffsetDown() { SetOffsetMs(PlayerSettings::AudioOffsetMs() - kOffsetStepMs); }
+void SettingPanel::OnHandleOffsetUp() { SetOffsetMs(PlayerSettings::AudioOffsetMs() + kOffsetStepMs); }
 
 // --- calibration view ---
 
 void SettingPanel::OnHandleCalibrateBtn() {
-  Click();
-  if (cardObj) cardObj->SetActive(false);
-  if (calibrateObj) calibrateObj->SetActive(true);
+  SetActive(cardObj, false);
+  SetActive(calibrateObj, true);
   if (!calibrating) {
     calibrating = true;
     FrameUpdateManager::RegisterUpdate(FrameUpdateManager::Callback::Bind<&SettingPanel::OnCalibrationUpdate>(this));
@@ -307,31 +253,24 @@ void SettingPanel::ShowCalibration() {
                           {{"median", SignedMs(static_cast<int>(std::lround(result.medianMs)))},
                            {"spread", std::to_string(static_cast<int>(std::lround(result.spreadMs)))}});
   }
-  if (applyObj) applyObj->SetActive(done);
+  SetActive(applyObj, done);
   if (applyText) applyText->SetFormat("settings.use_offset", {{"offset", SignedMs(result.suggestedMs)}});
 }
 
 void SettingPanel::OnHandleApplyBtn() {
-  Click();
   if (!calibration.Done()) return;
   SetOffsetMs(calibration.Result().suggestedMs);
   CloseCalibration();
 }
 
-void SettingPanel::OnHandleRetryBtn() {
-  Click();
-  StartClicks();
-}
+void SettingPanel::OnHandleRetryBtn() { StartClicks(); }
 
-void SettingPanel::OnHandleCalCloseBtn() {
-  Click();
-  CloseCalibration();
-}
+void SettingPanel::OnHandleCalCloseBtn() { CloseCalibration(); }
 
 void SettingPanel::CloseCalibration() {
   StopCalibration();
-  if (calibrateObj) calibrateObj->SetActive(false);
-  if (cardObj) cardObj->SetActive(true);
+  SetActive(calibrateObj, false);
+  SetActive(cardObj, true);
   RefreshDesktopRows();
 }
 

@@ -15,7 +15,7 @@
 #include "game/services/TrackEventManager.h"
 #include "game/ui/ClaimGoldRoute.h"
 #include "game/ui/NullSafe.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
@@ -55,20 +55,22 @@ SignPanel::Reward SignPanel::RewardOf(int day) {
 
 void SignPanel::OnAwaken() {
   if (!panelObj || !panelContainer) return;
-  PanelContainer& c = *panelContainer;
-  claimBtn = c.Get<engine::GameObject>("ClaimBtn");
-  doubleBtn = c.Get<engine::GameObject>("DoubleBtn");
-  closeBtn = c.Get<engine::GameObject>("CloseBtn");
-  claimRedPoint = c.Get<engine::GameObject>("ClaimRedPoint");
-  doubleRedPoint = c.Get<engine::GameObject>("DoubleRedPoint");
-  sign = c.Get<engine::GameObject>("Sign");
-  const auto wire = [](engine::GameObject* object, auto handler) {
-    if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr) button->AddListener(handler);
+  static constexpr WidgetSlot<SignPanel> kWidgets[] = {
+      {"ClaimBtn", Into<&SignPanel::claimBtn>},
+      {"DoubleBtn", Into<&SignPanel::doubleBtn>},
+      {"CloseBtn", Into<&SignPanel::closeBtn>},
+      {"ClaimRedPoint", Into<&SignPanel::claimRedPoint>},
+      {"DoubleRedPoint", Into<&SignPanel::doubleRedPoint>},
+      {"Sign", Into<&SignPanel::sign>},
   };
-  wire(doubleBtn, [this] { OnHandleDoubleBtn(); });
-  wire(claimBtn, [this] { OnHandleClaimBtn(); });
-  wire(closeBtn, [this] { OnHandleCloseBtn(); });
-  wire(panelObj, [this] { OnHandleClick(); });
+  static constexpr ButtonSlot<SignPanel> kButtons[] = {
+      {Into<&SignPanel::doubleBtn>, Call<&SignPanel::OnHandleDoubleBtn>},
+      {Into<&SignPanel::claimBtn>, Call<&SignPanel::OnHandleClaimBtn>, Click::Silent},  // the claim clicks itself
+      {Into<&SignPanel::closeBtn>, Call<&SignPanel::OnHandleCloseBtn>},
+      {Into<&SignPanel::panelObj>, Call<&SignPanel::OnHandleClick>},  // a tap beside the card closes too
+  };
+  BindWidgets(*this, panelContainer, "SignPanel", kWidgets);
+  WireButtons(*this, kButtons);
   if (sign) {
     engine::Transform* days = sign->GetTransform();
     for (int i = 0; i < days->ChildCount(); ++i) {
@@ -102,10 +104,7 @@ void SignPanel::RefreshSignItem() {
   SetActive(doubleBtn, signState && RewardOf(signDay).player < 0);
 }
 
-void SignPanel::OnHandleCloseBtn() {
-  AudioManager::Instance()->PlayOneShot("btn");
-  UIPanelManager::Instance()->ClosePanel(PanelType::SignPanel);
-}
+void SignPanel::OnHandleCloseBtn() { UIPanelManager::Instance()->ClosePanel(PanelType::SignPanel); }
 
 void SignPanel::OnHandleClick() { OnHandleCloseBtn(); }
 
@@ -116,7 +115,6 @@ void SignPanel::OnHandleSignItem(int index) {
 void SignPanel::OnHandleClaimBtn() { OnHandleSignBtn(1); }
 
 void SignPanel::OnHandleDoubleBtn() {
-  AudioManager::Instance()->PlayOneShot("btn");
   AdManager* ads = AdManager::Instance();  // made first, so it hears what the video is for
   MessageManager::BroadMessage(MessageNames::OnHandleRewardType, std::string("type=doubledaily"));
   ads->ShowRewardAd(OnHandleRewardCallBack::Bind<&SignPanel::OnDoubleReward>(this), {});

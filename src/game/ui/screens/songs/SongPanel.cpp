@@ -28,8 +28,8 @@
 #include "game/services/TrackEventManager.h"
 #include "game/ui/ClaimGoldRoute.h"
 #include "game/ui/NullSafe.h"
-#include "game/ui/PanelContainer.h"
 #include "game/ui/RedDots.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 #include "game/ui/screens/songs/SongRows.h"
 
@@ -59,92 +59,79 @@ std::string FormatSpan(int64_t seconds) {
 
 }  // namespace
 
+// The screen lives as long as the app, but a destroyed view must not be called by the bus afterwards.
 SongPanel::~SongPanel() {
-  RemoveMessages();
+  messages_.RemoveAll();
   StopUpdates();
-}
-
-template <typename T>
-T* SongPanel::Widget(const char* name) const {
-  return panelContainer ? panelContainer->Get<T>(name) : nullptr;
-}
-
-void SongPanel::WireButton(engine::Button* button, void (SongPanel::*handler)(), bool sound) {
-  if (!button) return;
-  button->AddListener([this, handler, sound] {
-    if (sound) Sound("btn");
-    (this->*handler)();
-  });
 }
 
 void SongPanel::OnAwaken() {
   if (!panelObj || !panelContainer) return;
-  backBtn = Widget<engine::Button>("BackBtn");
-  allBtn = Widget<engine::Button>("AllBtn");
-  hotBtn = Widget<engine::Button>("HotBtn");
-  popularBtn = Widget<engine::Button>("PopularBtn");
-  mySongsBtn = Widget<engine::Button>("MySongsBtn");
-  allText = Widget<engine::Text>("AllText");
-  hotText = Widget<engine::Text>("HotText");
-  popText = Widget<engine::Text>("PopText");
-  mySongsText = Widget<engine::Text>("MySongsText");
-  mySongsHint = Widget<engine::Text>("MySongsHint");
-  allViewport = Widget<engine::RectTransform>("AllViewport");
-  hotViewport = Widget<engine::RectTransform>("HotViewport");
-  popularViewport = Widget<engine::RectTransform>("PopularViewport");
-  mySongsViewport = Widget<engine::RectTransform>("MySongsViewport");
-  allContent = Widget<engine::RectTransform>("AllContent");
-  hotContent = Widget<engine::RectTransform>("HotContent");
-  popContent = Widget<engine::RectTransform>("PopContent");
-  mySongsContent = Widget<engine::RectTransform>("MySongsContent");
-  songList = Widget<engine::ScrollRect>("SongList");
-  coinBG = Widget<engine::Button>("CoinBG");
-  goldNum = Widget<engine::Text>("GoldNum");
-  musicBtn = Widget<engine::Button>("MusicBtn");
-  musicIcon = Widget<engine::Image>("MusicIcon");
-  shopBtn = Widget<engine::Button>("ShopBtn");
-  shopIcon = Widget<engine::Image>("ShopIcon");
-  signBtn = Widget<engine::Button>("SignBtn");
-  signPoint = Widget<engine::Image>("SignPoint");
-  dailyBtn = Widget<engine::Button>("DailyBtn");
-  dailyPoint = Widget<engine::Image>("DailyPoint");
-  hungry = Widget<engine::GameObject>("Hungry");
-  endTime = Widget<engine::Text>("EndTime");
-  shopPoint = Widget<engine::Image>("ShopPoint");
-  settingBtn = Widget<engine::Button>("SettingBtn");
-
-  WireButton(backBtn, &SongPanel::OnHandleBackBtn, false);  // it plays its own click
-  WireButton(allBtn, &SongPanel::OnHandleAllBtn, false);    // tabs play theirs
-  WireButton(hotBtn, &SongPanel::OnHandleHotBtn, false);
-  WireButton(popularBtn, &SongPanel::OnHandlePopBtn, false);
-  WireButton(mySongsBtn, &SongPanel::OnHandleMySongsBtn, false);
-  WireButton(coinBG, &SongPanel::OnHandleCoinBtn, false);
-  WireButton(musicBtn, &SongPanel::OnHandleMusicBtn, false);  // the bar plays its click
-  WireButton(shopBtn, &SongPanel::OnHandleShopBtn, false);
-  WireButton(signBtn, &SongPanel::OnHandleSignBtn);
-  WireButton(dailyBtn, &SongPanel::OnHandleDailyBtn);
-  WireButton(settingBtn, &SongPanel::OnHandleSettingBtn);
+  using S = SongPanel;
+  static constexpr WidgetSlot<S> kWidgets[] = {
+      {"BackBtn", Into<&S::backBtn>},
+      {"AllBtn", Into<&S::allBtn>},
+      {"HotBtn", Into<&S::hotBtn>},
+      {"PopularBtn", Into<&S::popularBtn>},
+      {"MySongsBtn", Into<&S::mySongsBtn>},
+      {"AllText", Into<&S::allText>},
+      {"HotText", Into<&S::hotText>},
+      {"PopText", Into<&S::popText>},
+      {"MySongsText", Into<&S::mySongsText>},
+      {"MySongsHint", Into<&S::mySongsHint>},
+      {"AllViewport", Into<&S::allViewport>},
+      {"HotViewport", Into<&S::hotViewport>},
+      {"PopularViewport", Into<&S::popularViewport>},
+      {"MySongsViewport", Into<&S::mySongsViewport>},
+      {"AllContent", Into<&S::allContent>},
+      {"HotContent", Into<&S::hotContent>},
+      {"PopContent", Into<&S::popContent>},
+      {"MySongsContent", Into<&S::mySongsContent>},
+      {"SongList", Into<&S::songList>},
+      {"CoinBG", Into<&S::coinBG>},
+      {"GoldNum", Into<&S::goldNum>},
+      {"MusicBtn", Into<&S::musicBtn>},
+      {"MusicIcon", Into<&S::musicIcon>},
+      {"ShopBtn", Into<&S::shopBtn>},
+      {"ShopIcon", Into<&S::shopIcon>},
+      {"SignBtn", Into<&S::signBtn>},
+      {"SignPoint", Into<&S::signPoint>},
+      {"DailyBtn", Into<&S::dailyBtn>},
+      {"DailyPoint", Into<&S::dailyPoint>},
+      {"Hungry", Into<&S::hungry>},
+      {"EndTime", Into<&S::endTime>},
+      {"ShopPoint", Into<&S::shopPoint>},
+      {"SettingBtn", Into<&S::settingBtn>},
+  };
+  static constexpr ButtonSlot<S> kButtons[] = {
+      {Into<&S::backBtn>, Call<&S::OnHandleBackBtn>},
+      {Into<&S::allBtn>, Call<&S::OnHandleAllBtn>, Click::Silent},  // the tabs click themselves
+      {Into<&S::hotBtn>, Call<&S::OnHandleHotBtn>, Click::Silent},
+      {Into<&S::popularBtn>, Call<&S::OnHandlePopBtn>, Click::Silent},
+      {Into<&S::mySongsBtn>, Call<&S::OnHandleMySongsBtn>, Click::Silent},
+      {Into<&S::coinBG>, Call<&S::OnHandleCoinBtn>, Click::Silent},
+      {Into<&S::musicBtn>, Call<&S::OnHandleMusicBtn>, Click::Silent},  // the bar clicks itself
+      {Into<&S::shopBtn>, Call<&S::OnHandleShopBtn>, Click::Silent},
+      {Into<&S::signBtn>, Call<&S::OnHandleSignBtn>},
+      {Into<&S::dailyBtn>, Call<&S::OnHandleDailyBtn>},
+      {Into<&S::settingBtn>, Call<&S::OnHandleSettingBtn>},
+  };
+  static constexpr MessageSlot<S> kMessages[] = {
+      {MessageNames::OnHandleAuditionID, Call<&S::OnHandleAuditionID>},
+      {MessageNames::OnHandleGoldMessage, Call<&S::OnHandleGoldMessage>},
+      {MessageNames::OnHandleRefreshRedPoint, Call<&S::OnHandleRefreshRedPoint>},
+      {MessageNames::OnHandleSignMessage, Call<&S::OnHandleSignMessage>},
+      {MessageNames::OnHandleClaimGold, Call<&S::OnHandleClaimGold>},
+      {MessageNames::OnHandleUpdatePlayerID, Call<&S::OnHandleUpdatePlayerID>},
+      {MessageNames::RefreshDailyBtn, Call<&S::RefreshDailyBtn>},
+  };
+  BindWidgets(*this, panelContainer, "SongPanel", kWidgets);
+  WireButtons(*this, kButtons);
 
   InitItemList();
   RefreshPanelBtn();
-  RegisterMessages();
+  if (messages_.Empty()) ListenAll(*this, messages_, kMessages);
 }
-
-void SongPanel::RegisterMessages() {
-  if (!messages_.Empty()) return;
-  using MM = MessageManager;
-  MessageSubscriptions& m = messages_;
-  m.Listen(MessageNames::OnHandleAuditionID, MM::CallBack<int>::Bind<&SongPanel::OnHandleAuditionID>(this));
-  m.Listen(MessageNames::OnHandleGoldMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleGoldMessage>(this));
-  m.Listen(MessageNames::OnHandleRefreshRedPoint, MM::CallBack<>::Bind<&SongPanel::OnHandleRefreshRedPoint>(this));
-  m.Listen(MessageNames::OnHandleSignMessage, MM::CallBack<>::Bind<&SongPanel::OnHandleSignMessage>(this));
-  m.Listen(MessageNames::OnHandleClaimGold, MM::CallBack<int>::Bind<&SongPanel::OnHandleClaimGold>(this));
-  m.Listen(MessageNames::OnHandleUpdatePlayerID, MM::CallBack<int>::Bind<&SongPanel::OnHandleUpdatePlayerID>(this));
-  m.Listen(MessageNames::RefreshDailyBtn, MM::CallBack<>::Bind<&SongPanel::RefreshDailyBtn>(this));
-}
-
-// The screen lives as long as the app, but a destroyed view must not be called by the bus afterwards.
-void SongPanel::RemoveMessages() { messages_.RemoveAll(); }
 
 void SongPanel::StopUpdates() {
   if (!updating_) return;
@@ -153,7 +140,7 @@ void SongPanel::StopUpdates() {
 }
 
 void SongPanel::Dispose() {
-  RemoveMessages();
+  messages_.RemoveAll();
   StopUpdates();
   tabRows_.clear();
   allItemList.clear();
@@ -386,7 +373,6 @@ void SongPanel::OnHandleSongItemBtn(int kind, int id) {
 }
 
 void SongPanel::OnHandleBackBtn() {
-  Sound("btn");
   GameCommons::SetCameraState(0);
   AudioManager::Instance()->StopBGMusic();
   PlayerManager* ball = PlayerManager::Instance();

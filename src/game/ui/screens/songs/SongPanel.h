@@ -118,9 +118,6 @@ class SongPanel : public BasePanel {
   engine::Button* settingBtn = nullptr;
 
  private:
-  template <typename T>
-  T* Widget(const char* name) const;
-  void WireButton(engine::Button* button, void (SongPanel::*handler)(), bool sound = true);
   void OnHandleTab(PanelBtnType type);
   // The rows of the selected tab (nullptr before the rows are laid out).
   SongRows* ShownRows();
@@ -129,8 +126,6 @@ class SongPanel : public BasePanel {
   // The My songs rows again from MySongs' list (named "MySong1", "MySong2", … in list order), keeping each
   // song's picked difficulty. Few rows: all are made at once.
   void BuildMySongs();
-  void RegisterMessages();
-  void RemoveMessages();
   void StopUpdates();
 
   std::vector<SongRows> tabRows_;  // All, Hot, Popular

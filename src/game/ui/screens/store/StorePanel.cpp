@@ -21,53 +21,45 @@
 #include "game/core/MessageNames.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerManager.h"
-#include "game/presentation/AudioManager.h"
 #include "game/presentation/CatIcons.h"
 #include "game/progress/UserDataCtrl.h"
 #include "game/services/AdManager.h"
 #include "game/services/TrackEventManager.h"
-#include "game/ui/PanelContainer.h"
+#include "game/ui/NullSafe.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/UIPanelManager.h"
 
 namespace pawbeat {
-StorePanel::~StorePanel() { RemoveListeners(); }
+StorePanel::~StorePanel() { messages_.RemoveAll(); }
 
 void StorePanel::OnAwaken() {
   CatIcons::EnsureBallAtlas();  // usually drawn behind the loading screen already
   if (!panelContainer) return;
-  PanelContainer& c = *panelContainer;
-  content = c.Get<engine::RectTransform>("Content");
-  scrollView = c.Get<engine::ScrollRect>("ScrollView");
-  backBtn = c.Get<engine::Button>("BackBtn");
-  leftBtn = c.Get<engine::Button>("LeftBtn");
-  rightBtn = c.Get<engine::Button>("RightBtn");
-  coinBGBtn = c.Get<engine::Button>("CoinBGBtn");
-  musicBtn = c.Get<engine::Button>("MusicBtn");
-  goldNum = c.Get<engine::Text>("GoldNum");
-  shopPoint = c.Get<engine::GameObject>("ShopPoint");
-  rotateArea = c.Get<engine::GameObject>("RotateArea");
-
-  if (musicBtn) musicBtn->AddListener([this] { OnHandleCloseBtn(); });
-  if (backBtn) backBtn->AddListener([this] { OnHandleCloseBtn(); });
-  if (coinBGBtn) coinBGBtn->AddListener([this] { OnHandleGoldBtn(); });
-  if (leftBtn) leftBtn->AddListener([this] { OnHandleLeftBtn(); });
-  if (rightBtn) rightBtn->AddListener([this] { OnHandleRightBtn(); });
+  using S = StorePanel;
+  static constexpr WidgetSlot<S> kWidgets[] = {
+      {"Content", Into<&S::content>},       {"ScrollView", Into<&S::scrollView>}, {"BackBtn", Into<&S::backBtn>},
+      {"LeftBtn", Into<&S::leftBtn>},       {"RightBtn", Into<&S::rightBtn>},     {"CoinBGBtn", Into<&S::coinBGBtn>},
+      {"MusicBtn", Into<&S::musicBtn>},     {"GoldNum", Into<&S::goldNum>},       {"ShopPoint", Into<&S::shopPoint>},
+      {"RotateArea", Into<&S::rotateArea>},
+  };
+  static constexpr ButtonSlot<S> kButtons[] = {
+      {Into<&S::musicBtn>, Call<&S::OnHandleCloseBtn>},
+      {Into<&S::backBtn>, Call<&S::OnHandleCloseBtn>},
+      {Into<&S::coinBGBtn>, Call<&S::OnHandleGoldBtn>, Click::Silent},
+      {Into<&S::leftBtn>, Call<&S::OnHandleLeftBtn>, Click::Silent},
+      {Into<&S::rightBtn>, Call<&S::OnHandleRightBtn>, Click::Silent},
+  };
+  static constexpr MessageSlot<S> kMessages[] = {
+      {MessageNames::OnHandleGoldMessage, Call<&S::OnHandleGoldMessage>},
+  };
+  BindWidgets(*this, panelContainer, "StorePanel", kWidgets);
+  WireButtons(*this, kButtons);
   // The area over the shown ball turns it: a player expects to spin the cat.
   if (engine::EventTriggerListener* drag = engine::EventTriggerListener::Get(rotateArea)) {
     drag->OnEventBeginDrag = [this](engine::PointerEventData& data) { OnHandleBeginDrag(data); };
     drag->OnEventDrag = [this](engine::PointerEventData& data) { OnHandleDrag(data); };
   }
-
-  MessageManager::AddListener(MessageNames::OnHandleGoldMessage,
-                              MessageManager::CallBack<>::Bind<&StorePanel::OnHandleGoldMessage>(this));
-  listening_ = true;
-}
-
-void StorePanel::RemoveListeners() {
-  if (!listening_) return;
-  listening_ = false;
-  MessageManager::RemoveListener(MessageNames::OnHandleGoldMessage,
-                                 MessageManager::CallBack<>::Bind<&StorePanel::OnHandleGoldMessage>(this));
+  ListenAll(*this, messages_, kMessages);
 }
 
 void StorePanel::OnOpenPanel() {
@@ -93,7 +85,7 @@ void StorePanel::RefreshPanel() {
   auto found = std::find(idList.begin(), idList.end(), selected);
   selectId = found == idList.end() ? -1 : static_cast<int>(found - idList.begin());
   ShowGold();
-  if (shopPoint) shopPoint->SetActive(UserDataCtrl::Instance()->GetShopState());
+  SetActive(shopPoint, UserDataCtrl::Instance()->GetShopState());
 }
 
 void StorePanel::InitStoreArr() {
@@ -137,9 +129,7 @@ void StorePanel::RefreshItems() {
   for (auto& row : storeArr) row->RefreshItemArr();
 }
 
-void StorePanel::ShowGold() {
-  if (goldNum) goldNum->SetText(std::to_string(UserDataCtrl::Instance()->GoldNum()));
-}
+void StorePanel::ShowGold() { SetText(goldNum, std::to_string(UserDataCtrl::Instance()->GoldNum())); }
 
 void StorePanel::OnHandleItemCallBack(int id, int /*index*/) {
   ShowGold();
@@ -152,7 +142,7 @@ void StorePanel::OnHandleItemCallBack(int id, int /*index*/) {
     SetSelectState(id);
   }
   RefreshItems();
-  if (shopPoint) shopPoint->SetActive(user->GetShopState());
+  SetActive(shopPoint, user->GetShopState());
 }
 
 void StorePanel::OnHandleLeftBtn() {
@@ -182,7 +172,6 @@ void StorePanel::RefreshSelectState() {
 }
 
 void StorePanel::OnHandleCloseBtn() {
-  AudioManager::Instance()->PlayOneShot("btn");
   GameCommons::SetCameraState(0);
   UIPanelManager::Instance()->ClosePanel(PanelType::StorePanel);
 }
@@ -205,7 +194,7 @@ void StorePanel::ClosePanel() {
 
 void StorePanel::Dispose() {
   covered_.Uncover();
-  RemoveListeners();
+  messages_.RemoveAll();
   if (content) engine::TweenManager::Main().Kill(content);
   ForgetRows();  // they go with the screen's object
   if (panelObj) {

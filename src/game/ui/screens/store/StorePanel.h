@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/MessageSubscriptions.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/CoveredScreens.h"
@@ -90,12 +91,11 @@ class StorePanel : public BasePanel {
   void ShowGold();
   void RefreshItems();
   void SetSelectState(int id);
-  void RemoveListeners();
   void FrameStage(bool state);
   // Rows whose objects went with the screen's object: forgotten, never touched.
   void ForgetRows();
 
-  bool listening_ = false;
+  MessageSubscriptions messages_;  // every bus listener of the screen, removed together
   // The song list or home screen this store was opened over, put away while it is open.
   CoveredScreens covered_;
   float beginYaw_ = 180.0f;
