@@ -134,7 +134,7 @@ void MySongs::Init() {
       const OwnSongRecord& r = records[i];
       if (used[i] || r.file != file || r.size != stat.size || r.modified != stat.modified) continue;
       used[i] = true;
-      listed = Register(r);
+      listed = Register(r, false);
     }
     if (!listed) unlisted.emplace_back(file, stat);
   }
@@ -384,7 +384,7 @@ void MySongs::FinishJob() {
       row->key = Folder() + "/" + record.file;
       row->file = record.file;
     }
-    if (Register(record)) {
+    if (Register(record, true)) {
       engine::Log::Info("my songs: " + record.file + " imported as songs " + std::to_string(record.baseId) + "-" +
                         std::to_string(record.baseId + kOwnSongLevels - 1));
     } else {
@@ -405,7 +405,7 @@ void MySongs::FinishJob() {
   StartNext();
 }
 
-bool MySongs::Register(const OwnSongRecord& record) {
+bool MySongs::Register(const OwnSongRecord& record, bool checkMaps) {
   SongListManager* table = SongListManager::Instance();
   // The same song back in the folder before its ids left the table: they are made again from this record.
   const auto waiting = std::find(forgotten_.begin(), forgotten_.end(), record.baseId);
@@ -416,7 +416,8 @@ bool MySongs::Register(const OwnSongRecord& record) {
   std::array<std::vector<SongConfig>, kOwnSongLevels> maps;
   for (int level = 0; level < kOwnSongLevels; ++level) {
     const std::string name = "own song " + record.file + " (" + std::to_string(record.baseId + level) + ")";
-    std::vector<MapProblem> problems = CheckBeatMap(record.maps[static_cast<std::size_t>(level)], name);
+    std::vector<MapProblem> problems;
+    if (checkMaps) problems = CheckBeatMap(record.maps[static_cast<std::size_t>(level)], name);
     if (!problems.empty()) {
       engine::Log::Error("my songs: the chart of " + record.file + " breaks the building rules (line " +
                          std::to_string(problems[0].line) + ": " + problems[0].text + "); not listed");

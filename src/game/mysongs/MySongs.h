@@ -92,7 +92,9 @@ class MySongs : public Singleton<MySongs> {
   void Queue(Pending pending);
   void StartNext();
   void FinishJob();
-  bool Register(const OwnSongRecord& record);
+  // Lists the song. A new chart is checked against the building rules first; a chart record's were checked when
+  // it was made (the check is most of a start's cost with many songs), and a run checks them again anyway.
+  bool Register(const OwnSongRecord& record, bool checkMaps);
   void ShowRefused(const std::string& key, const std::string& file, ImportRefusal refusal);
   // Whether the run the game holds plays one of this song's ids.
   static bool InPlay(int baseId);
