@@ -294,7 +294,8 @@ void MySongs::StartNext() {
     record.file = job.file;
     if (job.dropped) {
       fs::create_directories(folder, ec);
-      record.file = FreeName(folder, job.file);
+      // Kept as an .mp3 whatever it was called, or the folder's next scan would pass it by.
+      record.file = FreeName(folder, IsMp3Name(job.file) ? job.file : Stem(job.file) + ".mp3");
       path = folder + "/" + record.file;
       // Copied under a name the folder's scan skips, then renamed: a full disk leaves no half song behind.
       const std::string part = folder + "/." + record.file + ".part";

@@ -292,6 +292,16 @@ TEST_F(MySongsTest, ADroppedSongIsCopiedIntoTheFolderAndTheSameContentTwiceIsOne
   EXPECT_EQ(MySongs::Sentence(mine->Rows()[2].refusal), "This song is already in My songs.");
   EXPECT_FALSE(fs::exists(SongsFolder() / "copy.mp3"));
   EXPECT_EQ(SongListManager::Instance()->dic.size(), 20u + 2 * kOwnSongLevels);
+  // A song named otherwise is kept as an .mp3, so the next start finds it.
+  const fs::path unnamed = folder_ / "Downloads" / "recording.audio";
+  WriteFile(unnamed, "song\nrecorded");
+  mine->Drop(unnamed.string());
+  Settle();
+  ASSERT_EQ(mine->Rows().size(), 4u);
+  EXPECT_EQ(mine->Rows()[3].file, "recording.mp3");
+  Restart();
+  EXPECT_FALSE(MySongs::Instance()->Busy());
+  EXPECT_EQ(MySongs::Instance()->Rows().size(), 3u);  // the three songs; the refused drop is not remembered
 }
 
 TEST_F(MySongsTest, ADropThatCannotBeKeptInTheFolderSaysSoAndLeavesNothingBehind) {
