@@ -1,6 +1,6 @@
-// The run's screens on templates whose widget lists were lost (an older or broken asset): each screen reports
-// every widget it misses once, names itself, and still takes a run from home through a fall and its countdown to
-// the result, with every button handler and bus message reaching a screen that has no widgets.
+// Screens on templates whose widget lists were lost (an older or broken asset): each screen reports every widget
+// it misses once and names itself; the run's screens still take a run from home through a fall and its countdown
+// to the result, the menu screens and dialogs every press and message, all reaching screens with no widgets.
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,26 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/base/Resources.h"
+#include "game/config/SongListManager.h"
 #include "game/core/MessageManager.h"
 #include "game/core/MessageNames.h"
 #include "game/progress/UserDataCtrl.h"
+#include "game/ui/screens/daily/DailyPanel.h"
+#include "game/ui/screens/dialogs/LackGoldPanel.h"
+#include "game/ui/screens/dialogs/RewardPanel.h"
+#include "game/ui/screens/loading/LoadingPanel.h"
 #include "game/ui/screens/result/CelebratePanel.h"
 #include "game/ui/screens/result/GradePanel.h"
 #include "game/ui/screens/run/DiedPanel.h"
 #include "game/ui/screens/run/GamePanel.h"
 #include "game/ui/screens/run/PausePanel.h"
+#include "game/ui/screens/settings/SettingPanel.h"
+#include "game/ui/screens/sign/SignPanel.h"
+#include "game/ui/screens/songs/SongPanel.h"
+#include "game/ui/screens/store/StorePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
 namespace pawbeat::testing {
@@ -38,7 +48,8 @@ void DropWidgets(nlohmann::json& node) {
 
 class DamagedTemplatesTest : public ScreenTest {
  protected:
-  static constexpr const char* kDamaged[] = {"GamePanel", "DiedPanel", "PausePanel", "CelebratePanel", "GradePanel"};
+  // The templates written without widgets; the others stay as packaged.
+  std::vector<std::string> damaged{"GamePanel", "DiedPanel", "PausePanel", "CelebratePanel", "GradePanel"};
 
   void SetUp() override {
     ScreenTest::SetUp();
@@ -49,9 +60,9 @@ class DamagedTemplatesTest : public ScreenTest {
     fs::create_directory(panels);
     for (const auto& entry : fs::directory_iterator(source)) {
       const std::string stem = entry.path().stem().string();
-      const bool damaged = entry.path().extension() == ".json" &&
-                           std::find(std::begin(kDamaged), std::end(kDamaged), stem) != std::end(kDamaged);
-      if (!damaged) {
+      const bool lost =
+          entry.path().extension() == ".json" && std::find(damaged.begin(), damaged.end(), stem) != damaged.end();
+      if (!lost) {
         fs::create_symlink(entry.path(), panels / entry.path().filename());
         continue;
       }
@@ -124,6 +135,114 @@ TEST_F(DamagedTemplatesTest, ScreensWithoutWidgetsNameEachMissingOneOnceAndStill
   EXPECT_EQ(LinesNaming("GradePanel"), 8);
   ViewOf<GradePanel>(PanelType::GradePanel)->OnHandleFourBtn();
   ViewOf<GradePanel>(PanelType::GradePanel)->OnHandleCloseBtn();
+}
+
+// The menu screens and dialogs on such templates: each names every widget of its table once, and every press
+// handler and bus message still reaches a screen that has none of them.
+class DamagedMenuTemplatesTest : public DamagedTemplatesTest {
+ protected:
+  DamagedMenuTemplatesTest() {
+    damaged = {"SongPanel",   "StorePanel",    "DailyPanel", "SettingPanel", "SignPanel",
+               "RewardPanel", "LackGoldPanel", "TipPanel",   "LoadingPanel"};
+  }
+};
+
+TEST_F(DamagedMenuTemplatesTest, MenuScreensWithoutWidgetsNameEachMissingOneOnceAndTakeEveryPressAndMessage) {
+  autoStart = false;
+  for (const SongList& song : SongListManager::Instance()->ReadData) SetBeatMap(song.id, PlainBeats(12, 0.5f));
+  for (int i = 0; i < 5; ++i) UserDataCtrl::Instance()->UpdateLockPlayer(2);  // a full reward ball
+  const struct {
+    PanelType type;
+    const char* name;
+    int widgets;
+  } screens[] = {{PanelType::SongPanel, "SongPanel", 33},        {PanelType::StorePanel, "StorePanel", 10},
+                 {PanelType::DailyPanel, "DailyPanel", 18},      {PanelType::SettingPanel, "SettingPanel", 42},
+                 {PanelType::SignPanel, "SignPanel", 6},         {PanelType::RewardPanel, "RewardPanel", 12},
+                 {PanelType::LackGoldPanel, "LackGoldPanel", 3}, {PanelType::TipPanel, "TipPanel", 2},
+                 {PanelType::LoadingPanel, "LoadingPanel", 6}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    Screens()->OpenPanel(screen.type);
+    EXPECT_EQ(LinesNaming(screen.name), screen.widgets);
+    Screens()->ClosePanel(screen.type);
+  }
+
+  Screens()->OpenPanel(PanelType::SongPanel);
+  auto* songs = ViewOf<SongPanel>(PanelType::SongPanel);
+  ASSERT_NE(songs, nullptr);
+  for (auto handler : {&SongPanel::OnHandleAllBtn, &SongPanel::OnHandleHotBtn, &SongPanel::OnHandlePopBtn,
+                       &SongPanel::OnHandleMySongsBtn, &SongPanel::OnHandleCoinBtn, &SongPanel::OnHandleMusicBtn,
+                       &SongPanel::OnHandleShopBtn, &SongPanel::OnHandleSignBtn, &SongPanel::OnHandleDailyBtn,
+                       &SongPanel::OnHandleSettingBtn}) {
+    (songs->*handler)();
+  }
+  MessageManager::BroadMessage(MessageNames::OnHandleAuditionID, 0);
+  MessageManager::BroadMessage(MessageNames::OnHandleGoldMessage);
+  MessageManager::BroadMessage(MessageNames::OnHandleRefreshRedPoint);
+  MessageManager::BroadMessage(MessageNames::OnHandleSignMessage);
+  MessageManager::BroadMessage(MessageNames::OnHandleClaimGold, 10);
+  MessageManager::BroadMessage(MessageNames::OnHandleUpdatePlayerID, 0);
+  MessageManager::BroadMessage(MessageNames::RefreshDailyBtn);
+  Steps(0.5f);  // the list's rows made a few a frame, with nowhere to put them
+
+  auto* store = ViewOf<StorePanel>(PanelType::StorePanel);
+  Screens()->OpenPanel(PanelType::StorePanel);
+  for (auto handler : {&StorePanel::OnHandleLeftBtn, &StorePanel::OnHandleRightBtn, &StorePanel::OnHandleGoldBtn,
+                       &StorePanel::OnHandleCloseBtn}) {
+    (store->*handler)();
+  }
+
+  auto* daily = ViewOf<DailyPanel>(PanelType::DailyPanel);
+  Screens()->OpenPanel(PanelType::DailyPanel);
+  Steps(2.0f);  // the bubble, the countdown
+  for (auto handler : {&DailyPanel::OnHandleClaimBtn, &DailyPanel::OnHandleClaimBtn, &DailyPanel::OnHandleGoldBtn,
+                       &DailyPanel::OnHandleCloseBtn}) {
+    (daily->*handler)();
+  }
+
+  auto* settings = ViewOf<SettingPanel>(PanelType::SettingPanel);
+  Screens()->OpenPanel(PanelType::SettingPanel);
+  for (auto handler :
+       {&SettingPanel::OnHandleSoundBtn,     &SettingPanel::OnHandleSoundBtn,     &SettingPanel::OnHandleVibrateBtn,
+        &SettingPanel::OnHandleVibrateBtn,   &SettingPanel::OnHandleMusicDown,    &SettingPanel::OnHandleMusicUp,
+        &SettingPanel::OnHandleEffectsDown,  &SettingPanel::OnHandleEffectsUp,    &SettingPanel::OnHandleSteerDown,
+        &SettingPanel::OnHandleSteerUp,      &SettingPanel::OnHandleDeviceNext,   &SettingPanel::OnHandleDevicePrev,
+        &SettingPanel::OnHandleLanguageNext, &SettingPanel::OnHandleLanguagePrev, &SettingPanel::OnHandleOffsetUp,
+        &SettingPanel::OnHandleOffsetDown,   &SettingPanel::OnHandleCalibrateBtn, &SettingPanel::OnHandleRetryBtn,
+        &SettingPanel::OnHandleApplyBtn,     &SettingPanel::OnHandleCalCloseBtn,  &SettingPanel::OnHandleCloseBtn}) {
+    (settings->*handler)();
+    Step();  // the calibration view's frame, while it is up
+  }
+
+  auto* sign = ViewOf<SignPanel>(PanelType::SignPanel);
+  Screens()->OpenPanel(PanelType::SignPanel);
+  sign->OnHandleClaimBtn();  // today's 100 gold, with no screen to fly it on
+  Screens()->OpenPanel(PanelType::SignPanel);
+  sign->OnHandleClick();
+
+  auto* reward = ViewOf<RewardPanel>(PanelType::RewardPanel);
+  Screens()->OpenPanel(PanelType::RewardPanel);
+  reward->OnHandleNoBtn();
+  reward->OnHandleCloseBtn();
+
+  // The out-of-gold video's gold has no counter to fly to: it is paid at once.
+  auto* lackGold = ViewOf<LackGoldPanel>(PanelType::LackGoldPanel);
+  Screens()->OpenPanel(PanelType::LackGoldPanel);
+  const int gold = UserDataCtrl::Instance()->GoldNum();
+  lackGold->OnHandleReward();
+  EXPECT_EQ(UserDataCtrl::Instance()->GoldNum(), gold + LackGoldPanel::kRewardGold);
+  lackGold->OnHandleCloseBtn();
+
+  Screens()->OpenPanel(PanelType::TipPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleTip, std::string("No network"));
+
+  auto* loading = ViewOf<LoadingPanel>(PanelType::LoadingPanel);
+  Screens()->OpenPanel(PanelType::LoadingPanel);
+  MessageManager::BroadMessage(MessageNames::OnHandleDownLoadProgress, 0.5f);
+  MessageManager::BroadMessage(MessageNames::OnHandleOpenLoadingPanle);
+  Steps(3.5f);  // the cat's run, with no bar to run on, then the start
+  loading->OnBackBtn();
+  Steps(0.5f);
 }
 
 }  // namespace

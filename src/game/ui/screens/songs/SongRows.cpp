@@ -44,6 +44,7 @@ void SongRows::MakeShown(const engine::RectTransform* viewport) {
 }
 
 int SongRows::MakeNext(int count) {
+  if (!content_) return 0;  // a template without the tab's content: nowhere to put rows
   int madeNow = 0;
   while (madeNow < count && nextUnmade_ < songIds_.size()) {
     if (!isMade_[nextUnmade_]) {
