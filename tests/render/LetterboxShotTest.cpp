@@ -326,11 +326,11 @@ TEST_P(LetterboxShotTest, NoControlOfTheScreensLiesUnderTheBannerInEitherLanguag
   LetterboxFrames(30);
   ExpectControlsClearInBothLanguages(PanelType::GamePanel, "home", 4);
 
-  // The run's heads-up display a moment after the start.
+  // The run's heads-up display once the home's group has faded (0.65 s).
   auto* home = manager->GetView<pawbeat::GamePanel>(PanelType::GamePanel);
   ASSERT_NE(home, nullptr);
   home->OnHandleStart();
-  LetterboxFrames(95);
+  LetterboxFrames(45);
   ExpectControlsClearInBothLanguages(PanelType::GamePanel, "run", 1);
 
   // The revive screen shows the banner; its "no" comes a moment later.
