@@ -2,6 +2,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/base/BackgroundThread.h"
 #include "engine/base/Log.h"
 #include "engine/net/Md5.h"
 #include "game/mysongs/SongImporter.h"
@@ -27,6 +28,7 @@ SongImportJob::~SongImportJob() {
 }
 
 void SongImportJob::Run(SongImportWork work, SongImportFinish finish) {
+  engine::MakeThisThreadBackground();  // the frames come first
   std::ifstream in(path_, std::ios::binary);
   std::ostringstream bytes;
   if (in) bytes << in.rdbuf();

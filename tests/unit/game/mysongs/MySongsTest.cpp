@@ -4,6 +4,8 @@
 // progress record across a restart.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -80,6 +82,7 @@ class MySongsTest : public ::testing::Test {
                        const std::atomic<bool>& cancel) {
     ++imports;
     if (std::this_thread::get_id() == mainThread) ++importsOnMainThread;
+    importNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
     std::ifstream in(path);
     std::string kind;
     std::getline(in, kind);
@@ -132,6 +135,7 @@ class MySongsTest : public ::testing::Test {
   std::thread::id mainThread = std::this_thread::get_id();
   std::atomic<int> imports{0};
   std::atomic<int> importsOnMainThread{0};
+  std::atomic<int> importNice{0};
   std::atomic<bool> holdImport{false};
   engine::LogCapture log;
 };
@@ -171,6 +175,7 @@ TEST_F(MySongsTest, AnMp3InTheFolderIsImportedOffTheMainThreadAndPlaysUnderThree
   Settle();
   EXPECT_EQ(imports.load(), 1);
   EXPECT_EQ(importsOnMainThread.load(), 0);
+  EXPECT_GT(importNice.load(), ::getpriority(PRIO_PROCESS, 0)) << "the analysis yields to the frames";
   ASSERT_EQ(mine->Rows().size(), 1u);
   const MySongRow& row = mine->Rows()[0];
   EXPECT_EQ(row.state, MySongRow::State::Ready);
