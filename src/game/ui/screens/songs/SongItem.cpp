@@ -21,6 +21,7 @@
 #include "game/services/TrackEventManager.h"
 #include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/SpriteWords.h"
 #include "game/ui/screens/run/GamePanel.h"
 
@@ -65,30 +66,36 @@ void SongItem::Init(int songId, CallBack handler) {
   callBack = std::move(handler);
   if (!container_) return;
 
-  icon = container_->Get<engine::Image>("Icon");
-  label = container_->Get<engine::Image>("Label");
-  mask = container_->Get<engine::Image>("Mask");
-  difficult = container_->Get<engine::Image>("Difficult");
-  playAuditionBtn = container_->Get<engine::Button>("PlayAuditionBtn");
-  pauseAuditionBtn = container_->Get<engine::Button>("PauseAuditionBtn");
-  playBtn = container_->Get<engine::Button>("PlayBtn");
-  playVideoBtn = container_->Get<engine::Button>("PlayVideoBtn");
-  itemBtn = container_->Get<engine::Button>("ItemBtn");
-  continueBtn = container_->Get<engine::Button>("ContinueBtn");
-  songNameText = container_->Get<engine::Text>("SongName");
-  score = container_->Get<engine::Text>("Score");
-  songInfo = container_->Get<engine::Text>("SongInfo");
-  lvText = container_->Get<engine::Text>("LvText");
-  lockObj = container_->Get<engine::GameObject>("Lock");
-  scoreBG = container_->Get<engine::GameObject>("ScoreBG");
-  starArrObj = container_->Get<engine::GameObject>("StarArr");
-
-  if (playBtn) playBtn->AddListener([this] { OnHandlePlayBtn(); });
-  if (continueBtn) continueBtn->AddListener([this] { OnHandlePlayBtn(); });
-  if (playVideoBtn) playVideoBtn->AddListener([this] { OnHandlePlayVideoBtn(); });
-  if (itemBtn) itemBtn->AddListener([this] { OnHandleItemBtn(); });
-  if (playAuditionBtn) playAuditionBtn->AddListener([this] { OnHandlePlayAudition(); });
-  if (pauseAuditionBtn) pauseAuditionBtn->AddListener([this] { OnHandlePauseAuditionClick(); });
+  using S = SongItem;
+  static constexpr WidgetSlot<S> kWidgets[] = {
+      {"Icon", Into<&S::icon>},
+      {"Label", Into<&S::label>},
+      {"Mask", Into<&S::mask>},
+      {"Difficult", Into<&S::difficult>},
+      {"PlayAuditionBtn", Into<&S::playAuditionBtn>},
+      {"PauseAuditionBtn", Into<&S::pauseAuditionBtn>},
+      {"PlayBtn", Into<&S::playBtn>},
+      {"PlayVideoBtn", Into<&S::playVideoBtn>},
+      {"ItemBtn", Into<&S::itemBtn>},
+      {"ContinueBtn", Into<&S::continueBtn>},
+      {"SongName", Into<&S::songNameText>},
+      {"Score", Into<&S::score>},
+      {"SongInfo", Into<&S::songInfo>},
+      {"LvText", Into<&S::lvText>},
+      {"Lock", Into<&S::lockObj>},
+      {"ScoreBG", Into<&S::scoreBG>},
+      {"StarArr", Into<&S::starArrObj>},
+  };
+  static constexpr ButtonSlot<S> kButtons[] = {
+      {Into<&S::playBtn>, Call<&S::OnHandlePlayBtn>},
+      {Into<&S::continueBtn>, Call<&S::OnHandlePlayBtn>},
+      {Into<&S::playVideoBtn>, Call<&S::OnHandlePlayVideoBtn>},
+      {Into<&S::itemBtn>, Call<&S::OnHandleItemBtn>, Click::Silent},
+      {Into<&S::playAuditionBtn>, Call<&S::OnHandlePlayAudition>, Click::Silent},
+      {Into<&S::pauseAuditionBtn>, Call<&S::OnHandlePauseAuditionClick>, Click::Silent},
+  };
+  BindWidgets(*this, container_, "SongItem", kWidgets);
+  WireButtons(*this, kButtons);
 
   if (starArrObj) {
     engine::Transform* stars = starArrObj->GetTransform();
@@ -164,14 +171,12 @@ void SongItem::ShowAuditionButtons(bool playing) {
 }
 
 void SongItem::OnHandlePlayBtn() {
-  AudioManager::Instance()->PlayOneShot("btn");
   GamePanel::EnterType = "normal";
   TrackDataCtrl::Instance()->UpdateSongName(songName, "normal");
   if (callBack) callBack(0, SongID);
 }
 
 void SongItem::OnHandlePlayVideoBtn() {
-  AudioManager::Instance()->PlayOneShot("btn");
   MessageManager::BroadMessage(MessageNames::OnHandleRewardType, std::string("type=unlocksong"));
   MessageManager::BroadMessage(MessageNames::OnHandleRewardParam, std::to_string(SongID));
   AdManager::Instance()->ShowRewardAd(OnHandleRewardCallBack::Bind<&SongItem::OnHandleReward>(this), {});

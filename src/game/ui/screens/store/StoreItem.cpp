@@ -21,6 +21,7 @@
 #include "game/services/TrackEventManager.h"
 #include "game/ui/NullSafe.h"
 #include "game/ui/PanelContainer.h"
+#include "game/ui/ScreenTables.h"
 #include "game/ui/SpriteWords.h"
 #include "game/ui/UIPanelManager.h"
 
@@ -64,18 +65,23 @@ int StoreItem::VideosNeeded(int id) {
 
 StoreItem::StoreItem(engine::GameObject* slot, const PlayerInfo& info, ClickCallBack callBack)
     : ItemID(info.id), clickCallBack(std::move(callBack)), slotObj(slot), alive_(std::make_shared<StoreItem*>(this)) {
+  using S = StoreItem;
+  static constexpr WidgetSlot<S> kWidgets[] = {
+      {"LabelImage", Into<&S::labelImage>}, {"OKImage", Into<&S::okImage>},   {"Icon", Into<&S::icon>},
+      {"Icon", Into<&S::iconBtn>},          {"RedPoint", Into<&S::redPoint>}, {"GoldCount", Into<&S::goldCount>},
+      {"ADCount", Into<&S::adCount>},       {"GoldBtn", Into<&S::goldBtn>},   {"ADBtn", Into<&S::adBtn>},
+      {"SelectBtn", Into<&S::selectBtn>},
+  };
+  // Each press plays the slot's own sounds.
+  static constexpr ButtonSlot<S> kButtons[] = {
+      {Into<&S::iconBtn>, Call<&S::OnHandleIconBtn>, Click::Silent},
+      {Into<&S::selectBtn>, Call<&S::OnHandleSelectBtn>, Click::Silent},
+      {Into<&S::goldBtn>, Call<&S::OnHandleGoldBtn>, Click::Silent},
+      {Into<&S::adBtn>, Call<&S::OnHandleADBtn>, Click::Silent},
+  };
   if (PanelContainer* c = slotObj ? slotObj->GetComponent<PanelContainer>() : nullptr) {
     c->PackDic();
-    labelImage = c->Get<engine::Image>("LabelImage");
-    okImage = c->Get<engine::GameObject>("OKImage");
-    icon = c->Get<engine::Image>("Icon");
-    iconBtn = c->Get<engine::Button>("Icon");
-    redPoint = c->Get<engine::GameObject>("RedPoint");
-    goldCount = c->Get<engine::Text>("GoldCount");
-    adCount = c->Get<engine::Text>("ADCount");
-    goldBtn = c->Get<engine::Button>("GoldBtn");
-    adBtn = c->Get<engine::Button>("ADBtn");
-    selectBtn = c->Get<engine::Button>("SelectBtn");
+    BindWidgets(*this, c, "StoreItem", kWidgets);
   }
   // The card's colour tells the ball's rarity.
   if (engine::Image* card = slotObj ? slotObj->GetComponent<engine::Image>() : nullptr) {
@@ -109,10 +115,7 @@ StoreItem::StoreItem(engine::GameObject* slot, const PlayerInfo& info, ClickCall
     }
   }
 
-  if (iconBtn) iconBtn->AddListener([this] { OnHandleIconBtn(); });
-  if (selectBtn) selectBtn->AddListener([this] { OnHandleSelectBtn(); });
-  if (goldBtn) goldBtn->AddListener([this] { OnHandleGoldBtn(); });
-  if (adBtn) adBtn->AddListener([this] { OnHandleADBtn(); });
+  WireButtons(*this, kButtons);
   RefreshItem();
 }
 
