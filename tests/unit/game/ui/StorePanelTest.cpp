@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "game/services/LogEventManager.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/SpriteWords.h"
 #include "game/ui/screens/store/StorePanel.h"
 #include "unit/game/ui/ScreenTestSupport.h"
 
@@ -105,6 +107,12 @@ TEST_F(StorePanelTest, EachSlotOffersTheOneWayThatApplies) {
   EXPECT_EQ(State(kVideoBall), "ad 0/3");
   EXPECT_EQ(Slot(5)->labelImage->GetGameObject()->ActiveSelf(), true);  // label "hot"
   EXPECT_EQ(Slot(4)->labelImage->GetGameObject()->ActiveSelf(), false);
+  // The badges' words are texts over wordless sprites, from the tables.
+  for (const auto& [ball, words] : {std::pair{5, "HOT"}, {10, "NEW"}}) {
+    engine::Text* text = SpriteWords(Slot(ball)->labelImage);
+    ASSERT_NE(text, nullptr) << ball;
+    EXPECT_EQ(text->GetText(), words) << ball;
+  }
   EXPECT_EQ(Errors("Sprite not found"), 0);
 }
 
