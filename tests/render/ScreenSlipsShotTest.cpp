@@ -189,6 +189,41 @@ class ScreenSlipsShotTest : public SlipsShot, public ::testing::WithParamInterfa
     ASSERT_NO_FATAL_FAILURE(Open(GetParam(), "en"));
   }
   std::string Name(const std::string& screen) const { return "slips_" + screen + "_" + SizeName(GetParam()) + ".png"; }
+
+  // The cat on `panel`'s stage (the pixels that change when the stage is hidden) lies whole between the bubble
+  // above it and the ring or card below it, and is lit: over the dimmed backdrop, not under it.
+  void ExpectCatBetween(PanelType panel, const std::string& screen, const char* above, const char* below) {
+    engine::GameObject* stage = Widget(panel, "Stage");
+    ASSERT_NE(stage, nullptr) << screen << " has no stage for its cat";
+    ShootAs(Name(screen));
+    const std::vector<uint8_t> with = pixels_;
+    stage->SetActive(false);
+    Draw();
+    Capture("");
+    stage->SetActive(true);
+    Box cat;
+    double luma = 0;
+    int count = 0;
+    for (int row = 0; row < shotSize_.y; ++row) {
+      for (int x = 0; x < shotSize_.x; ++x) {
+        const size_t at = (static_cast<size_t>(row) * shotSize_.x + x) * 4;
+        const int difference = std::abs(with[at] - pixels_[at]) + std::abs(with[at + 1] - pixels_[at + 1]) +
+                               std::abs(with[at + 2] - pixels_[at + 2]);
+        if (difference < 24) continue;
+        ++count;
+        luma += 0.2126 * with[at] + 0.7152 * with[at + 1] + 0.0722 * with[at + 2];
+        cat.Add({static_cast<float>(x - game_.origin.x), static_cast<float>(shotSize_.y - 1 - row - game_.origin.y)});
+      }
+    }
+    ASSERT_GT(count, 200) << screen << ": no cat on the stage";
+    const Box top = GameBox(Widget(panel, above)), bottom = GameBox(Widget(panel, below));
+    std::printf("%s %s cat: %d px, mean luma %.0f, from %.0f to %.0f (%s's bottom %.0f, %s's top %.0f)\n",
+                SizeName(GetParam()).c_str(), screen.c_str(), count, luma / count, cat.min.y, cat.max.y, above,
+                top.min.y, below, bottom.max.y);
+    EXPECT_GT(cat.min.y, bottom.max.y) << screen << ": the cat runs into " << below;
+    EXPECT_LT(cat.max.y, top.min.y + top.Height() * 0.1f) << screen << ": the cat runs into " << above;
+    EXPECT_GT(luma / count, 110.0) << screen << ": the cat is dim";
+  }
 };
 
 TEST_P(ScreenSlipsShotTest, TheLockedRewardCatIsADarkSilhouetteOfItsShape) {
@@ -307,7 +342,6 @@ TEST_P(ScreenSlipsShotTest, TheReviveAndDailyCatsStandWholeAboveTheirRingAndCard
   for (int i = 0; i < 600 && !screens_->IsPanelShown(PanelType::GamePanel); ++i) Step(1.0f / 60.0f);
   ASSERT_TRUE(screens_->IsPanelShown(PanelType::GamePanel));
   Step(0.5f);
-  ShootAs(Name("home"));
   auto* home = screens_->GetView<pawbeat::GamePanel>(PanelType::GamePanel);
   ASSERT_NE(home, nullptr);
   home->OnHandleStart();
@@ -315,12 +349,12 @@ TEST_P(ScreenSlipsShotTest, TheReviveAndDailyCatsStandWholeAboveTheirRingAndCard
   pawbeat::PlayerManager::Instance()->GameDie();
   ASSERT_TRUE(screens_->IsPanelShown(PanelType::DiedPanel));
   Step(1.0f);
-  ShootAs(Name("revive"));
+  ExpectCatBetween(PanelType::DiedPanel, "revive", "TipTrans", "Circle");
   pawbeat::PanelLinks::CallClosePanel(PanelType::DiedPanel);
   screens_->OpenPanel(PanelType::DailyPanel);
   ASSERT_TRUE(screens_->IsPanelShown(PanelType::DailyPanel));
   Step(1.0f);
-  ShootAs(Name("daily"));
+  ExpectCatBetween(PanelType::DailyPanel, "daily", "DailyBG/DailyTrans", "DailyBG/Card");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenSlipsShotTest,

@@ -50,11 +50,15 @@ struct GameCommons {
   static constexpr glm::vec3 SongEuler{16.0f, 0.5f, 0.0f};
   static constexpr glm::vec3 DailyPos{0.0f, 1.75f, -3.96f};
   // The revive and daily screens show their cat nearer eye level and higher up, above the countdown ring and the
-  // chest card: from DisplayCameraPos and DailyPos it stood low and was seen from above.
-  static constexpr glm::vec3 ReviveViewPos{0.0f, 1.2f, -5.0f};
-  static constexpr glm::vec3 ReviveViewEuler{11.0f, 0.0f, 0.0f};
-  static constexpr glm::vec3 DailyViewPos{0.0f, 1.0f, -3.96f};
-  static constexpr glm::vec3 DailyViewEuler{10.0f, 0.5f, 0.0f};
+  // chest card: from DisplayCameraPos and DailyPos it stood low and was seen from above. The revive screen's
+  // camera stands 2.6 from the middle of the cat, 25 degrees to its side and looking 8 degrees down: the
+  // three-quarter view of the home screen's cat.
+  static constexpr glm::vec3 ReviveViewPos{-1.088f, 0.612f, -2.334f};
+  static constexpr glm::vec3 ReviveViewEuler{8.0f, 25.0f, 0.0f};
+  // The daily screen's, 3 from the middle of the cat and its bowl, 20 degrees to the bowl's side (so the cat
+  // does not hide it), 8 degrees down.
+  static constexpr glm::vec3 DailyViewPos{1.206f, 0.668f, -2.742f};
+  static constexpr glm::vec3 DailyViewEuler{8.0f, -20.0f, 0.0f};
   static constexpr glm::vec3 SceneCameraPos{0.0f, 3.3f, -6.0f};
   static constexpr glm::vec3 SceneCameraShopPos{0.0f, 1.55f, -5.3f};
 

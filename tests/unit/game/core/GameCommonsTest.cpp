@@ -74,10 +74,10 @@ TEST_F(GameCommonsTest, CameraStatesChooseAndPlaceTheCameras) {
       {0, false, {}, {}},
       {1, true, {0, 2.23f, -5}, {20, 0, 0}},
       {2, false, {}, {}},
-      {3, true, {0, 1.2f, -5}, {11, 0, 0}},  // the revive screen's cat, above its ring
+      {3, true, {-1.088f, 0.612f, -2.334f}, {8, 25, 0}},  // the revive screen's cat, seen three-quarter
       {4, true, {0, 1.8f, -4.75f}, {14, 0, 0}},
       {5, true, {0, 2.2f, -5.1f}, {16, 0.5f, 0}},
-      {6, true, {0, 1.0f, -3.96f}, {10, 0.5f, 0}},  // the daily screen's cat, above its card
+      {6, true, {1.206f, 0.668f, -2.742f}, {8, 340, 0}},  // the daily screen's cat and bowl, three-quarter
   };
   for (const Case& c : cases) {
     GameCommons::SetCameraState(0);

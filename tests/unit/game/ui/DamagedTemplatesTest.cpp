@@ -120,7 +120,7 @@ TEST_F(DamagedTemplatesTest, ScreensWithoutWidgetsNameEachMissingOneOnceAndStill
 
   // The fall, the countdown run out, the result.
   ASSERT_TRUE(RunUntil([&] { return Screens()->IsPanelShown(PanelType::DiedPanel); }, 8.0f));
-  EXPECT_EQ(LinesNaming("DiedPanel"), 9);
+  EXPECT_EQ(LinesNaming("DiedPanel"), 10);
   ASSERT_TRUE(RunUntil([&] { return Opened(PanelType::CelebratePanel); }, 7.0f));
   EXPECT_FALSE(Screens()->IsPanelShown(PanelType::DiedPanel));
   EXPECT_EQ(LinesNaming("CelebratePanel"), 21);
@@ -156,7 +156,7 @@ TEST_F(DamagedMenuTemplatesTest, MenuScreensWithoutWidgetsNameEachMissingOneOnce
     const char* name;
     int widgets;
   } screens[] = {{PanelType::SongPanel, "SongPanel", 33},        {PanelType::StorePanel, "StorePanel", 10},
-                 {PanelType::DailyPanel, "DailyPanel", 18},      {PanelType::SettingPanel, "SettingPanel", 42},
+                 {PanelType::DailyPanel, "DailyPanel", 19},      {PanelType::SettingPanel, "SettingPanel", 42},
                  {PanelType::SignPanel, "SignPanel", 6},         {PanelType::RewardPanel, "RewardPanel", 12},
                  {PanelType::LackGoldPanel, "LackGoldPanel", 3}, {PanelType::TipPanel, "TipPanel", 2},
                  {PanelType::LoadingPanel, "LoadingPanel", 6}};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -99,6 +100,7 @@ void DailyPanel::OnAwaken() {
       {"DailylogText", Into<&D::DailylogText>},
       {"GoldNum", Into<&D::GoldNum>},
       {"Count", Into<&D::Count>},
+      {"Stage", Into<&D::stage_>},
   };
   static constexpr ButtonSlot<D> kButtons[] = {
       {Into<&D::CloseBtn>, Call<&D::OnHandleCloseBtn>},
@@ -176,6 +178,11 @@ void DailyPanel::RefreshPanel() {
 
   // The normal view, without the claim button until the bar has filled.
   GameCommons::SetCameraState(6);
+  if (stage_) {
+    catStage_.Show(stage_, kStageView);
+    // Only the stage draws the cat: the display camera's own picture would lie under the backdrop.
+    if (catStage_.Made() && GameCommons::DisplayCamera) GameCommons::DisplayCamera->SetEnabled(false);
+  }
   ShowGold();
   SetActive(DailyBG, true);
   SetActive(Reward, false);
@@ -417,6 +424,9 @@ void DailyPanel::ClosePanel() {
     updating_ = false;
   }
   covered_.Uncover();
+  // The screens below show their cat through the display camera again.
+  catStage_.Hide();
+  if (catStage_.Made() && GameCommons::DisplayCamera) GameCommons::DisplayCamera->SetEnabled(true);
   MessageManager::BroadMessageIfHeard(MessageNames::OnHandleUpdatePlayerID, UserDataCtrl::Instance()->PlayerID());
   if (overHome_) {
     overHome_ = false;
@@ -446,6 +456,8 @@ void DailyPanel::Dispose() {
   }
   if (PlayerManager::HasInstance()) DestroyBowl();
   dailyItemArr.clear();
+  if (panelObj) catStage_.Dispose();
+  catStage_ = CatStage{};
   BasePanel::Dispose();
 }
 

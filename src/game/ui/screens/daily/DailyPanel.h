@@ -18,6 +18,7 @@
 #include "game/progress/ProgressClock.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/CatStage.h"
 #include "game/ui/CoveredScreens.h"
 #include "game/ui/screens/daily/DailyItem.h"
 
@@ -46,6 +47,9 @@ class DailyPanel : public BasePanel {
   static constexpr int kBowlLayer = 8;
   static constexpr float kBowlScale = 0.8f;
   static constexpr float kLightDegreesPerSecond = 50.0f;
+  // The cat and its bowl are drawn on the screen's "Stage" picture, over the screen's dimmed backdrop (under it
+  // they looked dim), framed between the bubble and the chest card.
+  static constexpr CatStage::View kStageView{600, 340, 16.0f, {0.0f, 0.0f, 0.0f}};
 
   ~DailyPanel() override;
 
@@ -128,6 +132,8 @@ class DailyPanel : public BasePanel {
   bool overHome_ = false;
   // The home screen, the song list or the result screen, covered while this screen is over them.
   CoveredScreens covered_;
+  engine::Image* stage_ = nullptr;
+  CatStage catStage_;
   engine::Tween fillTween_;
   engine::Tween bubbleTween_;
   engine::Tween bubbleDelay_;

@@ -2,8 +2,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Ease.h"
@@ -11,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/config/PlayerInfoManager.h"
@@ -95,26 +92,14 @@ void RewardPanel::InitPanel() {
 }
 
 void RewardPanel::SetStageState(bool state) {
-  if (!stageCamera_ && state && stage && GameCommons::DisplayCamera) {
-    stageTexture_ = std::make_shared<engine::RenderTexture>(kStagePixels[0], kStagePixels[1], "RewardStage");
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = "RewardStage";
-    sprite->texture = stageTexture_;
-    sprite->pixelSize = {static_cast<float>(kStagePixels[0]), static_cast<float>(kStagePixels[1])};
-    stage->SetSprite(sprite);
-    stage->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-    // The cover draws the same picture in its own dark colour: the cat's silhouette, transparent around it.
-    if (mask) mask->SetSprite(sprite);
-    engine::GameObject* eye =
-        engine::GameObject::Create("RewardStageCamera", GameCommons::DisplayCamera->GetTransform());
-    eye->GetTransform()->SetLocalEulerAngles({kStagePitch, 0.0f, 0.0f});
-    stageCamera_ = eye->AddComponent<engine::Camera>();
-    stageCamera_->SetFieldOfView(kStageFieldOfView);
-    stageCamera_->SetCullingMask(1u << PlayerManager::kDisplayLayer);
-    stageCamera_->SetBackgroundColor({0.0f, 0.0f, 0.0f, 0.0f});
-    stageCamera_->SetTargetTexture(stageTexture_);
+  if (!state) {
+    stage_.Hide();
+    return;
   }
-  if (stageCamera_) stageCamera_->SetEnabled(state);
+  if (!stage) return;
+  stage_.Show(stage, {kStagePixels[0], kStagePixels[1], kStageFieldOfView, {kStagePitch, 0.0f, 0.0f}});
+  // The cover draws the same picture in its own dark colour: the cat's silhouette, transparent around it.
+  if (mask && stage_.Picture()) mask->SetSprite(stage_.Picture());
 }
 
 void RewardPanel::OnOpenPanel() {
@@ -133,8 +118,8 @@ void RewardPanel::ClosePanel() {
 
 void RewardPanel::Dispose() {
   KillTweens();
-  if (stageCamera_ && panelObj) engine::GameObject::Destroy(stageCamera_->GetGameObject());
-  stageCamera_ = nullptr;
+  if (panelObj) stage_.Dispose();
+  stage_ = CatStage{};
   BasePanel::Dispose();
 }
 

@@ -8,11 +8,10 @@
 #include "engine/tween/Tween.h"
 #include "game/ui/BaseLogic.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/CatStage.h"
 
 namespace engine {
-class Camera;
 class GameObject;
-class RenderTexture;
 class Image;
 class RectTransform;
 class Text;
@@ -74,8 +73,7 @@ class RewardPanel : public BasePanel {
   void KillTweens();
   void SetStageState(bool state);
 
-  engine::Camera* stageCamera_ = nullptr;
-  std::shared_ptr<engine::RenderTexture> stageTexture_;
+  CatStage stage_;
 
   engine::Tween shakeTween_;
   engine::Tween lightTween_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/tween/Ease.h"
@@ -46,6 +47,7 @@ void DiedPanel::OnAwaken() {
       {"ReviveBtn", Into<&DiedPanel::reviveBtn>},
       {"NoBtn", Into<&DiedPanel::noBtn>},
       {"FreeReviveBtn", Into<&DiedPanel::freeReviveBtn>},
+      {"Stage", Into<&DiedPanel::stage_>},
   };
   // Routed through DiedLogic, which calls the matching handler below.
   static constexpr ButtonSlot<DiedPanel> kButtons[] = {
@@ -61,6 +63,11 @@ void DiedPanel::OnOpenPanel() {
   BasePanel::OnOpenPanel();
   DieState = true;
   GameCommons::SetCameraState(3);
+  if (stage_) {
+    catStage_.Show(stage_, kStageView);
+    // Only the stage draws the cat: the display camera's own picture would lie under the backdrop.
+    if (catStage_.Made() && GameCommons::DisplayCamera) GameCommons::DisplayCamera->SetEnabled(false);
+  }
   Refresh();
   AdManager::Instance()->HideBannerAd(false);
   TrackEventManager::Instance()->Track("enter_revive", "songname=" + SongName());
@@ -199,6 +206,7 @@ void DiedPanel::OnHandleNoBtn() {
 
 void DiedPanel::ClosePanel() {
   DieState = false;
+  catStage_.Hide();
   GameCommons::SetCameraState(0);
   Timer::Cancel(timer);
   timer.reset();
@@ -211,6 +219,8 @@ void DiedPanel::Dispose() {
   Timer::Cancel(timer);
   timer.reset();
   aniTween.Kill();
+  if (panelObj) catStage_.Dispose();
+  catStage_ = CatStage{};
   BasePanel::Dispose();
 }
 

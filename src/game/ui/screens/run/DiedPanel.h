@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/Timer.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/CatStage.h"
 
 namespace engine {
 class Image;
@@ -23,6 +24,9 @@ class DiedPanel : public BasePanel {
  public:
   static constexpr int TimeDown = 5;
   static constexpr int TEN = 10;
+  // The fallen cat is drawn on the screen's "Stage" picture, over the dimmed run (under the backdrop it looked
+  // dim): seen at its own height from a little to its side, sized to stand between the plea and the ring.
+  static constexpr CatStage::View kStageView{440, 330, 16.0f, {0.0f, 0.0f, 0.0f}};
   // True while the screen is open; the advert service clears it when a revive video cannot be shown.
   static inline bool DieState = false;
 
@@ -72,6 +76,8 @@ class DiedPanel : public BasePanel {
 
   bool videoShowing_ = false;
   bool focusLost_ = false;
+  engine::Image* stage_ = nullptr;
+  CatStage catStage_;
 };
 
 }  // namespace pawbeat
