@@ -151,7 +151,7 @@ void MySongs::Init() {
       refusalUsed[i] = true;
       shown = true;
       ShowRefused(Folder() + "/" + file, file, r.refusal);
-      refused_[file] = stat;
+      refused_[file] = {stat, r.refusal, r.md5};
     }
     if (!shown) Queue({Folder() + "/" + file, file, false});
   }
@@ -181,7 +181,7 @@ bool MySongs::Known(const std::string& file, const Stat& stat) const {
     if (p.file == file) return true;
   }
   auto it = refused_.find(file);
-  return it != refused_.end() && it->second.size == stat.size && it->second.modified == stat.modified;
+  return it != refused_.end() && it->second.stat.size == stat.size && it->second.stat.modified == stat.modified;
 }
 
 void MySongs::Rescan() {
@@ -218,6 +218,19 @@ void MySongs::Rescan() {
       songs_.erase(it);
       break;
     }
+  }
+  // A copy refused for a song that has just gone is the song now.
+  std::vector<std::string> orphans;
+  for (const auto& [file, refused] : refused_) {
+    const std::string& md5 = refused.md5;
+    if (refused.refusal == ImportRefusal::Duplicate &&
+        std::none_of(songs_.begin(), songs_.end(), [&md5](const OwnSongRecord& r) { return r.md5 == md5; })) {
+      orphans.push_back(file);
+    }
+  }
+  for (const std::string& file : orphans) {
+    refused_.erase(file);
+    Queue({Folder() + "/" + file, file, false});
   }
   ForgetSongs();
   StartNext();
@@ -375,7 +388,9 @@ void MySongs::FinishJob() {
     engine::Log::Info("my songs: " + current_.source + " refused: " + RefusalReason(refusal));
     ShowRefused(key, file, refusal);
     Stat stat;
-    if (!current_.dropped && StatOwnSongFile(current_.source, stat.size, stat.modified)) refused_[file] = stat;
+    if (!current_.dropped && StatOwnSongFile(current_.source, stat.size, stat.modified)) {
+      refused_[file] = {stat, refusal, job_->ContentMd5()};
+    }
   } else if (!charted) {
     RemoveRow(key);  // cancelled, or the file could not be kept (logged)
   } else {

@@ -106,9 +106,14 @@ class MySongs : public Singleton<MySongs> {
   void RemoveRow(const std::string& key);
   bool Known(const std::string& file, const Stat& stat) const;
 
-  std::vector<OwnSongRecord> songs_;     // registered, in listing order
-  std::map<std::string, Stat> refused_;  // folder files refused, not imported again unless they change
-  std::vector<int> forgotten_;           // base ids of removed songs still in the song table
+  std::vector<OwnSongRecord> songs_;  // registered, in listing order
+  struct Refused {
+    Stat stat;
+    ImportRefusal refusal = ImportRefusal::NotAudio;
+    std::string md5;  // a duplicate's: tried again once no listed song has it
+  };
+  std::map<std::string, Refused> refused_;  // folder files refused, not imported again unless they change
+  std::vector<int> forgotten_;              // base ids of removed songs still in the song table
   std::deque<Pending> queue_;
   std::unique_ptr<SongImportJob> job_;
   Pending current_;

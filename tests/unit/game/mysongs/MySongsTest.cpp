@@ -347,11 +347,17 @@ TEST_F(MySongsTest, AFolderCopyOfASongIsRefusedOnceAndTriedAgainWhenItsTwinGoes)
   EXPECT_FALSE(mine->Busy()) << "the copy is not analysed again at every start";
   ASSERT_EQ(mine->Rows().size(), 2u);
   EXPECT_EQ(mine->Rows()[1].refusal, ImportRefusal::Duplicate);
-  // Its twin went: the copy is the song now.
+  // Its twin went while the game runs: the copy is the song at the next look at the folder.
   fs::remove(SongsFolder() / "a.mp3");
+  mine->Rescan();
+  Settle();
+  ASSERT_EQ(mine->Rows().size(), 1u);
+  EXPECT_EQ(mine->Rows()[0].state, MySongRow::State::Ready);
+  EXPECT_EQ(imports.load(), 3);
+  // And so it stays at the next start, without an import.
   Restart();
   mine = MySongs::Instance();
-  Settle();
+  EXPECT_FALSE(mine->Busy());
   EXPECT_EQ(imports.load(), 3);
   ASSERT_EQ(mine->Rows().size(), 1u);
   EXPECT_EQ(mine->Rows()[0].state, MySongRow::State::Ready);
