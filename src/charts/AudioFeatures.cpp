@@ -21,6 +21,11 @@ constexpr uint_t kSpectrumWindow = 2048;
 // The register a melody lives in: about G3 to E7. Below it bass and chords crowd the spectrum.
 constexpr double kMelodyLowHz = 200.0;
 constexpr double kMelodyHighHz = 2600.0;
+// A held tone's median over this many hops (about 0.15 s) keeps it and its start; a drum burst shorter than half
+// of that is gone.
+constexpr size_t kToneHops = 13;
+// A partial's rise is measured against the frame this many hops back, most of an analysis window before.
+constexpr size_t kRiseHops = 3;
 // Songs are read in blocks of this many frames; the decoded song is never held whole.
 constexpr int64_t kBlockFrames = kHop * 64;
 
@@ -46,6 +51,74 @@ float StrongestPitch(const smpl_t* norm, uint_t low, uint_t high, double binHz) 
   const double hz = (best + shift) * binHz;
   return static_cast<float>(69.0 + 12.0 * std::log2(hz / 440.0));
 }
+
+// The held tones of the melody register: each bin's median over the last kToneHops spectra, which lags the
+// audio by half of that; the measurements are written at the hop they belong to.
+class HeldTones {
+ public:
+  HeldTones(uint_t low, uint_t high, double binHz)
+      : low_(low), width_(high - low + 3), binHz_(binHz), ring_(kToneHops * width_), past_(kRiseHops + 1) {
+    for (auto& frame : past_) frame.assign(width_, 0.0f);
+  }
+
+  void Add(const smpl_t* norm, AudioFeatures& out) {
+    std::copy(norm + low_ - 1, norm + low_ - 1 + width_,
+              ring_.begin() + static_cast<long>((count_ % kToneHops) * width_));
+    ++count_;
+    if (count_ < kToneHops) {
+      if (count_ <= kToneHops / 2) Push(out, 0, 0, 0);
+      return;
+    }
+    std::vector<float>& now = past_[frames_ % past_.size()];
+    const std::vector<float>& before = past_[(frames_ + 1) % past_.size()];  // kRiseHops frames back
+    const std::vector<float>& last = past_[(frames_ + past_.size() - 1) % past_.size()];
+    float column[kToneHops];
+    for (size_t b = 0; b < width_; ++b) {
+      for (size_t k = 0; k < kToneHops; ++k) column[k] = ring_[k * width_ + b];
+      std::nth_element(column, column + kToneHops / 2, column + kToneHops);
+      now[b] = column[kToneHops / 2];
+    }
+    float flux = 0;
+    size_t best = 1;
+    for (size_t b = 1; b + 1 < width_; ++b) {
+      flux += std::max(0.0f, now[b] - last[b]);
+      if (now[b] > now[best]) best = b;
+    }
+    const float at = now[best - 1] + now[best] + now[best + 1];
+    const float was = before[best - 1] + before[best] + before[best + 1];
+    const float rise = frames_ >= kRiseHops ? 20.0f * std::log10((at + 1e-4f) / (was + 1e-4f)) : 0.0f;
+    float pitch = 0;
+    if (now[best] > 0) {
+      const double a = now[best - 1], c = now[best + 1], m = now[best];
+      const double denominator = a - 2 * m + c;
+      const double shift = denominator != 0 ? 0.5 * (a - c) / denominator : 0;
+      const double hz = (static_cast<double>(low_ - 1 + best) + shift) * binHz_;
+      pitch = static_cast<float>(69.0 + 12.0 * std::log2(hz / 440.0));
+    }
+    ++frames_;
+    Push(out, flux, rise, pitch);
+  }
+
+  // The last half window, never filtered: nothing is held there.
+  void Finish(AudioFeatures& out) const {
+    while (out.toneFlux.size() < out.loudness.size()) Push(out, 0, 0, 0);
+  }
+
+ private:
+  static void Push(AudioFeatures& out, float flux, float rise, float pitch) {
+    out.toneFlux.push_back(flux);
+    out.toneRise.push_back(rise);
+    out.tonePitch.push_back(pitch);
+  }
+
+  uint_t low_;
+  size_t width_;
+  double binHz_;
+  std::vector<float> ring_;
+  std::vector<std::vector<float>> past_;
+  size_t count_ = 0;
+  size_t frames_ = 0;
+};
 
 }  // namespace
 
@@ -104,6 +177,7 @@ std::optional<AudioFeatures> AnalyseMp3(engine::Mp3Decoder& decoder, std::string
   const uint_t lowBin = static_cast<uint_t>(kMelodyLowHz / binHz);
   const uint_t highBin = std::min<uint_t>(static_cast<uint_t>(kMelodyHighHz / binHz), spectrum->length - 2);
   std::vector<float> previous(spectrum->length, 0.0f);
+  HeldTones tones(lowBin, highBin, binHz);
 
   AudioFeatures features;
   features.hopSeconds = static_cast<double>(kHop) / rate;
@@ -126,6 +200,7 @@ std::optional<AudioFeatures> AnalyseMp3(engine::Mp3Decoder& decoder, std::string
       if (out->data[0] != 0) features.onsets.push_back(aubio_onset_get_last_s(onset.get()));
       features.accent.push_back(aubio_onset_get_descriptor(onset.get()));
       aubio_pvoc_do(pvoc.get(), hop.get(), spectrum.get());
+      tones.Add(spectrum->norm, features);
       features.melodyPitch.push_back(StrongestPitch(spectrum->norm, lowBin, highBin, binHz));
       {
         uint_t best = lowBin;
@@ -165,6 +240,7 @@ std::optional<AudioFeatures> AnalyseMp3(engine::Mp3Decoder& decoder, std::string
       return std::nullopt;
     }
   }
+  tones.Finish(features);
   features.seconds = static_cast<double>(done) / rate;
   return features;
 }

@@ -29,6 +29,11 @@ struct AudioFeatures {
   std::vector<float> leadLevel;    // magnitude of the strongest partial of the melody register, per hop
   std::vector<float> melodyLevel;  // magnitude summed over the melody register, per hop
   std::vector<float> bassFlux;     // positive spectral change below the melody register (kick, bass), per hop
+  // The same register with drum hits filtered out: each bin's median over a fifth of a second, which keeps a held
+  // tone and the step where it starts but not a burst shorter than half of that (a kick, a snare, a hi-hat).
+  std::vector<float> toneFlux;   // positive change of the held tones, per hop
+  std::vector<float> toneRise;   // dB the strongest held partial rose over the last few hops, per hop
+  std::vector<float> tonePitch;  // MIDI number of the strongest held partial, per hop
   std::string title;
   std::string artist;
 };

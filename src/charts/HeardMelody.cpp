@@ -19,14 +19,22 @@ struct Shares {
 Shares SharesFor(Difficulty difficulty) {
   switch (difficulty) {
     case Difficulty::Expert:
-      return {0.9, 0.9, 1.4};
+      return {0.7, 0.7, 1.2};
     case Difficulty::Hard:
-      return {0.9, 1.1, 1e9};
+      return {0.9, 1.4, 1e9};
     default:
-      return {0.9, 1.3, 1e9};
+      return {1.2, 2.4, 1e9};
   }
 }
 constexpr double kLocalSeconds = 4.0;
+// A note's attack is looked for from this many hops before its onset to this many after (the analysis window
+// reaches four hops past it); its pitch is compared over a few hops either side.
+constexpr size_t kAttackBefore = 2;
+constexpr size_t kAttackAfter = 4;
+constexpr size_t kPitchBefore = 8;
+constexpr size_t kPitchAfter = 5;
+// The off-beats must carry clearly more low attack than the beats (syncopated kicks, as in funk, sit near even).
+constexpr double kOffBeatLow = 1.25;
 // aubio reports an onset about 10 ms before the note is heard (its window reaches ahead of the attack).
 constexpr double kOnsetLead = -0.0105;
 // A fast run: at least this many notes, each at most this far after the one before.
@@ -47,14 +55,33 @@ size_t HopAt(const AudioFeatures& f, double seconds) {
   return std::min(static_cast<size_t>(seconds / f.hopSeconds), f.melodyFlux.empty() ? 0 : f.melodyFlux.size() - 1);
 }
 
-// The strength of the attack at an onset: the largest rise of the melody register just around it.
-double AttackStrength(const AudioFeatures& f, double t) {
-  if (f.melodyFlux.empty()) return 0;
-  size_t at = HopAt(f, t);
-  size_t from = at >= 2 ? at - 2 : 0, to = std::min(at + 2, f.melodyFlux.size() - 1);
-  float best = 0;
-  for (size_t h = from; h <= to; ++h) best = std::max(best, f.melodyFlux[h]);
+double MaxOver(const std::vector<float>& v, size_t from, size_t to) {
+  if (from >= v.size()) return 0;
+  float best = v[from];
+  for (size_t h = from; h <= to && h < v.size(); ++h) best = std::max(best, v[h]);
   return best;
+}
+
+double MedianOver(const std::vector<float>& v, size_t from, size_t to) {
+  std::vector<float> near;
+  for (size_t h = from; h <= to && h < v.size(); ++h) near.push_back(v[h]);
+  if (near.empty()) return 0;
+  std::nth_element(near.begin(), near.begin() + static_cast<long>(near.size() / 2), near.end());
+  return near[near.size() / 2];
+}
+
+// The strength of a note's attack at an onset, from the held tones of the melody register (drum hits filtered
+// out): how much they rose, times how much their strongest partial grew, doubled when that partial's pitch moved
+// (a new note of the tune, not a chord struck under a held one).
+double AttackStrength(const AudioFeatures& f, double t) {
+  if (f.toneFlux.empty()) return 0;
+  const size_t at = HopAt(f, t);
+  const size_t from = at >= kAttackBefore ? at - kAttackBefore : 0, to = at + kAttackAfter;
+  const double rise = std::pow(10.0, static_cast<double>(MaxOver(f.toneRise, from, to)) / 20.0);
+  const double before = MedianOver(f.tonePitch, at >= kPitchBefore ? at - kPitchBefore : 0, from);
+  const double after = MedianOver(f.tonePitch, at + kAttackAfter - 1, at + kAttackAfter + kPitchAfter);
+  const double moved = before > 0 && after > 0 ? std::min(1.0, std::fabs(after - before)) : 1.0;
+  return MaxOver(f.toneFlux, from, to) * rise * (1 + moved);
 }
 
 // The note's pitch: the median of the strongest partial over its first few hundred milliseconds.
@@ -135,8 +162,20 @@ std::vector<SectionSpan> Sections(const AudioFeatures& f, const TimeGrid& grid, 
 ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Difficulty difficulty) {
   const Shares shares = SharesFor(difficulty);
   const double period = tempo.Period();
+  // The kick and the bass's new notes land on the beats: when the low register attacks more between the grid's
+  // beats than on them (a grid that followed off-beat chords or hi-hats), the beats are half a period later.
+  double first = tempo.firstBeat;
+  {
+    double on = 0, off = 0;
+    for (double t = first; t < features.seconds; t += period) {
+      size_t at = HopAt(features, t), mid = HopAt(features, t + period / 2);
+      on += MaxOver(features.bassFlux, at >= 1 ? at - 1 : 0, at + 4);
+      off += MaxOver(features.bassFlux, mid >= 1 ? mid - 1 : 0, mid + 4);
+    }
+    if (off > kOffBeatLow * on) first += period / 2;
+  }
   // Beat 0 at or before the song's start, so every note has a beat number of zero or more.
-  const double origin = tempo.firstBeat - period * std::ceil(tempo.firstBeat / period);
+  const double origin = first - period * std::ceil(first / period);
   ChartSong song;
   song.grid = TimeGrid(tempo.bpm, 0.0, origin);
   auto beatOf = [&](double t) { return (t - origin) / period; };

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -24,6 +25,17 @@ using nlohmann::json;
 const char* const kLabels[] = {"normal", "hard", "expert"};
 // Songs played by default: plain pop, the half-time reggae, a dotted-beat expert, the 6/8 jig, disco.
 const int kDefaultSongs[] = {1001, 1010, 1014, 1016, 1020};
+// Each song's share of imported tiles on the shipped map's onsets may not fall below this (a few points under what
+// the import reaches); over the songs played in one run, weighted by their tiles, at least kOverallFloor.
+const std::map<int, double> kSongFloors = {{1001, 0.84}, {1002, 0.90}, {1003, 0.85}, {1004, 0.96}, {1005, 0.95},
+                                           {1006, 0.96}, {1007, 0.93}, {1008, 0.91}, {1009, 0.77}, {1010, 0.86},
+                                           {1011, 0.89}, {1012, 0.92}, {1013, 0.71}, {1014, 0.93}, {1015, 0.90},
+                                           {1016, 0.89}, {1017, 0.86}, {1018, 0.94}, {1019, 0.86}, {1020, 0.96}};
+constexpr double kOverallFloor = 0.90;
+// Harder maps have clearly more tiles: the composed songs' hard maps have about 1.45 times the normal ones, their
+// expert maps 1.2 times the hard ones; the imported maps keep at least these.
+constexpr double kHardOverNormal = 1.1;
+constexpr double kExpertOverHard = 1.03;
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -111,6 +123,19 @@ class ImportedSong : public ::testing::TestWithParam<int> {
   }
 
   fs::path dir_;
+  // Tiles on the shipped onsets and all imported tiles at the songs' labels, over the songs this process played
+  // (ctest runs each song alone; the test binary run whole, PAWBEAT_IMPORT_ALL=1, checks the overall share).
+  static inline double onShipped_ = 0;
+  static inline double imported_ = 0;
+  static inline int songs_ = 0;
+
+ public:
+  static void TearDownTestSuite() {
+    if (songs_ > 1) {
+      std::printf("import overall %.1f %% on shipped onsets\n", 100 * onShipped_ / imported_);
+      EXPECT_GE(onShipped_ / imported_, kOverallFloor);
+    }
+  }
 };
 
 TEST_P(ImportedSong, FollowsTheSongAndPlaysLikeAShippedOne) {
@@ -136,9 +161,17 @@ TEST_P(ImportedSong, FollowsTheSongAndPlaysLikeAShippedOne) {
   EXPECT_NEAR(song.bpm, tempo, tempo * 0.01);
   size_t level = 0;
   while (level < 2 && label != kLabels[level]) ++level;
-  const double agreement = Agreement(HeardTimes(song.beatMaps[level]), shipped);
-  // Below the 90 % asked on most songs (see the printed row); this floor catches a regression.
-  EXPECT_GE(agreement, 0.5) << "at " << label;
+  const std::vector<double> imported = HeardTimes(song.beatMaps[level]);
+  const double agreement = Agreement(imported, shipped);
+  EXPECT_GE(agreement, kSongFloors.at(id)) << "at " << label;
+  onShipped_ += agreement * static_cast<double>(imported.size());
+  imported_ += static_cast<double>(imported.size());
+  ++songs_;
+  const double tiles[] = {static_cast<double>(HeardTimes(song.beatMaps[0]).size()),
+                          static_cast<double>(HeardTimes(song.beatMaps[1]).size()),
+                          static_cast<double>(HeardTimes(song.beatMaps[2]).size())};
+  EXPECT_GE(tiles[1], kHardOverNormal * tiles[0]) << "hard against normal";
+  EXPECT_GE(tiles[2], kExpertOverHard * tiles[1]) << "expert against hard";
 
   std::string row;
   char cell[160];
