@@ -11,8 +11,9 @@ constexpr double kGridTolerance = 0.030;
 // A note counts when its attack in the melody register is at least this share of the strong attacks around it
 // (their 75th percentile over a few seconds), so quiet passages keep their notes and loud ones lose their ghost
 // onsets. Beats carry the melody's main notes; between them a strong attack is as often a drum or a chord as the
-// tune, so it has to stand out more, and onsets between the eighths are not charted.
-// Harder maps take more of the off-beats and, on expert, the strongest sixteenths.
+// tune, so it has to stand out more, and onsets between the eighths are not charted. Normal maps keep only the
+// surest notes (fewer tiles, each on the tune); harder maps take more of the beats and off-beats and, on expert,
+// the strongest sixteenths.
 struct Shares {
   double beat, offBeat, sixteenth;
 };
@@ -27,14 +28,15 @@ Shares SharesFor(Difficulty difficulty) {
   }
 }
 constexpr double kLocalSeconds = 4.0;
+// Where the attacks around are all alike (a tune of even notes), nothing stands out: a note within this share of
+// the strongest around counts too.
+constexpr double kEvenShare = 0.8;
 // A note's attack is looked for from this many hops before its onset to this many after (the analysis window
 // reaches four hops past it); its pitch is compared over a few hops either side.
 constexpr size_t kAttackBefore = 2;
 constexpr size_t kAttackAfter = 4;
 constexpr size_t kPitchBefore = 8;
 constexpr size_t kPitchAfter = 5;
-// The off-beats must carry clearly more low attack than the beats (syncopated kicks, as in funk, sit near even).
-constexpr double kOffBeatLow = 1.25;
 // aubio reports an onset about 10 ms before the note is heard (its window reaches ahead of the attack).
 constexpr double kOnsetLead = -0.0105;
 // A fast run: at least this many notes, each at most this far after the one before.
@@ -162,20 +164,8 @@ std::vector<SectionSpan> Sections(const AudioFeatures& f, const TimeGrid& grid, 
 ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Difficulty difficulty) {
   const Shares shares = SharesFor(difficulty);
   const double period = tempo.Period();
-  // The kick and the bass's new notes land on the beats: when the low register attacks more between the grid's
-  // beats than on them (a grid that followed off-beat chords or hi-hats), the beats are half a period later.
-  double first = tempo.firstBeat;
-  {
-    double on = 0, off = 0;
-    for (double t = first; t < features.seconds; t += period) {
-      size_t at = HopAt(features, t), mid = HopAt(features, t + period / 2);
-      on += MaxOver(features.bassFlux, at >= 1 ? at - 1 : 0, at + 4);
-      off += MaxOver(features.bassFlux, mid >= 1 ? mid - 1 : 0, mid + 4);
-    }
-    if (off > kOffBeatLow * on) first += period / 2;
-  }
   // Beat 0 at or before the song's start, so every note has a beat number of zero or more.
-  const double origin = first - period * std::ceil(first / period);
+  const double origin = tempo.firstBeat - period * std::ceil(tempo.firstBeat / period);
   ChartSong song;
   song.grid = TimeGrid(tempo.bpm, 0.0, origin);
   auto beatOf = [&](double t) { return (t - origin) / period; };
@@ -196,7 +186,9 @@ ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Diff
     const bool onBeat = std::min(fraction, 1 - fraction) * period <= kGridTolerance;
     const bool offBeat = std::fabs(fraction - 0.5) * period <= kGridTolerance;
     const double share = onBeat ? shares.beat : offBeat ? shares.offBeat : shares.sixteenth;
-    if (strengths[i] >= share * LocalPercentile(times, strengths, i, 0.75)) kept.push_back(times[i]);
+    const double bar = std::min(share * LocalPercentile(times, strengths, i, 0.75),
+                                kEvenShare * LocalPercentile(times, strengths, i, 1.0));
+    if (strengths[i] >= bar) kept.push_back(times[i]);
   }
   if (kept.empty()) return song;
 

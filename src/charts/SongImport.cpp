@@ -6,6 +6,7 @@
 #include "charts/AudioFeatures.h"
 #include "charts/BeatMap.h"
 #include "charts/HeardMelody.h"
+#include "charts/MeterLevel.h"
 #include "charts/Mp3Tags.h"
 #include "charts/TempoGrid.h"
 #include "engine/base/Log.h"
@@ -87,6 +88,7 @@ ImportedSong ImportSong(const std::string& mp3Path, const std::function<void(flo
   if (!grid || grid->strength < kSteadyStrength) {
     return Refuse(song, ImportRefusal::NoSteadyBeat, mp3Path, grid ? "onsets off any grid" : "too few beats");
   }
+  grid = AtDrumLevel(*grid, *features);
   song.bpm = grid->bpm;
   const Difficulty difficulties[] = {Difficulty::Normal, Difficulty::Hard, Difficulty::Expert};
   std::array<ChartSong, 3> charts;
