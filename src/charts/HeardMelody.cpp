@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pawbeat::charts {
 namespace {
@@ -28,6 +29,9 @@ Shares SharesFor(Difficulty difficulty) {
   }
 }
 constexpr double kLocalSeconds = 4.0;
+// The bar's length is told from this many beats at least; a bar of three has to stand out from one of two by this.
+constexpr long kMinimumBarBeats = 48;
+constexpr double kTripleMargin = 0.15;
 // Where the attacks around are all alike (a tune of even notes), nothing stands out: a note within this share of
 // the strongest around counts too.
 constexpr double kEvenShare = 0.8;
@@ -130,6 +134,27 @@ double GridDistanceBeats(double beat) {
   return best;
 }
 
+// Where the low attack (kick, bass) falls on one beat in three far more than on one in two, the bar is of three:
+// the beat (0, 1 or 2) it starts on.
+std::optional<long> TripleBarStart(const AudioFeatures& f, double origin, double period) {
+  double byTwo[2] = {0, 0}, byThree[3] = {0, 0, 0}, total = 0;
+  long beats = 0;
+  for (; origin + static_cast<double>(beats) * period < f.seconds; ++beats) {
+    const size_t at = HopAt(f, origin + static_cast<double>(beats) * period);
+    const double low = MaxOver(f.bassFlux, at >= 1 ? at - 1 : 0, at + 4);
+    byTwo[beats % 2] += low;
+    byThree[beats % 3] += low;
+    total += low;
+  }
+  if (beats < kMinimumBarBeats || total <= 0) return std::nullopt;
+  const double two = std::max(byTwo[0], byTwo[1]) / total;
+  const long start = static_cast<long>(std::max_element(byThree, byThree + 3) - byThree);
+  const double three = byThree[start] / total;
+  // How far each stands above an even spread (1/2 and 1/3), as a share of the most it could.
+  if ((three - 1.0 / 3) / (2.0 / 3) <= kTripleMargin + (two - 0.5) / 0.5) return std::nullopt;
+  return start;
+}
+
 std::vector<SectionSpan> Sections(const AudioFeatures& f, const TimeGrid& grid, double lastBeat) {
   std::vector<double> blockDb;
   for (double b = 0; b < lastBeat; b += kBlockBeats) {
@@ -192,6 +217,13 @@ ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Diff
   }
   if (kept.empty()) return song;
 
+  // A bar of three (a waltz's bass and kick on one beat in three) has its main notes on its first and third beats.
+  const std::optional<long> tripleBar = TripleBarStart(features, origin, period);
+  auto mainBeat = [&](long beat) {
+    if (!tripleBar) return beat % 2 == 0;
+    const long inBar = ((beat - *tripleBar) % 3 + 3) % 3;
+    return inBar != 1;
+  };
   // 3. Notes: pitch, length, accents.
   for (size_t i = 0; i < kept.size(); ++i) {
     double t = kept[i];
@@ -203,7 +235,7 @@ ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Diff
     double fraction = note.beat - std::floor(note.beat);
     bool onBeat = fraction < 0.1 || fraction > 0.9;
     long beatIndex = std::lround(note.beat);
-    note.strong = (onBeat && beatIndex % 2 == 0) || note.length >= 1.0;
+    note.strong = (onBeat && mainBeat(beatIndex)) || note.length >= 1.0;
     note.syncopated = !onBeat && std::floor(note.beat + note.length) > std::floor(note.beat);
     song.melody.push_back(note);
   }
