@@ -21,9 +21,9 @@ struct Shares {
 Shares SharesFor(Difficulty difficulty) {
   switch (difficulty) {
     case Difficulty::Expert:
-      return {0.7, 0.7, 1.2};
+      return {0.5, 0.5, 1.0};
     case Difficulty::Hard:
-      return {0.9, 1.4, 1e9};
+      return {0.7, 1.1, 1e9};
     default:
       return {1.2, 2.4, 1e9};
   }
