@@ -32,8 +32,8 @@ target_link_options(pawbeat_web_headers INTERFACE -fexceptions)
 # Desktop backends the web folders stand in for. A new file that includes SDL, libepoxy's GLX/EGL, OpenAL,
 # mpg123, curl, OpenSSL or FreeType, or starts a thread, belongs here (with a web stand-in where the page needs one).
 set(WEB_REPLACED
-  audio/AudioSystem.cpp audio/Mp3Decoder.cpp audio/OpenAlBackend.cpp audio/OpenAlSource.cpp audio/OpenAlStream.cpp
-  net/CurlTransfer.cpp net/FileTransfer.cpp net/HttpClient.cpp net/HttpRequest.cpp net/Md5.cpp net/NetErrors.cpp
+  audio/OpenAlOutput.cpp audio/Mp3Decoder.cpp audio/OpenAlBackend.cpp audio/OpenAlSource.cpp audio/OpenAlStream.cpp
+  net/CurlTransfer.cpp net/DesktopHttpRequest.cpp net/FileTransfer.cpp net/HttpClient.cpp net/Md5.cpp net/NetErrors.cpp
   net/TrustStore.cpp
   platform/SpawnUrlOpener.cpp platform/SdlEventQueue.cpp platform/SdlEvents.cpp platform/SdlGamepads.cpp
   platform/GlxSurface.cpp platform/SdlWindow.cpp

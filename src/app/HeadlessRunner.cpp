@@ -140,15 +140,7 @@ int RunHeadless(const AppOptions& options) {
     WriteRunReport(options.report, std::move(report));
   } else if (script) {
     code = script->Failed() ? 1 : 0;
-    nlohmann::ordered_json report;
-    report["result"] = script->Failed() ? "script_failed" : "quit";
-    if (bot) {
-      nlohmann::ordered_json run = bot->Report();
-      if (script->Failed()) run.erase("result");
-      report.update(run);
-    }
-    report["script"] = script->Summary();
-    WriteRunReport(options.report, std::move(report));
+    WriteRunReport(options.report, ScriptReport(script, bot));
   } else {
     WriteReport(options.report, "quit");
   }

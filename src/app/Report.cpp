@@ -1,5 +1,7 @@
 #include "app/Report.h"
 
+#include "app/ScreenBot.h"
+#include "app/UiScript.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DurableWriter.h"
@@ -22,6 +24,19 @@ void WriteReport(const std::string& file, const std::string& result) {
   nlohmann::ordered_json fields;
   fields["result"] = result;
   WriteRunReport(file, std::move(fields));
+}
+
+nlohmann::ordered_json ScriptReport(const std::optional<UiScript>& script, const std::optional<ScreenBot>& bot) {
+  const bool failed = script && script->Failed();
+  nlohmann::ordered_json report;
+  report["result"] = failed ? "script_failed" : "quit";
+  if (bot) {
+    nlohmann::ordered_json run = bot->Report();
+    if (failed) run.erase("result");
+    report.update(run);
+  }
+  if (script) report["script"] = script->Summary();
+  return report;
 }
 
 }  // namespace pawbeat::app

@@ -125,15 +125,7 @@ int RunWindow(const AppOptions& options) {
     if (options.seconds > 0 && engine::Time::RealTime() >= options.seconds) break;
   }
   if (script) {
-    nlohmann::ordered_json report;
-    report["result"] = script->Failed() ? "script_failed" : "quit";
-    if (bot) {
-      nlohmann::ordered_json run = bot->Report();
-      if (script->Failed()) run.erase("result");
-      report.update(run);
-    }
-    report["script"] = script->Summary();
-    WriteRunReport(options.report, std::move(report));
+    WriteRunReport(options.report, ScriptReport(script, bot));
   } else {
     WriteReport(options.report, "quit");
   }

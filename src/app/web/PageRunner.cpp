@@ -88,14 +88,7 @@ void OfferStart(Page& page, const engine::ScreenRect& game) {
 }
 
 void ReportRun(Page& page) {
-  nlohmann::ordered_json report;
-  report["result"] = page.script && page.script->Failed() ? "script_failed" : "quit";
-  if (page.bot) {
-    nlohmann::ordered_json run = page.bot->Report();
-    if (page.script && page.script->Failed()) run.erase("result");
-    report.update(run);
-  }
-  if (page.script) report["script"] = page.script->Summary();
+  const nlohmann::ordered_json report = ScriptReport(page.script, page.bot);
   Tell("report", report.dump());
   engine::Log::Info("page: the bot's run is over: " + report.value("result", std::string("?")));
 }

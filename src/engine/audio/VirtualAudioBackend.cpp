@@ -1,8 +1,8 @@
 #include "engine/audio/VirtualAudioBackend.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "engine/audio/FrameClock.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -67,19 +67,11 @@ class VirtualAudioSource final : public AudioSource {
 
   void Advance(double seconds) {
     if (state_ == State::Paused) return;
-    const double step = seconds * pitch_;
-    for (double& left : shots_) left -= step;
-    std::erase_if(shots_, [](double left) { return left <= 0.0; });
+    CountDownShots(shots_, seconds * pitch_);
     if (state_ != State::Playing || !clip_) return;
     const double heard = std::max(0.0, seconds - silentLeft_);
     silentLeft_ = std::max(0.0, silentLeft_ - seconds);
-    const double length = clip_->Length();
-    position_ += heard * pitch_;
-    if (position_ < length) return;
-    if (loop_ && length > 0.0) {
-      position_ = std::fmod(position_, length);
-    } else {
-      position_ = length;
+    if (AdvanceClip(position_, heard * pitch_, clip_->Length(), loop_)) {
       ended_ = true;
       state_ = State::Stopped;
     }

@@ -3,6 +3,7 @@
 // so the bytes are read in chunks off the main thread; progress and the result are published by Poll().
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,7 +23,13 @@ class FileTransfer final : public Transfer {
   bool Reading() const override { return !done_.load(std::memory_order_acquire); }
 
  private:
-  void Read();  // the worker
+  void Read();  // the worker (the page's build: inside Poll)
+  // The file into sink_, a chunk at a time; false with error_ set when it cannot be read or the sink refuses it.
+  // `progress` (may be empty) hears the file's size first, then the bytes so far after each chunk; false from it
+  // stops the read early (a cancel, not a failure).
+  bool ReadIntoSink(const std::function<bool(std::size_t bytes, std::size_t total)>& progress);
+  // Once the read is over: the saved copy goes into place, then the request succeeds or fails with error_.
+  void Publish();
 
   std::string path_;
   BodySink sink_;  // owned by the worker until done_ is set

@@ -57,16 +57,6 @@ void Remove(Transfer* transfer) {
 Transfer::Transfer(HttpRequest& request) : request_(request) { transfer_registry::Add(this); }
 Transfer::~Transfer() { transfer_registry::Remove(this); }
 
-void Transfer::SetProgress(float progress, std::size_t bytes) {
-  request_.progress_ = progress;
-  request_.bytes_ = bytes;
-}
-
-void Transfer::Succeed(std::string body) {
-  request_.result_ = RequestResult::Succeeded;
-  request_.body_ = std::move(body);
-}
-
 void HttpClient::Poll() {
   Registry& registry = TheRegistry();
   if (registry.multi) {

@@ -3,13 +3,12 @@
 #include <cctype>
 
 #include "engine/base/Log.h"
-#include "engine/net/CurlTransfer.h"
 #include "engine/net/FileTransfer.h"
+#include "engine/net/RequestRouting.h"
 #include "engine/net/Transfer.h"
 #include "engine/storage/Settings.h"
 
 namespace engine {
-namespace {
 
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -19,39 +18,13 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
   return true;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "file:///a/b%20c" -> "/a/b c"; "file://localhost/a" -> "/a". Empty when it names no local absolute path.
-std::string LocalPathOf(const std::string& url) {
-  std::string rest = url.substr(7);
-  if (StartsWithNoCase(rest, "localhost/")) rest = rest.substr(9);
-  if (rest.empty() || rest[0] != '/') return "";
-  std::string path;
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
-      path += static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
-      i += 2;
-    } else {
-      path += rest[i];
-    }
-  }
-  return path.find('\0') == std::string::npos ? path : "";
-}
-
-}  // namespace
-
 std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, const RequestOptions& options) {
   std::unique_ptr<HttpRequest> request(new HttpRequest(url));
-  bool allowHttp = Settings::Flag(setting::kNetAllowHttp);
+  const bool allowHttp = Settings::Flag(setting::kNetAllowHttp);
   if (StartsWithNoCase(url, "https://") || (allowHttp && StartsWithNoCase(url, "http://"))) {
-    request->transfer_ = std::make_unique<CurlTransfer>(*request, options, allowHttp);
+    request->transfer_ = StartNetworkTransfer(*request, options, allowHttp);
   } else if (StartsWithNoCase(url, "file://") || (!url.empty() && url[0] == '/')) {
-    std::string path = url[0] == '/' ? url : LocalPathOf(url);
+    const std::string path = url[0] == '/' ? url : LocalPathOf(url);
     if (path.empty()) {
       request->Fail(0, "Malformed URL");
       Log::Error("net: not a local file address: " + url);

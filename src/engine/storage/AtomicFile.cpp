@@ -260,13 +260,6 @@ void AtomicFile::OnDurableWrite(std::function<void(const std::string&)> handler)
   OnCompleted().handler = std::move(handler);
 }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path) {
-  int error = 0;
-  std::optional<std::string> text = Read(path, error);
-  errno = error;
-  return text;
-}
-
 std::optional<std::string> AtomicFile::Read(const std::string& path, int& error) {
   error = 0;
   // The shared lock keeps a writer from writing over this file while it is read (once swapped out it is the next

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/audio/FrameClock.h"
 #include "engine/audio/PositionSmoother.h"
 #include "engine/audio/web/Mp3Bytes.h"
 #include "engine/base/Log.h"
@@ -270,8 +271,7 @@ class WebSource final : public AudioSource {
   void Update(double frameSeconds) {
     if (state_ == State::Paused) return;
     const double step = frameSeconds * pitch_;
-    for (double& left : shots_) left -= step;
-    std::erase_if(shots_, [](double left) { return left <= 0.0; });
+    CountDownShots(shots_, step);
     if (state_ != State::Playing || !clip_) return;
     const double length = clip_->Length();
     if (!node_) {
@@ -287,7 +287,10 @@ class WebSource final : public AudioSource {
       // Decoding: the clock holds, as a device's does until the song is heard. A page not yet touched (no
       // sound allowed) or a clip the browser cannot decode runs silently on the frame clock.
       if (ready == 0 && Running()) return;
-      Advance(step, length);
+      if (AdvanceClip(position_, step, length, loop_)) {
+        ended_ = true;
+        state_ = State::Stopped;
+      }
       return;
     }
     const double heardContext = pb_audio_heard();
@@ -320,17 +323,6 @@ class WebSource final : public AudioSource {
   void StopNode() {
     if (node_ && voice_) pb_voice_stop(voice_, 0);
     node_ = false;
-  }
-  void Advance(double step, double length) {
-    position_ += step;
-    if (position_ < length) return;
-    if (loop_ && length > 0.0) {
-      position_ = std::fmod(position_, length);
-    } else {
-      position_ = length;
-      ended_ = true;
-      state_ = State::Stopped;
-    }
   }
 
   WebAudio* backend_;

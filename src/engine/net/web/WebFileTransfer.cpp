@@ -7,14 +7,11 @@
 #include <emscripten/fetch.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/net/FileTransfer.h"
 
 namespace engine {
@@ -83,34 +80,7 @@ FileTransfer::FileTransfer(HttpRequest& request, std::string path, const Request
 FileTransfer::~FileTransfer() { Stop(); }
 
 void FileTransfer::Read() {
-  std::FILE* file = std::fopen(path_.c_str(), "rb");
-  struct stat info {};
-  if (!file || ::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-    error_ = std::string("Cannot read file: ") + std::strerror(file ? EISDIR : errno);
-    if (file) std::fclose(file);
-    done_ = true;
-    return;
-  }
-  sink_.Expect(static_cast<std::size_t>(info.st_size));
-  std::vector<char> chunk(256 * 1024);
-  bool ok = true;
-  for (;;) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
-    if (got > 0 && !sink_.Write(chunk.data(), got)) {
-      ok = false;
-      error_ = sink_.Error();
-      break;
-    }
-    if (got < chunk.size()) {
-      if (std::ferror(file)) {
-        ok = false;
-        error_ = "Cannot read file";
-      }
-      break;
-    }
-  }
-  std::fclose(file);
-  ok_ = ok;
+  ok_ = ReadIntoSink({});
   done_ = true;
 }
 
@@ -130,18 +100,7 @@ void FileTransfer::Poll() {
     if (::stat(path_.c_str(), &info) != 0 && StartPageFetch(this, path_)) return;
     Read();
   }
-  if (ok_ && !sink_.Commit()) {
-    ok_ = false;
-    error_ = sink_.Error();
-  }
-  if (!ok_) {
-    Log::Error("net: reading " + path_ + " failed: " + error_);
-    Fail(0, error_);
-    return;
-  }
-  SetStatus(200);
-  SetProgress(1.0f, sink_.Size());
-  Succeed(sink_.TakeBody());
+  Publish();
 }
 
 void FileTransfer::Stop() {

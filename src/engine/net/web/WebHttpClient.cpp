@@ -23,16 +23,6 @@ Transfer::~Transfer() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Transfer::SetProgress(float progress, std::size_t bytes) {
-  request_.progress_ = progress;
-  request_.bytes_ = bytes;
-}
-
-void Transfer::Succeed(std::string body) {
-  request_.result_ = RequestResult::Succeeded;
-  request_.body_ = std::move(body);
-}
-
 void HttpClient::Poll() {
   // Poll() of a transfer never destroys one, so the list is stable during the walk.
   for (Transfer* transfer : Transfers()) transfer->Poll();

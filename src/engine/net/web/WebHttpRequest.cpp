@@ -1,70 +1,19 @@
-// Requests on the page: https through the browser's fetch, local files from the page's file system.
+// The page's side of a request: https through the browser's fetch, local files from the page's file system.
 
-#include <cctype>
-
-#include "engine/base/Log.h"
-#include "engine/net/FileTransfer.h"
-#include "engine/net/HttpRequest.h"
-#include "engine/net/Transfer.h"
+#include "engine/net/RequestRouting.h"
 #include "engine/net/web/FetchTransfer.h"
-#include "engine/storage/Settings.h"
 
 namespace engine {
-namespace {
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
+std::unique_ptr<Transfer> StartNetworkTransfer(HttpRequest& request, const RequestOptions& options, bool) {
+  return std::make_unique<FetchTransfer>(request, options);
 }
 
 // "file:///a/b" -> "/a/b"; the page's packaged files have plain names, so no escapes to undo.
 std::string LocalPathOf(const std::string& url) {
-  if (!StartsWithNoCase(url, "file://")) return url;
   std::string rest = url.substr(7);
   if (StartsWithNoCase(rest, "localhost/")) rest = rest.substr(9);
   return !rest.empty() && rest[0] == '/' && rest.find('%') == std::string::npos ? rest : "";
-}
-
-}  // namespace
-
-std::unique_ptr<HttpRequest> HttpRequest::Get(const std::string& url, const RequestOptions& options) {
-  std::unique_ptr<HttpRequest> request(new HttpRequest(url));
-  const bool allowHttp = Settings::Flag(setting::kNetAllowHttp);
-  if (StartsWithNoCase(url, "https://") || (allowHttp && StartsWithNoCase(url, "http://"))) {
-    request->transfer_ = std::make_unique<FetchTransfer>(*request, options);
-  } else if (StartsWithNoCase(url, "file://") || (!url.empty() && url[0] == '/')) {
-    const std::string path = LocalPathOf(url);
-    if (path.empty()) {
-      request->Fail(0, "Malformed URL");
-      Log::Error("net: not a local file address: " + url);
-    } else {
-      request->transfer_ = std::make_unique<FileTransfer>(*request, path, options);
-    }
-  } else {
-    request->Fail(0, "Unsupported protocol");
-    Log::Error("net: refused address (only https and local files): " + url);
-  }
-  return request;
-}
-
-HttpRequest::HttpRequest(std::string url) : url_(std::move(url)) {}
-HttpRequest::~HttpRequest() = default;
-
-void HttpRequest::Cancel() {
-  if (IsDone()) return;
-  if (transfer_) transfer_->Stop();
-  Fail(status_, "Request aborted");
-  result_ = RequestResult::Cancelled;
-}
-
-void HttpRequest::Fail(long status, std::string error) {
-  result_ = RequestResult::Failed;
-  status_ = status;
-  error_ = std::move(error);
-  body_.clear();
 }
 
 }  // namespace engine

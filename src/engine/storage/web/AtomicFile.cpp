@@ -84,13 +84,6 @@ uint64_t AtomicFile::DurableWrites() { return durableWrites; }
 
 void AtomicFile::OnDurableWrite(std::function<void(const std::string&)> handler) { OnCompleted() = std::move(handler); }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path) {
-  int error = 0;
-  std::optional<std::string> text = Read(path, error);
-  errno = error;
-  return text;
-}
-
 std::optional<std::string> AtomicFile::Read(const std::string& path, int& error) {
   error = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
