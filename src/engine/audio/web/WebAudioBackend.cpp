@@ -185,7 +185,7 @@ class Buffers {
   std::map<int, int> holders_;
 };
 
-class WebSource final : public AudioSource {
+class WebSource final : public FrameClockSource {
  public:
   WebSource(WebAudio* backend, Buffers& buffers);
   ~WebSource() override;
@@ -207,7 +207,6 @@ class WebSource final : public AudioSource {
       buffers_.Want(clip_);  // decoding starts now, so a Play soon after finds it ready
     }
   }
-  const AudioClipPtr& Clip() const override { return clip_; }
 
   void Play() override {
     if (!clip_) return;
@@ -224,10 +223,7 @@ class WebSource final : public AudioSource {
   void Stop() override {
     StopNode();
     if (voice_) pb_voice_stop(voice_, 1);
-    state_ = State::Stopped;
-    ended_ = false;
-    position_ = 0.0;
-    shots_.clear();
+    StopClock();
   }
   void PlayOneShot(const AudioClipPtr& clip, float volumeScale) override {
     if (!clip || !clip->Ok()) return;
@@ -237,8 +233,6 @@ class WebSource final : public AudioSource {
     }
   }
 
-  void SetLoop(bool loop) override { loop_ = loop; }
-  bool Loop() const override { return loop_; }
   void SetPitch(float pitch) override {
     pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
     if (pitch == pitch_) return;
@@ -251,16 +245,11 @@ class WebSource final : public AudioSource {
     pitch_ = pitch;
     if (voice_) pb_voice_rate(voice_, pitch_);
   }
-  float Pitch() const override { return pitch_; }
   void SetVolume(float volume) override {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (voice_) pb_voice_volume(voice_, volume_);
   }
-  float Volume() const override { return volume_; }
 
-  bool IsPlaying() const override { return state_ == State::Playing || (state_ != State::Paused && !shots_.empty()); }
-  bool IsPaused() const override { return state_ == State::Paused; }
-  double Time() const override { return position_; }
   void SetTime(double seconds) override {
     if (!clip_) return;
     position_ = std::clamp(seconds, 0.0, clip_->Length());
@@ -287,10 +276,7 @@ class WebSource final : public AudioSource {
       // Decoding: the clock holds, as a device's does until the song is heard. A page not yet touched (no
       // sound allowed) or a clip the browser cannot decode runs silently on the frame clock.
       if (ready == 0 && Running()) return;
-      if (AdvanceClip(position_, step, length, loop_)) {
-        ended_ = true;
-        state_ = State::Stopped;
-      }
+      AdvanceClock(step);
       return;
     }
     const double heardContext = pb_audio_heard();
@@ -317,8 +303,6 @@ class WebSource final : public AudioSource {
   }
 
  private:
-  enum class State { Stopped, Playing, Paused };
-
   static bool Running() { return pb_audio_running() != 0; }
   void StopNode() {
     if (node_ && voice_) pb_voice_stop(voice_, 0);
@@ -328,19 +312,11 @@ class WebSource final : public AudioSource {
   WebAudio* backend_;
   Buffers& buffers_;
   int voice_ = 0;
-  AudioClipPtr clip_;
-  State state_ = State::Stopped;
-  bool ended_ = false;
-  bool loop_ = false;
-  float pitch_ = 1.0f;
-  float volume_ = 1.0f;
-  double position_ = 0.0;
   bool node_ = false;  // the browser is playing the clip on this voice
   bool heard_ = false;
   double anchorContext_ = 0.0;  // context time the position below was (or will be) heard at
   double anchorPosition_ = 0.0;
   PositionSmoother smoother_;
-  std::vector<double> shots_;  // clip seconds left of each one-shot
 };
 
 class WebAudio final : public AudioBackend {
