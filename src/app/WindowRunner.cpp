@@ -3,6 +3,7 @@
 
 #include "app/AutoplayMode.h"
 #include "app/FramePacer.h"
+#include "app/GameFrame.h"
 #include "app/GameStartup.h"
 #include "app/Paths.h"
 #include "app/Report.h"
@@ -33,14 +34,6 @@ namespace {
 
 // Set while the program loads: the start-up figure counts from here to the first drawn frame.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
-
-// The bars beside a letterboxed game take the night sky the game's own camera clears to.
-constexpr glm::vec4 kBarColour{0.078f, 0.059f, 0.165f, 1.0f};
-
-// The portrait game's rectangle in the window; the game lays out and draws at its size only.
-engine::ScreenRect GameRect(const engine::Window& window) {
-  return engine::LetterboxRect(window.DrawableSize(), {AppConstant::ResolutionWidth, AppConstant::ResolutionHeight});
-}
 
 }  // namespace
 

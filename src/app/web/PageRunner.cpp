@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/AutoplayMode.h"
+#include "app/GameFrame.h"
 #include "app/GameStartup.h"
 #include "app/Paths.h"
 #include "app/Report.h"
@@ -37,12 +38,6 @@ namespace pawbeat::app {
 namespace {
 
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
-
-constexpr glm::vec4 kBarColour{0.078f, 0.059f, 0.165f, 1.0f};
-
-engine::ScreenRect GameRect(const engine::Window& window) {
-  return engine::LetterboxRect(window.DrawableSize(), {AppConstant::ResolutionWidth, AppConstant::ResolutionHeight});
-}
 
 // What the page's script (and its test) can read: window.pawbeat.
 void Tell(const char* field, const std::string& json) {
