@@ -29,6 +29,8 @@ SONG_KEY = "abcdefghijklmnopqrstuvwxyzabcdef"
 FILE_KEY = "zyxwvutsrqponmlkjihgfedcbazyxwv"
 SIGNED_SONG = re.compile(r"200 /[0-9]{12}/[0-9a-f]{32}/vorlip/mp3/2001\.mp3")
 SIGNED_INDEX = re.compile(r"200 /[0-9]{12}/[0-9a-f]{32}/packs/index\.json")
+# A refusal's own line ("pawbeat-cdn: 403 why /path"), not any "403" in a time stamp or a byte count.
+REFUSAL = re.compile(r"pawbeat-cdn: 403 ")
 
 
 def make_server_files(work, assets, map_tool):
@@ -150,7 +152,7 @@ def main():
         log = open(os.path.join(work, "cdn.log")).read()
         check(bool(SIGNED_INDEX.search(log)), "pawbeat-cdn served the pack index at a signed address")
         check(bool(SIGNED_SONG.search(log)), "pawbeat-cdn served song 2001 at a signed address")
-        check("403" not in log, "pawbeat-cdn refused nothing the page asked for")
+        check(not REFUSAL.search(log), "pawbeat-cdn refused nothing the page asked for")
         served = open(os.path.join(work, "songs", "2001.mp3"), "rb").read()
         cached = read_page_file(browser, "/data/mp3/2001.mp3")
         check(cached == served, "the page cached the song as served (%s of %d bytes)" %
