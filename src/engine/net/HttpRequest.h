@@ -72,10 +72,6 @@ class HttpRequest {
  private:
   friend class Transfer;
 
-  // Removes the temporary "NAME.part-PID-N" files in `folder` that a killed process left (its PID runs no more, or
-  // is this process's own: call it before this process starts a transfer there); another live process keeps its
-  // own. Returns how many went.
-  int RemoveAbandonedPartFiles(const std::string& folder);
   explicit HttpRequest(std::string url);
   void Fail(long status, std::string error);
 
