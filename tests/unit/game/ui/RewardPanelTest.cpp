@@ -56,7 +56,9 @@ TEST_F(RewardPanelTest, AProgressVideoRaisesEightyToAHundredAndSwitchesToTheClai
   RewardPanel* view = Open();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(TextOf(PanelType::RewardPanel, "ProgressText"), "80%");
-  EXPECT_NEAR(view->mask->FillAmount(), 0.2f, 1e-4f);
+  // The cover hides the top fifth of the cat's span on the stage.
+  EXPECT_NEAR(view->mask->FillAmount(), RewardPanel::kCatTop + 0.2f * (RewardPanel::kCatBottom - RewardPanel::kCatTop),
+              1e-4f);
   EXPECT_TRUE(view->mask->GetGameObject()->ActiveSelf());
   EXPECT_EQ(Buttons(), (std::vector<std::string>{"ContinueBtn", "ADProgressBtn"}));
   EXPECT_EQ(TextOf(PanelType::RewardPanel, "GoldNum"), std::to_string(UserDataCtrl::Instance()->GoldNum()));

@@ -153,7 +153,8 @@ void RewardPanel::ShowProgress(int progress) {
 void RewardPanel::RefreshMaskProgress(int progress) {
   if (!mask) return;
   maskTween_.Kill();
-  maskTween_ = engine::TweenFillAmount(*mask, 1.0f - static_cast<float>(progress) * 0.01f, kFillSeconds);
+  const float hidden = 1.0f - static_cast<float>(progress) * 0.01f;
+  maskTween_ = engine::TweenFillAmount(*mask, kCatTop + hidden * (kCatBottom - kCatTop), kFillSeconds);
 }
 
 void RewardPanel::SetClaimBtnState(bool full) {

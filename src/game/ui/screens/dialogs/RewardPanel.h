@@ -28,6 +28,10 @@ class RewardPanel : public BasePanel {
   static constexpr int kStagePixels[2] = {480, 560};
   static constexpr float kStageFieldOfView = 11.5f;
   static constexpr float kStagePitch = 1.0f;
+  // Where the cats stand on the stage, as fractions of its height from the top: the silhouette's cover runs over
+  // that span (all of it at 0 percent, none at 100), not over the empty sky above the ears.
+  static constexpr float kCatTop = 0.25f;
+  static constexpr float kCatBottom = 0.82f;
 
   ~RewardPanel() override;
 
