@@ -41,7 +41,9 @@ TEST(TempoGridTest, SyntheticGridsGiveTheirTempo) {
     ASSERT_TRUE(grid) << c.what;
     EXPECT_NEAR(grid->bpm, c.bpm, c.bpm * 0.002) << c.what;
     // Every onset position is a candidate beat; with one onset a beat, only one.
-    if (c.offsets.size() == 1) EXPECT_NEAR(grid->firstBeat, c.firstBeat, period / 64 + 0.01) << c.what;
+    if (c.offsets.size() == 1) {
+      EXPECT_NEAR(grid->firstBeat, c.firstBeat, period / 64 + 0.01) << c.what;
+    }
   }
   EXPECT_FALSE(FindTempoGrid({0.5, 1.0}, {0.5, 1.0}));  // too little to tell
 }

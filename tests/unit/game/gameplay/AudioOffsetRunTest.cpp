@@ -23,7 +23,7 @@ TEST_P(AudioOffsetRunTest, LandingsAreJudgedOnTheShiftedClock) {
     struct Landing {
       float beat;
       double device;
-      float heard;
+      double heard;  // the song clock is a double
     };
     std::vector<Landing> landings;
     Ctrl()->GameReady(kSong, 1, {}, false);

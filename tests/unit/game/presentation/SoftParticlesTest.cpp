@@ -59,7 +59,9 @@ TEST_F(SoftParticlesTest, EveryEffectAndSceneryParticleDrawsARoundSoftAdditiveSp
       EXPECT_EQ(material->Blend(), engine::BlendMode::Additive) << name;
       engine::TexturePtr sprite = material->Properties().GetTexture("_MainTex");
       EXPECT_NE(sprite, nullptr) << name << ": a square of the plain white texture";
-      if (sprite != nullptr) EXPECT_EQ(Hardness(*sprite), "") << name << " (" << sprite->Name() << ")";
+      if (sprite != nullptr) {
+        EXPECT_EQ(Hardness(*sprite), "") << name << " (" << sprite->Name() << ")";
+      }
     }
     return live.size();
   };

@@ -135,7 +135,9 @@ TEST_F(DialogsTest, TheDesktopRowsWriteTheirSettingsAtOnceAndSoundOffSilencesThe
   };
   for (const auto& p : presses) {
     ASSERT_TRUE(Press(PanelType::SettingPanel, p.button)) << p.button;
-    if (p.shows) EXPECT_EQ(TextOf(PanelType::SettingPanel, p.text), p.shows) << p.button;
+    if (p.shows) {
+      EXPECT_EQ(TextOf(PanelType::SettingPanel, p.text), p.shows) << p.button;
+    }
   }
   EXPECT_FLOAT_EQ(Record()["soundVolmue"].get<float>(), 0.8f);
   EXPECT_FLOAT_EQ(Record()["sensitivityVal"].get<float>(), 3.5f);

@@ -95,7 +95,9 @@ TEST_F(SignPanelTest, SevenSignInsOnSevenDaysGiveTheirRewardsThenOnlyTheCloseBut
     EXPECT_FALSE(Shown());
     EXPECT_EQ(UserDataCtrl::Instance()->SignDay(), k + 1);
     EXPECT_EQ(Gold(), cases[k].gold);  // no screen that shows the balance is open: credited at once
-    if (cases[k].ball >= 0) EXPECT_EQ(UserDataCtrl::Instance()->PlayerID(), cases[k].ball);
+    if (cases[k].ball >= 0) {
+      EXPECT_EQ(UserDataCtrl::Instance()->PlayerID(), cases[k].ball);
+    }
     EXPECT_EQ(Tracked("daily_claim").at(k)["day_num"], std::to_string(k));
 
     // Reopened the same day: nothing to claim, the cells without red dots, and a second claim gives nothing.
@@ -191,16 +193,24 @@ TEST_F(SignPanelTest, WithTheHomeScreenAndTheSongListBothMadeEachSignInIsCredite
     ASSERT_GT(reward, 0);
     expected += reward;
     Open();
-    if (c.home) EXPECT_TRUE(Active(PanelType::GamePanel, "SignPoint"));
+    if (c.home) {
+      EXPECT_TRUE(Active(PanelType::GamePanel, "SignPoint"));
+    }
     ASSERT_TRUE(Press(PanelType::SignPanel, "ClaimBtn"));
-    if (c.home) EXPECT_FALSE(Active(PanelType::GamePanel, "SignPoint"));  // nothing waits there until tomorrow
+    if (c.home) {
+      EXPECT_FALSE(Active(PanelType::GamePanel, "SignPoint"));
+    }  // nothing waits there until tomorrow
     // A shown counter credits when its coins land; with none shown the gold is there at once.
     EXPECT_EQ(Gold(), c.home || c.songs ? expected - reward : expected);
     Steps(3.0f);
     EXPECT_EQ(Gold(), expected);
     // The counter that flew the coins shows the new balance.
-    if (c.songs) EXPECT_EQ(TextOf(PanelType::SongPanel, "GoldNum"), std::to_string(gold0 + expected));
-    if (c.home && !c.songs) EXPECT_EQ(TextOf(PanelType::GamePanel, "GoldNum"), std::to_string(gold0 + expected));
+    if (c.songs) {
+      EXPECT_EQ(TextOf(PanelType::SongPanel, "GoldNum"), std::to_string(gold0 + expected));
+    }
+    if (c.home && !c.songs) {
+      EXPECT_EQ(TextOf(PanelType::GamePanel, "GoldNum"), std::to_string(gold0 + expected));
+    }
   }
 }
 
