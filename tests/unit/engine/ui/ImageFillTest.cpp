@@ -109,7 +109,9 @@ TEST(ImageFillTest, TemplateEntriesNameTheKindAsImageType) {
     Image image;
     std::string error;
     EXPECT_EQ(image.ReadFields(nlohmann::json::parse(c.entry), error), c.ok) << c.entry << ": " << error;
-    if (c.ok) EXPECT_EQ(image.Type(), c.type) << c.entry;
+    if (c.ok) {
+      EXPECT_EQ(image.Type(), c.type) << c.entry;
+    }
   }
 }
 

@@ -83,7 +83,9 @@ constexpr bool kDebugBuild = true;
 TEST_F(MessageManagerTest, AListenerOfAnotherSignatureIsRefusedAndTheExistingOnesKeepWorking) {
   MM::AddListener(names::OnHandleProgress, a.OnFloat());
   EXPECT_DEBUG_DEATH(MM::AddListener(names::OnHandleProgress.name, b.OnInt()), "another signature");
-  if (!kDebugBuild) EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the messageName is existOnHandleProgress"}));
+  if (!kDebugBuild) {
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"the messageName is existOnHandleProgress"}));
+  }
   EXPECT_EQ(MM::ListenerCount(names::OnHandleProgress), 1u);
   MM::BroadMessage(names::OnHandleProgress, 0.5f);
   EXPECT_EQ(calls, (std::vector<std::string>{"a:f5"}));
@@ -95,7 +97,9 @@ TEST_F(MessageManagerTest, ABroadcastWhoseArgumentsDoNotMatchTheListenersLogsAnd
   EXPECT_DEBUG_DEATH(MM::BroadMessage(names::OnHandleHit.name), "another signature");        // no argument
   EXPECT_DEBUG_DEATH(MM::BroadMessage(names::OnHandleHit.name, 1.5), "another signature");   // double to int
   const std::string line = "the call Back is null, the callBack type is not sameOnHandleHit";
-  if (!kDebugBuild) EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line, line}));
+  if (!kDebugBuild) {
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line, line}));
+  }
   EXPECT_TRUE(calls.empty());
 }
 

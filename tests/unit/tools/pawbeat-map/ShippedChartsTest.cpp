@@ -38,7 +38,9 @@ TEST(ShippedChartsTest, SteeringDecidesEveryChartAndNoneOutrunsAFinger) {
     ASSERT_TRUE(kStillShareLimit.count(c.label));
     EXPECT_GT(c.stats.tiles, 20);
     EXPECT_LE(c.stats.stillPerfect, kStillShareLimit.at(c.label));
-    if (c.label != "normal") EXPECT_GE(c.stats.outOfReachShort, 4);
+    if (c.label != "normal") {
+      EXPECT_GE(c.stats.outOfReachShort, 4);
+    }
     EXPECT_LE(c.stats.maxNeededSpeed, pawbeat::reach::kMaxNeededSidewaysSpeed);
     steps[c.label].first += c.stats.meanStep;
     steps[c.label].second += 1;
