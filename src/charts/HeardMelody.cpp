@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace pawbeat::charts {
@@ -26,6 +27,21 @@ Shares SharesFor(Difficulty difficulty) {
       return {0.7, 1.1, 1e9};
     default:
       return {1.2, 2.4, 1e9};
+  }
+}
+// Where the confident notes of a hard or expert map leave a gap, the strongest attacks inside it on a beat or an
+// off-beat still carry notes when they reach this share of the strong attacks around, strongest first and each at
+// least half a beat from every other note: a quiet line between loud ones is still the tune. Normal maps keep only
+// their surest notes (filling their gaps put tiles on a slow ballad's every beat).
+constexpr double kFillSpacingBeats = 0.5;
+double FillShare(Difficulty difficulty) {
+  switch (difficulty) {
+    case Difficulty::Expert:
+      return 0.25;
+    case Difficulty::Hard:
+      return 0.55;
+    default:
+      return 1e9;
   }
 }
 constexpr double kLocalSeconds = 4.0;
@@ -204,16 +220,37 @@ ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Diff
     strengths.push_back(AttackStrength(features, t));
   }
   // 2. The confident ones: on a beat, or standing out on an off-beat eighth.
-  std::vector<double> kept;
+  std::vector<double> kept, strong(times.size());  // strong: the local 75th percentile of the attacks
   for (size_t i = 0; i < times.size(); ++i) {
     const double beat = beatOf(times[i]);
     const double fraction = beat - std::floor(beat);
     const bool onBeat = std::min(fraction, 1 - fraction) * period <= kGridTolerance;
     const bool offBeat = std::fabs(fraction - 0.5) * period <= kGridTolerance;
     const double share = onBeat ? shares.beat : offBeat ? shares.offBeat : shares.sixteenth;
-    const double bar = std::min(share * LocalPercentile(times, strengths, i, 0.75),
-                                kEvenShare * LocalPercentile(times, strengths, i, 1.0));
+    strong[i] = LocalPercentile(times, strengths, i, 0.75);
+    const double bar = std::min(share * strong[i], kEvenShare * LocalPercentile(times, strengths, i, 1.0));
     if (strengths[i] >= bar) kept.push_back(times[i]);
+  }
+  // 2b. The gaps between them.
+  const double fillShare = FillShare(difficulty);
+  std::vector<std::pair<double, double>> candidates;  // (strength over the local strong attacks, time)
+  for (size_t i = 0; i < times.size(); ++i) {
+    const double beat = beatOf(times[i]);
+    const double fraction = beat - std::floor(beat);
+    const bool onBeat = std::min(fraction, 1 - fraction) * period <= kGridTolerance;
+    const bool offBeat = std::fabs(fraction - 0.5) * period <= kGridTolerance;
+    if (!onBeat && !offBeat) continue;
+    if (strong[i] <= 0 || strengths[i] < fillShare * strong[i]) continue;
+    candidates.push_back({strengths[i] / strong[i], times[i]});
+  }
+  std::sort(candidates.begin(), candidates.end(), std::greater<>());
+  std::sort(kept.begin(), kept.end());
+  for (const auto& [ratio, t] : candidates) {
+    auto it = std::lower_bound(kept.begin(), kept.end(), t);
+    const double after = it == kept.end() ? 1e9 : *it - t;
+    const double before = it == kept.begin() ? 1e9 : t - *(it - 1);
+    if (std::min(after, before) < kFillSpacingBeats * period - kGridTolerance) continue;
+    kept.insert(it, t);
   }
   if (kept.empty()) return song;
 

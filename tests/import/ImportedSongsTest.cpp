@@ -32,9 +32,9 @@ const int kDefaultSongs[] = {1001, 1010, 1014, 1016, 1020};
 // Each song's share of imported tiles on the shipped map's onsets may not fall below this (a few points under what
 // the import reaches); over the songs played in one run, weighted by their tiles, at least kOverallFloor.
 const std::map<int, double> kSongFloors = {{1001, 0.84}, {1002, 0.90}, {1003, 0.85}, {1004, 0.96}, {1005, 0.95},
-                                           {1006, 0.96}, {1007, 0.92}, {1008, 0.91}, {1009, 0.77}, {1010, 0.86},
-                                           {1011, 0.89}, {1012, 0.92}, {1013, 0.73}, {1014, 0.93}, {1015, 0.90},
-                                           {1016, 0.87}, {1017, 0.84}, {1018, 0.94}, {1019, 0.86}, {1020, 0.96}};
+                                           {1006, 0.93}, {1007, 0.89}, {1008, 0.93}, {1009, 0.77}, {1010, 0.86},
+                                           {1011, 0.90}, {1012, 0.92}, {1013, 0.73}, {1014, 0.90}, {1015, 0.90},
+                                           {1016, 0.86}, {1017, 0.79}, {1018, 0.91}, {1019, 0.86}, {1020, 0.94}};
 constexpr double kOverallFloor = 0.90;
 // Harder maps have clearly more tiles: the composed songs' hard maps have about 1.45 times the normal ones, their
 // expert maps 1.2 times the hard ones; the imported maps keep at least these.
