@@ -210,6 +210,15 @@ ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Diff
   ChartSong song;
   song.grid = TimeGrid(tempo.bpm, 0.0, origin);
   auto beatOf = [&](double t) { return (t - origin) / period; };
+  enum class Place { Beat, OffBeat, Sixteenth };
+  // Where on the grid an onset that lies on it falls.
+  auto placeOf = [&](double t) {
+    const double beat = beatOf(t);
+    const double fraction = beat - std::floor(beat);
+    if (std::min(fraction, 1 - fraction) * period <= kGridTolerance) return Place::Beat;
+    if (std::fabs(fraction - 0.5) * period <= kGridTolerance) return Place::OffBeat;
+    return Place::Sixteenth;
+  };
 
   // 1. Onsets on the grid, with the strength of their attack.
   std::vector<double> times, strengths;
@@ -222,11 +231,10 @@ ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Diff
   // 2. The confident ones: on a beat, or standing out on an off-beat eighth.
   std::vector<double> kept, strong(times.size());  // strong: the local 75th percentile of the attacks
   for (size_t i = 0; i < times.size(); ++i) {
-    const double beat = beatOf(times[i]);
-    const double fraction = beat - std::floor(beat);
-    const bool onBeat = std::min(fraction, 1 - fraction) * period <= kGridTolerance;
-    const bool offBeat = std::fabs(fraction - 0.5) * period <= kGridTolerance;
-    const double share = onBeat ? shares.beat : offBeat ? shares.offBeat : shares.sixteenth;
+    const Place place = placeOf(times[i]);
+    const double share = place == Place::Beat      ? shares.beat
+                         : place == Place::OffBeat ? shares.offBeat
+                                                   : shares.sixteenth;
     strong[i] = LocalPercentile(times, strengths, i, 0.75);
     const double bar = std::min(share * strong[i], kEvenShare * LocalPercentile(times, strengths, i, 1.0));
     if (strengths[i] >= bar) kept.push_back(times[i]);
@@ -235,11 +243,7 @@ ChartSong HearMelody(const AudioFeatures& features, const TempoGrid& tempo, Diff
   const double fillShare = FillShare(difficulty);
   std::vector<std::pair<double, double>> candidates;  // (strength over the local strong attacks, time)
   for (size_t i = 0; i < times.size(); ++i) {
-    const double beat = beatOf(times[i]);
-    const double fraction = beat - std::floor(beat);
-    const bool onBeat = std::min(fraction, 1 - fraction) * period <= kGridTolerance;
-    const bool offBeat = std::fabs(fraction - 0.5) * period <= kGridTolerance;
-    if (!onBeat && !offBeat) continue;
+    if (placeOf(times[i]) == Place::Sixteenth) continue;
     if (strong[i] <= 0 || strengths[i] < fillShare * strong[i]) continue;
     candidates.push_back({strengths[i] / strong[i], times[i]});
   }
