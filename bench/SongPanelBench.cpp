@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/PersistentFolder.h"
+#include "engine/storage/Preferences.h"
 #include "game/config/SongListManager.h"
 #include "game/core/AppConstant.h"
 #include "game/core/ComponentTypes.h"
@@ -70,6 +71,7 @@ void Finish() {
   GameReset::ResetAll();
   engine::AudioSystem::Close();
   engine::PersistentFolder::Reset();
+  engine::Preferences::Reset();  // a store left open would write its file into the removed folder again
   fs::remove_all(DataFolder());
 }
 
